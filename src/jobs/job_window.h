@@ -1,0 +1,37 @@
+// JobWindow: what a job may do with the window it was started from. Every call
+// is complete on the window's thread before it returns, whichever thread the
+// job runs on; the job reads a box at the moment it uses it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "jobs/file_dialog.h"
+
+namespace zorvanel {
+
+enum class MessageIcon { None, Error, Information };
+
+class JobWindow {
+ public:
+  virtual ~JobWindow() = default;
+
+  // Box contents as typed, in the front end's charset (see PathConventions).
+  [[nodiscard]] virtual std::string ReadPathBox() = 0;
+  [[nodiscard]] virtual std::string ReadPasswordBox() = 0;
+  [[nodiscard]] virtual std::string ReadConfirmationBox() = 0;
+  virtual void SetPathBox(std::string_view text) = 0;
+  virtual void SetCaption(std::string_view caption) = 0;
+
+  // Shows a message box with one OK button and returns once it is closed.
+  // Turns always-on-top off around the box when it is on, and afterwards puts
+  // it back to what the always-on-top check box shows at that moment.
+  virtual void ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) = 0;
+
+  // Shows the save dialog with these settings (save kind, path must exist,
+  // confirm overwrite). True on OK, with settings.fileName the full path chosen;
+  // false on cancel, settings unchanged.
+  [[nodiscard]] virtual bool OpenSaveDialog(FileDialogSettings& settings) = 0;
+};
+
+}  // namespace zorvanel

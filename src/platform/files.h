@@ -1,0 +1,100 @@
+// Files: the one seam between portable code and the operating system's files.
+// Paths are byte strings in the platform's own text encoding (UTF-8 on Linux,
+// code page 936 on Windows); nothing above this seam knows which OS it runs on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace zorvanel {
+
+enum class Access { Read, Write, ReadWrite };
+
+// What happens when the file does / does not exist.
+enum class Disposition {
+  OpenExisting,  // open fails when missing
+  CreateAlways,  // created when missing, truncated to 0 bytes when present
+  OpenAlways,    // created when missing, opened as it is when present
+};
+
+// What other openers of the same file may do while this handle is open.
+enum class Share { ReadWrite, WriteOnly, ReadOnly, None };
+
+enum class Origin { Begin, Current, End };
+
+enum class PathKind { Missing, RegularFile, Folder, Other };
+
+// An open OS file, binary, no translation. Closed by its destructor.
+class File {
+ public:
+  virtual ~File() = default;
+
+  // Reads up to buffer.size() bytes at the current position.
+  // On success returns the count read (0 only at the end of the file) and
+  // advances the position by it. On failure returns nothing; the position is
+  // then unspecified.
+  [[nodiscard]] virtual std::optional<std::size_t> Read(std::span<std::uint8_t> buffer) = 0;
+
+  // Writes all bytes at the current position. A write that puts fewer bytes
+  // on disk than asked (a full disk) is a failure. On success the position
+  // advances by bytes.size().
+  [[nodiscard]] virtual bool Write(std::span<const std::uint8_t> bytes) = 0;
+
+  // Reads exactly buffer.size() bytes at the given absolute offset without
+  // moving the position (used by readers working ahead of the position).
+  // Returns the count read, short only at the end of the file; nothing on failure.
+  [[nodiscard]] virtual std::optional<std::size_t> ReadAt(std::int64_t offset,
+                                                          std::span<std::uint8_t> buffer) = 0;
+
+  // On success returns true and the new position is offset from origin.
+  [[nodiscard]] virtual bool Seek(std::int64_t offset, Origin origin) = 0;
+  [[nodiscard]] virtual std::int64_t Position() const = 0;
+  [[nodiscard]] virtual std::optional<std::int64_t> Size() = 0;
+
+  // Closes the handle and reports whether everything written reached the OS.
+  // Afterwards every operation fails. Idempotent.
+  [[nodiscard]] virtual bool Close() = 0;
+};
+
+class Files {
+ public:
+  virtual ~Files() = default;
+
+  // On success returns the open file at position 0; on failure (missing for
+  // OpenExisting, access denied, sharing violation, bad path) nothing.
+  // Sharing is enforced by the OS on Windows. On POSIX only what advisory
+  // locks can express is honoured (see the posix implementation).
+  [[nodiscard]] virtual std::unique_ptr<File> Open(const std::string& path, Access access,
+                                                   Disposition disposition, Share share) = 0;
+
+  // The platform's find-first test: true when anything matches the path,
+  // including a folder (and, on Windows, a wildcard pattern).
+  [[nodiscard]] virtual bool Exists(const std::string& path) = 0;
+
+  [[nodiscard]] virtual PathKind Kind(const std::string& path) = 0;
+
+  // True when both paths name the same existing file (same volume and file id),
+  // whatever their spelling.
+  [[nodiscard]] virtual bool SameFile(const std::string& a, const std::string& b) = 0;
+
+  // Creates a new, empty file with a unique name in the folder of `target`
+  // (so that a later Replace is a rename on one volume), opened for reading
+  // and writing, no sharing. On success sets temporaryPath.
+  [[nodiscard]] virtual std::unique_ptr<File> CreateTemporaryBeside(const std::string& target,
+                                                                    std::string& temporaryPath) = 0;
+
+  // Atomically renames `from` to `to`, replacing `to` if it exists.
+  [[nodiscard]] virtual bool Replace(const std::string& from, const std::string& to) = 0;
+
+  // Removes a file; true when it is gone.
+  virtual bool Remove(const std::string& path) = 0;
+};
+
+// The running platform's implementation (posix or windows).
+Files& SystemFiles();
+
+}  // namespace zorvanel

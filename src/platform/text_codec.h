@@ -1,0 +1,21 @@
+// Text codec: converts between UTF-8 and code page 936 (GBK), the encoding in
+// which passwords are digested and used as keys, so that every build opens the
+// same files for the same typed password.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zorvanel {
+
+// On success returns the code page 936 bytes of the UTF-8 text. Returns nothing
+// when the input is not valid UTF-8 or holds a character code page 936 cannot
+// represent (never a silent "?").
+[[nodiscard]] std::optional<std::string> Utf8ToCp936(std::string_view utf8);
+
+// On success returns the UTF-8 text of code page 936 bytes; nothing when the
+// bytes are not valid code page 936.
+[[nodiscard]] std::optional<std::string> Cp936ToUtf8(std::string_view cp936);
+
+}  // namespace zorvanel
