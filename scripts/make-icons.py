@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Draws the Zorvanel padlock icon and writes it as PNG files for the Linux
+desktop program and as one .ico (16, 32, 48 px, 32-bit) for the Windows one.
+
+Only the standard library is used, and the drawing is pure arithmetic, so the
+same bytes come out on every machine:
+
+    python3 scripts/make-icons.py        # run from anywhere
+"""
+import math
+import struct
+import zlib
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+PNG_SIZES = (16, 32, 48, 256)
+ICO_SIZES = (16, 32, 48)
+SAMPLES = 4  # sub-samples per pixel side, for smooth edges
+
+
+def rounded_rect_distance(x, y, left, top, right, bottom, radius):
+    """Signed distance to a rounded rectangle (negative inside)."""
+    cx, cy = (left + right) / 2, (top + bottom) / 2
+    hx, hy = (right - left) / 2 - radius, (bottom - top) / 2 - radius
+    dx, dy = abs(x - cx) - hx, abs(y - cy) - hy
+    outside = math.hypot(max(dx, 0.0), max(dy, 0.0))
+    return outside + min(max(dx, dy), 0.0) - radius
+
+
+def shackle_distance(x, y):
+    """Distance to the centre line of the padlock's U-shaped shackle."""
+    cx, cy, r, leg_end = 0.5, 0.40, 0.155, 0.52
+    if y <= cy:
+        return abs(math.hypot(x - cx, y - cy) - r)
+    along = min(y, leg_end)
+    return min(math.hypot(x - (cx - r), y - along), math.hypot(x - (cx + r), y - along))
+
+
+def lerp(a, b, t):
+    return tuple(p + (q - p) * t for p, q in zip(a, b))
+
+
+def shade(x, y):
+    """Colour (r, g, b, a) in 0..1 of the point (x, y) of the unit square."""
+    if rounded_rect_distance(x, y, 0.04, 0.04, 0.96, 0.96, 0.2) > 0:
+        return (0.0, 0.0, 0.0, 0.0)
+    keyhole = math.hypot(x - 0.5, y - 0.61) < 0.06 or (abs(x - 0.5) < 0.028 and 0.61 <= y <= 0.75)
+    body = rounded_rect_distance(x, y, 0.25, 0.47, 0.75, 0.85, 0.07) <= 0
+    if body and keyhole:
+        return (0.33, 0.22, 0.02, 1.0)
+    if body:
+        return lerp((0.99, 0.82, 0.33), (0.91, 0.62, 0.10), (y - 0.47) / 0.38) + (1.0,)
+    if shackle_distance(x, y) <= 0.045:
+        return (0.90, 0.93, 0.96, 1.0)
+    return lerp((0.20, 0.50, 0.80), (0.07, 0.23, 0.47), y) + (1.0,)
+
+
+def render(size):
+    """Rows of RGBA bytes, top row first, premultiplied while averaging."""
+    rows = []
+    for py in range(size):
+        row = bytearray()
+        for px in range(size):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for sy in range(SAMPLES):
+                for sx in range(SAMPLES):
+                    r, g, b, a = shade((px + (sx + 0.5) / SAMPLES) / size,
+                                       (py + (sy + 0.5) / SAMPLES) / size)
+                    acc[0] += r * a
+                    acc[1] += g * a
+                    acc[2] += b * a
+                    acc[3] += a
+            alpha = acc[3] / SAMPLES ** 2
+            if alpha == 0:
+                row += bytes(4)
+                continue
+            colour = [round(255 * c / acc[3]) for c in acc[:3]]
+            row += bytes(colour + [round(255 * alpha)])
+        rows.append(bytes(row))
+    return rows
+
+
+def png_bytes(size, rows):
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    raw = b"".join(b"\x00" + row for row in rows)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def dib_bytes(size, rows):
+    """A 32-bit BGRA icon image: header, bottom-up pixels, then the AND mask."""
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
+    pixels = bytearray()
+    mask = bytearray()
+    mask_stride = ((size + 31) // 32) * 4
+    for row in reversed(rows):
+        bits = bytearray(mask_stride)
+        for px in range(size):
+            r, g, b, a = row[4 * px:4 * px + 4]
+            pixels += bytes((b, g, r, a))
+            if a == 0:
+                bits[px // 8] |= 0x80 >> (px % 8)
+        mask += bits
+    return header + bytes(pixels) + bytes(mask)
+
+
+def ico_bytes(images):
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    entries, blobs = b"", b""
+    for size, blob in images:
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(blob), offset)
+        offset += len(blob)
+        blobs += blob
+    return directory + entries + blobs
+
+
+def main():
+    rendered = {size: render(size) for size in sorted(set(PNG_SIZES) | set(ICO_SIZES))}
+    icons = ROOT / "resources" / "icons"
+    icons.mkdir(parents=True, exist_ok=True)
+    for size in PNG_SIZES:
+        (icons / f"zorvanel-{size}.png").write_bytes(png_bytes(size, rendered[size]))
+    ico = ico_bytes([(size, dib_bytes(size, rendered[size])) for size in ICO_SIZES])
+    (ROOT / "resources" / "windows" / "zorvanel.ico").write_bytes(ico)
+
+
+if __name__ == "__main__":
+    main()
