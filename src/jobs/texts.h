@@ -38,6 +38,10 @@ enum class Text {
   RememberCaption,
   ForgetCaption,
   PathBoxInitial,
+  TargetExists,
+  PasswordFileUnreadable,
+  PasswordLabel,
+  ConfirmLabel,
 };
 
 // The text in the given encoding, byte for byte.
