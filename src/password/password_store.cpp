@@ -1,1 +1,38 @@
-// placeholder: implementation pending
+#include "password/password_store.h"
+
+#include "password/password_cipher.h"
+
+namespace zorvanel {
+
+void PasswordStore::restore() {
+  if (!store_.ValueExists()) {
+    controls_.SetRememberButtonCaption(TextOf(Text::RememberCaption, charset_));
+    return;
+  }
+  controls_.SetPasswordBox(PasswordCipher::decrypt(store_.ReadValue(), PasswordKeyText));
+  // The confirmation box gets what the password box now shows, read back.
+  controls_.SetConfirmationBox(controls_.ReadPasswordBox());
+  controls_.SetRememberButtonCaption(TextOf(Text::ForgetCaption, charset_));
+}
+
+void PasswordStore::remember() {
+  // The caption changes even when the store refused the write: the caption,
+  // not the store, is what the next press acts on.
+  (void)store_.WriteValue(PasswordCipher::encrypt(controls_.ReadPasswordBox(), PasswordKeyText));
+  controls_.SetRememberButtonCaption(TextOf(Text::ForgetCaption, charset_));
+}
+
+void PasswordStore::forget() {
+  (void)store_.DeleteValue();
+  controls_.SetRememberButtonCaption(TextOf(Text::RememberCaption, charset_));
+}
+
+void PasswordStore::click() {
+  if (controls_.RememberButtonCaption() == TextOf(Text::RememberCaption, charset_)) {
+    remember();
+  } else {
+    forget();
+  }
+}
+
+}  // namespace zorvanel

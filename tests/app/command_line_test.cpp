@@ -1,0 +1,53 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zorvanel {
+namespace {
+
+struct SplitCase {
+  const char* name;
+  std::string line;
+  std::vector<std::string> arguments;
+};
+
+// \xd6\xb8 is one code page 936 character; \xb0\x22 and \xb0\x20 are
+// characters whose second byte looks like a quote or a space.
+const SplitCase kSplitCases[] = {
+    {"QuotedProgramAndQuotedPathWithSpaces", "\"C:\\Zorvanel.exe\" \"D:\\My Files\\a b.txt\" x",
+     {"D:\\My Files\\a b.txt", "x"}},
+    {"UnquotedPathStopsAtTheSpace", "zorvanel D:\\My Files\\a.txt", {"D:\\My", "Files\\a.txt"}},
+    {"NoArguments", "\"C:\\Zorvanel.exe\"", {}},
+    {"UnquotedProgramNameWithoutSpace", "zorvanel.exe", {}},
+    {"EmptyLine", "", {}},
+    {"QuotedProgramSkipsOnlyOneSpace", "\"p\"  a", {"a"}},
+    {"QuotedProgramFollowedDirectlyByArgument", "\"p\"a b", {"a", "b"}},
+    {"UnclosedProgramQuoteSwallowsTheLine", "\"C:\\Zorvanel.exe a b", {}},
+    {"EmptyQuotedArgumentCounts", "p \"\" D:\\a.txt", {"", "D:\\a.txt"}},
+    {"TabsAndControlBytesSeparate", "p a\tb\x01" "c\x1f" "d", {"a", "b", "c", "d"}},
+    {"UnclosedQuoteRunsToTheEnd", "p \"a b", {"a b"}},
+    {"QuoteInsideAWordOpensAQuotedArgument", "p ab\"c d\"e", {"ab", "c d", "e"}},
+    {"BackslashIsOrdinary", "p \"a\\\" b", {"a\\", "b"}},
+    {"DoubleByteCharacterKeepsItsQuoteTrail", "p \"\xb0\x22x\" y", {"\xb0\x22x", "y"}},
+    {"DoubleByteCharacterKeepsItsSpaceTrail", "p \xb0\x20x y", {"\xb0\x20x", "y"}},
+    {"ChineseFileName", "p \"D:\\\xd6\xb8.txt\"", {"D:\\\xd6\xb8.txt"}},
+    {"LastByteLeadIsDroppedFromUnquoted", "p ab\xd6", {"ab"}},
+    {"LastByteLeadIsDroppedFromQuoted", "p \"ab\xd6", {"ab"}},
+    {"LastByteLeadAloneEndsSplitting", "p a \xd6", {"a", ""}},
+    {"ZeroByteEndsTheLine", std::string("p a\0b", 5), {"a"}},
+};
+
+class SplitCommandLineTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitCommandLineTest, GivesTheArgumentsInOrder) {
+  EXPECT_EQ(SplitCommandLine(GetParam().line), GetParam().arguments);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SplitCommandLineTest, ::testing::ValuesIn(kSplitCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace zorvanel

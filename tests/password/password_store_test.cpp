@@ -1,0 +1,132 @@
+#include "password/password_store.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "password/password_cipher.h"
+
+namespace zorvanel {
+namespace {
+
+// The per-user value as a plain optional string; can be told to refuse writes.
+class MemoryUserStore : public UserStore {
+ public:
+  bool ValueExists() override { return value.has_value(); }
+  std::string ReadValue() override { return value.value_or(""); }
+  bool WriteValue(std::string_view text) override {
+    if (refuseWrites) return false;
+    value = std::string(text);
+    return true;
+  }
+  bool DeleteValue() override {
+    const bool existed = value.has_value();
+    value.reset();
+    return existed;
+  }
+
+  std::optional<std::string> value;
+  bool refuseWrites = false;
+};
+
+class BoxControls : public PasswordControls {
+ public:
+  std::string ReadPasswordBox() override { return passwordBox; }
+  void SetPasswordBox(std::string_view text) override { passwordBox = text; }
+  void SetConfirmationBox(std::string_view text) override { confirmationBox = text; }
+  std::string RememberButtonCaption() override { return caption; }
+  void SetRememberButtonCaption(std::string_view text) override { caption = text; }
+
+  std::string passwordBox;
+  std::string confirmationBox;
+  std::string caption;
+};
+
+class PasswordStoreTest : public ::testing::TestWithParam<Charset> {
+ protected:
+  PasswordStoreTest() { controls.caption = Remember(); }
+
+  std::string Remember() const { return std::string(TextOf(Text::RememberCaption, GetParam())); }
+  std::string Forget() const { return std::string(TextOf(Text::ForgetCaption, GetParam())); }
+
+  MemoryUserStore store;
+  BoxControls controls;
+  PasswordStore passwords{store, controls, GetParam()};
+};
+
+TEST_P(PasswordStoreTest, FirstStartWithNothingStoredLeavesTheBoxesEmpty) {
+  passwords.restore();
+  EXPECT_EQ(controls.caption, Remember());
+  EXPECT_EQ(controls.passwordBox, "");
+  EXPECT_EQ(controls.confirmationBox, "");
+}
+
+TEST_P(PasswordStoreTest, RememberStoresTheCipherTextOfThePasswordBoxOnly) {
+  controls.passwordBox = "secret";
+  controls.confirmationBox = "something else";
+  passwords.click();
+  EXPECT_EQ(store.value, "66,C6,9D,2D,73,0F,");
+  EXPECT_EQ(controls.caption, Forget());
+}
+
+TEST_P(PasswordStoreTest, RestoreFillsBothBoxesFromTheStoredValue) {
+  store.value = PasswordCipher::encrypt("\xc3\xdc\xc2\xeb", PasswordKeyText);
+  passwords.restore();
+  EXPECT_EQ(controls.passwordBox, "\xc3\xdc\xc2\xeb");
+  EXPECT_EQ(controls.confirmationBox, "\xc3\xdc\xc2\xeb");
+  EXPECT_EQ(controls.caption, Forget());
+}
+
+TEST_P(PasswordStoreTest, EmptyPasswordIsStoredAndRestoredAsEmpty) {
+  passwords.click();
+  ASSERT_EQ(store.value, "");
+  controls.passwordBox = "typed meanwhile";
+  controls.confirmationBox = "typed meanwhile";
+  controls.caption = Remember();
+  passwords.restore();
+  EXPECT_EQ(controls.passwordBox, "");
+  EXPECT_EQ(controls.confirmationBox, "");
+  EXPECT_EQ(controls.caption, Forget());
+}
+
+TEST_P(PasswordStoreTest, SecondClickForgetsAndKeepsTheBoxes) {
+  controls.passwordBox = "secret";
+  controls.confirmationBox = "secret";
+  passwords.click();
+  passwords.click();
+  EXPECT_FALSE(store.value.has_value());
+  EXPECT_EQ(controls.caption, Remember());
+  EXPECT_EQ(controls.passwordBox, "secret");
+  EXPECT_EQ(controls.confirmationBox, "secret");
+}
+
+TEST_P(PasswordStoreTest, CaptionFollowsThePressEvenWhenTheStoreFails) {
+  store.refuseWrites = true;
+  controls.passwordBox = "secret";
+  passwords.click();
+  EXPECT_EQ(controls.caption, Forget());
+  passwords.click();  // nothing stored to delete
+  EXPECT_EQ(controls.caption, Remember());
+}
+
+TEST_P(PasswordStoreTest, AnyCaptionOtherThanRememberForgets) {
+  store.value = "66,";
+  controls.caption = Remember() + " ";
+  passwords.click();
+  EXPECT_FALSE(store.value.has_value());
+  EXPECT_EQ(controls.caption, Remember());
+}
+
+TEST_P(PasswordStoreTest, HandEditedValueStillRestores) {
+  store.value = "zz";
+  passwords.restore();
+  EXPECT_EQ(controls.passwordBox, std::string(1, static_cast<char>(222 ^ 0x15)));
+  EXPECT_EQ(controls.caption, Forget());
+}
+
+INSTANTIATE_TEST_SUITE_P(Charsets, PasswordStoreTest, ::testing::Values(Charset::Utf8, Charset::Cp936),
+                         [](const auto& row) { return row.param == Charset::Utf8 ? "Utf8" : "Cp936"; });
+
+}  // namespace
+}  // namespace zorvanel
