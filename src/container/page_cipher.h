@@ -66,6 +66,10 @@ class PageCursor {
   [[nodiscard]] std::uint32_t PageWord(std::int64_t page);
 
  private:
+  // Puts the password keystream at the word of page, restarting from the
+  // base state only when page lies before the cursor.
+  void MoveTo(std::int64_t page);
+
   const PageCipher& cipher_;
   Rc4State wordState_;
   std::int64_t nextPage_ = 0;

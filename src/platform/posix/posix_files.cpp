@@ -1,1 +1,301 @@
-// placeholder: implementation pending
+// Files on POSIX: file descriptors opened with O_CLOEXEC, read(2)/write(2)
+// looping over interruptions and partial transfers.
+//
+// Sharing. POSIX has no share modes; what can be honoured is honoured among
+// Zorvanel's own openers (threads or processes) with flock(2), which on Linux
+// belongs to the open file description and works whatever the access:
+//   - Share::None takes an exclusive lock: it is refused while any other
+//     Zorvanel opener has the file, and refuses every later one.
+//   - every other share mode takes a shared lock, so those openers never
+//     refuse each other but are refused by (and refuse) a Share::None holder.
+// Not honoured: the finer split of ReadOnly and WriteOnly against the access
+// of the other opener (a single shared/exclusive lock cannot say "readers
+// welcome, writers not"), and anything done by programs that take no locks.
+// A file system without flock support is opened without a lock.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <random>
+
+#include "jobs/path_conventions.h"
+#include "platform/files.h"
+#include "platform/text_codec.h"
+
+namespace zorvanel {
+namespace {
+
+// Keeps one read(2) or write(2) well inside what every kernel transfers at once.
+constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
+
+enum class Outcome { Done, Retry, Failed };
+
+// The one place an OS result becomes ours: a negative return with EINTR is
+// retried, any other negative return is a failure.
+Outcome OutcomeOf(long long returned) {
+  if (returned >= 0) return Outcome::Done;
+  return errno == EINTR ? Outcome::Retry : Outcome::Failed;
+}
+
+class PosixFile final : public File {
+ public:
+  explicit PosixFile(int descriptor) : descriptor_(descriptor) {}
+  ~PosixFile() override { (void)Close(); }
+  PosixFile(const PosixFile&) = delete;
+  PosixFile& operator=(const PosixFile&) = delete;
+
+  std::optional<std::size_t> Read(std::span<std::uint8_t> buffer) override {
+    std::size_t total = 0;
+    while (total < buffer.size()) {
+      const std::size_t want = std::min(buffer.size() - total, kMaxTransfer);
+      const ssize_t got = ::read(descriptor_, buffer.data() + total, want);
+      const Outcome outcome = OutcomeOf(got);
+      if (outcome == Outcome::Retry) continue;
+      if (outcome == Outcome::Failed) return std::nullopt;
+      if (got == 0) break;
+      total += static_cast<std::size_t>(got);
+    }
+    return total;
+  }
+
+  bool Write(std::span<const std::uint8_t> bytes) override {
+    std::size_t total = 0;
+    while (total < bytes.size()) {
+      const std::size_t want = std::min(bytes.size() - total, kMaxTransfer);
+      const ssize_t put = ::write(descriptor_, bytes.data() + total, want);
+      const Outcome outcome = OutcomeOf(put);
+      if (outcome == Outcome::Retry) continue;
+      // A write that stores nothing without an error would loop forever.
+      if (outcome == Outcome::Failed || put == 0) return NoteWriteFailure();
+      total += static_cast<std::size_t>(put);
+    }
+    return true;
+  }
+
+  std::optional<std::size_t> ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) override {
+    if (offset < 0) return std::nullopt;
+    std::size_t total = 0;
+    while (total < buffer.size()) {
+      const std::size_t want = std::min(buffer.size() - total, kMaxTransfer);
+      const ssize_t got = ::pread(descriptor_, buffer.data() + total, want,
+                                  static_cast<off_t>(offset + static_cast<std::int64_t>(total)));
+      const Outcome outcome = OutcomeOf(got);
+      if (outcome == Outcome::Retry) continue;
+      if (outcome == Outcome::Failed) return std::nullopt;
+      if (got == 0) break;
+      total += static_cast<std::size_t>(got);
+    }
+    return total;
+  }
+
+  bool Seek(std::int64_t offset, Origin origin) override {
+    const int whence = origin == Origin::Begin ? SEEK_SET : origin == Origin::Current ? SEEK_CUR : SEEK_END;
+    return OutcomeOf(::lseek(descriptor_, static_cast<off_t>(offset), whence)) == Outcome::Done;
+  }
+
+  std::int64_t Position() const override {
+    const off_t position = ::lseek(descriptor_, 0, SEEK_CUR);
+    return OutcomeOf(position) == Outcome::Done ? position : 0;
+  }
+
+  std::optional<std::int64_t> Size() override {
+    struct stat status {};
+    if (OutcomeOf(::fstat(descriptor_, &status)) != Outcome::Done) return std::nullopt;
+    return status.st_size;
+  }
+
+  bool Close() override {
+    if (descriptor_ < 0) return false;
+    // close(2) must not be retried on EINTR: the descriptor is gone either way.
+    const bool closed = OutcomeOf(::close(descriptor_)) == Outcome::Done;
+    descriptor_ = -1;
+    return closed && !writeFailed_;
+  }
+
+ private:
+  bool NoteWriteFailure() {
+    writeFailed_ = true;
+    return false;
+  }
+
+  int descriptor_;
+  bool writeFailed_ = false;
+};
+
+int OpenFlags(Access access, Disposition disposition) {
+  int flags = O_CLOEXEC;
+  switch (access) {
+    case Access::Read:
+      flags |= O_RDONLY;
+      break;
+    case Access::Write:
+      flags |= O_WRONLY;
+      break;
+    case Access::ReadWrite:
+      flags |= O_RDWR;
+      break;
+  }
+  // Truncation waits until the share lock is held, so a refused open
+  // changes nothing on disk.
+  if (disposition != Disposition::OpenExisting) flags |= O_CREAT;
+  return flags;
+}
+
+// False only when another opener's lock refuses ours.
+bool TakeShareLock(int descriptor, Share share) {
+  const int operation = (share == Share::None ? LOCK_EX : LOCK_SH) | LOCK_NB;
+  for (;;) {
+    const Outcome outcome = OutcomeOf(::flock(descriptor, operation));
+    if (outcome == Outcome::Done) return true;
+    if (outcome == Outcome::Failed) return errno != EWOULDBLOCK;
+  }
+}
+
+bool TruncateToEmpty(int descriptor) {
+  for (;;) {
+    const Outcome outcome = OutcomeOf(::ftruncate(descriptor, 0));
+    if (outcome != Outcome::Retry) return outcome == Outcome::Done;
+  }
+}
+
+bool IsFolder(int descriptor) {
+  struct stat status {};
+  return ::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+int OpenDescriptor(const std::string& path, int flags) {
+  for (;;) {
+    const int descriptor = ::open(path.c_str(), flags, 0666);
+    if (OutcomeOf(descriptor) != Outcome::Retry) return descriptor;
+  }
+}
+
+// Locks (and for CreateAlways truncates) a freshly opened descriptor; closes
+// it and returns nothing when the open must be refused.
+std::unique_ptr<File> FinishOpen(int descriptor, Disposition disposition, Share share) {
+  if (descriptor < 0) return nullptr;
+  auto file = std::make_unique<PosixFile>(descriptor);
+  // A folder is not a file to read or write, as on Windows.
+  if (IsFolder(descriptor) || !TakeShareLock(descriptor, share)) return nullptr;
+  if (disposition == Disposition::CreateAlways && !TruncateToEmpty(descriptor)) return nullptr;
+  return file;
+}
+
+std::string FolderPart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+std::string NamePart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string RandomSuffix() {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof(kLetters) - 2);
+  std::string suffix(6, 'x');
+  for (char& letter : suffix) letter = kLetters[pick(generator)];
+  return suffix;
+}
+
+// ".<name>.zorvanel-XXXXXX", the name cut short when the whole would exceed
+// the longest name a folder entry may have.
+std::string TemporaryName(const std::string& target) {
+  static constexpr std::size_t kLongestName = 255;
+  static const std::string kMarker = ".zorvanel-";
+  std::string name = NamePart(target);
+  const std::size_t room = kLongestName - 1 - kMarker.size() - 6;
+  if (name.size() > room) name.resize(room);
+  return "." + name + kMarker + RandomSuffix();
+}
+
+void SyncPath(const std::string& path, int flags) {
+  const int descriptor = OpenDescriptor(path, flags | O_CLOEXEC);
+  if (descriptor < 0) return;
+  (void)::fsync(descriptor);
+  (void)::close(descriptor);
+}
+
+class PosixFiles final : public Files {
+ public:
+  std::unique_ptr<File> Open(const std::string& path, Access access, Disposition disposition,
+                             Share share) override {
+    if (path.empty()) return nullptr;
+    return FinishOpen(OpenDescriptor(path, OpenFlags(access, disposition)), disposition, share);
+  }
+
+  bool Exists(const std::string& path) override {
+    struct stat status {};
+    return !path.empty() && ::lstat(path.c_str(), &status) == 0;
+  }
+
+  PathKind Kind(const std::string& path) override {
+    struct stat status {};
+    if (path.empty() || ::stat(path.c_str(), &status) != 0) return PathKind::Missing;
+    if (S_ISREG(status.st_mode)) return PathKind::RegularFile;
+    if (S_ISDIR(status.st_mode)) return PathKind::Folder;
+    return PathKind::Other;
+  }
+
+  bool SameFile(const std::string& a, const std::string& b) override {
+    struct stat first {};
+    struct stat second {};
+    if (a.empty() || b.empty() || ::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) {
+      return false;
+    }
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  }
+
+  std::unique_ptr<File> CreateTemporaryBeside(const std::string& target, std::string& temporaryPath) override {
+    static constexpr int kAttempts = 100;
+    const std::string folder = FolderPart(target);
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+      std::string candidate = (folder == "." ? std::string() : folder) + TemporaryName(target);
+      // O_EXCL makes the name ours alone; 0666 lets the umask give the
+      // finished file the permissions of any other new file.
+      const int descriptor = OpenDescriptor(candidate, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC);
+      if (descriptor < 0) {
+        if (errno == EEXIST) continue;
+        return nullptr;
+      }
+      std::unique_ptr<File> file = FinishOpen(descriptor, Disposition::OpenAlways, Share::None);
+      if (file) temporaryPath = std::move(candidate);
+      return file;
+    }
+    return nullptr;
+  }
+
+  bool Replace(const std::string& from, const std::string& to) override {
+    if (from.empty() || to.empty()) return false;
+    // The content reaches the disk before the name does, so a crash never
+    // leaves the target name on an empty file.
+    SyncPath(from, O_RDONLY);
+    if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    SyncPath(FolderPart(to), O_RDONLY | O_DIRECTORY);
+    return true;
+  }
+
+  bool Remove(const std::string& path) override {
+    return !path.empty() && (::unlink(path.c_str()) == 0 || errno == ENOENT);
+  }
+};
+
+}  // namespace
+
+Files& SystemFiles() {
+  static PosixFiles files;
+  return files;
+}
+
+const PathConventions& NativeConventions() {
+  static constexpr PathConventions kPosixPaths{'/', false, Charset::Utf8, &Utf8ToCp936};
+  return kPosixPaths;
+}
+
+}  // namespace zorvanel
