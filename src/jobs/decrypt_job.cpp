@@ -1,1 +1,163 @@
-// placeholder: implementation pending
+#include "jobs/decrypt_job.h"
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "container/encrypted_file.h"
+#include "jobs/file_encryption.h"
+#include "jobs/output_namer.h"
+#include "jobs/payload_layout.h"
+#include "jobs/payload_reader.h"
+#include "jobs/staged_output.h"
+
+namespace zorvanel {
+namespace {
+
+// Content up to this size is kept in memory after its digest matched, so a
+// typical file is read once. Larger content is checked as it streams past and
+// read again, verified again, straight into the target.
+constexpr std::int64_t kKeptContentLimit = std::int64_t{64} << 20;
+
+// Digests the content as it passes and keeps none of it.
+class DiscardingSink : public ContentSink {
+ public:
+  bool Accept(std::span<const std::uint8_t>) override { return true; }
+  bool Restart() override { return true; }
+};
+
+// The whole content, verified; held only when it is small enough.
+struct VerifiedContent {
+  bool kept = false;
+  ByteBlock bytes;
+};
+
+bool WriteWholeFile(Files& files, const std::string& target, std::span<const std::uint8_t> bytes) {
+  std::unique_ptr<StagedOutput> staged = StagedOutput::Create(files, target);
+  if (!staged) return false;
+  if (!bytes.empty() && !staged->file().Write(bytes)) return false;
+  return staged->Commit();
+}
+
+class DecryptRun {
+ public:
+  DecryptRun(JobWindow& window, Files& files, const PathConventions& conventions)
+      : window_(window), files_(files), conventions_(conventions) {}
+
+  void Run() {
+    path_ = window_.ReadPathBox();
+    extension_ = ExtensionPart(path_, conventions_);
+    if (!readPassword()) return;
+    std::optional<VerifiedContent> content = verify();
+    if (!content) return;
+
+    FileDialogSettings dialog;
+    prepareSaveDialog(dialog, extension_, path_, Text::DecryptedPrefix, conventions_);
+    if (!window_.OpenSaveDialog(dialog)) {
+      window_.SetCaption(text(Text::ProductCaption));
+      return;
+    }
+    const std::string target = dialog.fileName;
+    window_.SetCaption(text(Text::DecryptingCaption));
+    const std::optional<Text> failure = write(*content, target);
+    window_.SetCaption(text(Text::ProductCaption));
+    if (failure) {
+      showError(*failure);
+      return;
+    }
+    window_.SetPathBox(target);
+    window_.ShowMessage(DecryptedSuccessMessage(target, conventions_.charset), MessageIcon::Information,
+                        text(Text::SuccessTitle));
+  }
+
+ private:
+  bool readPassword() {
+    const std::string password = window_.ReadPasswordBox();
+    if (password.empty()) return fail(Text::EnterPassword);
+    std::optional<std::string> bytes = conventions_.passwordBytes(password);
+    if (!bytes) return fail(Text::PasswordUnrepresentable);
+    passwordBytes_ = std::move(*bytes);
+    return true;
+  }
+
+  // Marker, password and content digest, in that order, before any target is
+  // asked for. Each failure message shows while the file is still open.
+  std::optional<VerifiedContent> verify() {
+    // A folder may open for reading on some systems; it is no encrypted file.
+    std::unique_ptr<EncryptedFile> file;
+    if (files_.Kind(path_) == PathKind::RegularFile) {
+      file = EncryptedFile::Open(files_, path_, kOpenRead, kShareReadWrite, passwordBytes_, kPayloadPlainPrefix);
+    }
+    if (!file) return failed(Text::OpenEncryptedFailed);
+    PayloadReader reader(*file);
+    if (reader.readMagic() != PayloadCheck::Good) return failed(Text::NotEncrypted);
+    if (reader.checkPassword(passwordBytes_) != PayloadCheck::Good) return failed(Text::WrongPassword);
+
+    window_.SetCaption(text(Text::VerifyingCaption));
+    VerifiedContent content;
+    content.kept = file->Size().value_or(0) - kContentPosition <= kKeptContentLimit;
+    PayloadCheck check = PayloadCheck::ContentTampered;
+    if (content.kept) {
+      check = reader.readContent(content.bytes);
+    } else {
+      DiscardingSink discard;
+      check = reader.readContent(discard, nullptr);
+    }
+    if (check != PayloadCheck::Good) {
+      showError(Text::ContentTampered);
+      file.reset();
+      window_.SetCaption(text(Text::ProductCaption));
+      return std::nullopt;
+    }
+    return content;
+  }
+
+  // Writes the verified content to target; the failure's message, or nothing.
+  std::optional<Text> write(const VerifiedContent& content, const std::string& target) {
+    if (content.kept) {
+      if (WriteWholeFile(files_, target, content.bytes)) return std::nullopt;
+      return Text::WriteDecryptedFailed;
+    }
+    // Replacing the encrypted file itself is safe: the rename comes last.
+    switch (DecryptFileTo(files_, path_, target, passwordBytes_, /*allowTargetIsSource=*/true, nullptr)) {
+      case DecryptOutcome::Written: return std::nullopt;
+      case DecryptOutcome::SourceUnopenable: return Text::OpenEncryptedFailed;
+      case DecryptOutcome::NotEncrypted: return Text::NotEncrypted;
+      case DecryptOutcome::WrongPassword: return Text::WrongPassword;
+      case DecryptOutcome::ContentTampered: return Text::ContentTampered;
+      case DecryptOutcome::TargetIsSource: return Text::TargetIsSource;
+      case DecryptOutcome::TargetNotCreated: return Text::WriteDecryptedFailed;
+      case DecryptOutcome::TargetWriteFailed: return Text::WriteDecryptedFailed;
+    }
+    return Text::WriteDecryptedFailed;
+  }
+
+  bool fail(Text message) {
+    showError(message);
+    return false;
+  }
+  std::nullopt_t failed(Text message) {
+    showError(message);
+    return std::nullopt;
+  }
+  void showError(Text message) {
+    window_.ShowMessage(text(message), MessageIcon::Error, text(Text::ErrorTitle));
+  }
+  std::string_view text(Text which) const { return TextOf(which, conventions_.charset); }
+
+  JobWindow& window_;
+  Files& files_;
+  const PathConventions& conventions_;
+  std::string path_;
+  std::string extension_;
+  std::string passwordBytes_;
+};
+
+}  // namespace
+
+void DecryptJob(JobWindow& window, Files& files, const PathConventions& conventions) {
+  DecryptRun(window, files, conventions).Run();
+}
+
+}  // namespace zorvanel

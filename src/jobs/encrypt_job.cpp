@@ -1,1 +1,123 @@
-// placeholder: implementation pending
+#include "jobs/encrypt_job.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "jobs/file_encryption.h"
+#include "jobs/payload_layout.h"
+#include "jobs/output_namer.h"
+
+namespace zorvanel {
+namespace {
+
+// What passed the checks; used unchanged after the save dialog, so edits made
+// while the dialog is open never reach the file unchecked.
+struct CheckedInput {
+  std::string path;
+  std::string extension;
+  std::string passwordBytes;
+};
+
+class EncryptRun {
+ public:
+  EncryptRun(JobWindow& window, Files& files, const PathConventions& conventions)
+      : window_(window), files_(files), conventions_(conventions) {}
+
+  void Run() {
+    const std::optional<CheckedInput> input = checkInput();
+    if (!input) return;
+    FileDialogSettings dialog;
+    prepareSaveDialog(dialog, input->extension, input->path, Text::EncryptedPrefix, conventions_);
+    if (!window_.OpenSaveDialog(dialog)) return;  // cancelled: nothing to say, nothing written
+    const std::string target = dialog.fileName;
+    const EncryptOutcome outcome = writeEncryptedFile(*input, target);
+    report(outcome, target);
+  }
+
+ private:
+  std::optional<CheckedInput> checkInput() {
+    CheckedInput input;
+    input.path = window_.ReadPathBox();
+    input.extension = ExtensionPart(input.path, conventions_);
+    const std::string password = window_.ReadPasswordBox();
+    if (password.empty()) return fail(Text::EnterPassword);
+    if (window_.ReadConfirmationBox() != password) return fail(Text::PasswordsDiffer);
+    std::optional<std::string> passwordBytes = conventions_.passwordBytes(password);
+    if (!passwordBytes) return fail(Text::PasswordUnrepresentable);
+    input.passwordBytes = std::move(*passwordBytes);
+    // A folder or a wildcard pattern may "exist", but it is no file to encrypt.
+    if (files_.Kind(input.path) != PathKind::RegularFile) return fail(Text::FileMissing);
+    if (const std::optional<Text> problem = sourceProblem(input.path)) return fail(*problem);
+    return input;
+  }
+
+  // A source that cannot be read or is too large is refused before the user
+  // is asked where to save it. The write checks again.
+  std::optional<Text> sourceProblem(const std::string& path) {
+    const std::unique_ptr<File> source = files_.Open(path, Access::Read, Disposition::OpenExisting, Share::ReadWrite);
+    const std::optional<std::int64_t> size = source ? source->Size() : std::nullopt;
+    if (!size) return Text::ReadSourceFailed;
+    if (*size > kMaxContentLength) return Text::TooLarge;
+    return std::nullopt;
+  }
+
+  // The caption tells the user the work has begun once the target exists.
+  class CaptionOnStart : public ProgressListener {
+   public:
+    explicit CaptionOnStart(EncryptRun& run) : run_(run) {}
+    void Advanced(std::int64_t, std::int64_t) override {
+      if (shown) return;
+      shown = true;
+      run_.window_.SetCaption(run_.text(Text::EncryptingCaption));
+    }
+    bool shown = false;
+
+   private:
+    EncryptRun& run_;
+  };
+
+  EncryptOutcome writeEncryptedFile(const CheckedInput& input, const std::string& target) {
+    CaptionOnStart caption(*this);
+    const EncryptOutcome outcome = EncryptFileTo(files_, input.path, target, input.passwordBytes, &caption);
+    if (caption.shown) window_.SetCaption(text(Text::ProductCaption));
+    return outcome;
+  }
+
+  void report(EncryptOutcome outcome, const std::string& target) {
+    switch (outcome) {
+      case EncryptOutcome::Written:
+        window_.SetPathBox(target);
+        window_.ShowMessage(EncryptedSuccessMessage(target, conventions_.charset), MessageIcon::Information,
+                            text(Text::SuccessTitle));
+        return;
+      case EncryptOutcome::SourceMissing: showError(Text::FileMissing); return;
+      case EncryptOutcome::SourceUnreadable: showError(Text::ReadSourceFailed); return;
+      case EncryptOutcome::TooLarge: showError(Text::TooLarge); return;
+      case EncryptOutcome::TargetIsSource: showError(Text::TargetIsSource); return;
+      case EncryptOutcome::TargetNotCreated: showError(Text::CreateEncryptedFailed); return;
+      case EncryptOutcome::TargetWriteFailed: showError(Text::WriteEncryptedFailed); return;
+    }
+  }
+
+  std::nullopt_t fail(Text message) {
+    showError(message);
+    return std::nullopt;
+  }
+  void showError(Text message) {
+    window_.ShowMessage(text(message), MessageIcon::Error, text(Text::ErrorTitle));
+  }
+  std::string_view text(Text which) const { return TextOf(which, conventions_.charset); }
+
+  JobWindow& window_;
+  Files& files_;
+  const PathConventions& conventions_;
+};
+
+}  // namespace
+
+void EncryptJob(JobWindow& window, Files& files, const PathConventions& conventions) {
+  EncryptRun(window, files, conventions).Run();
+}
+
+}  // namespace zorvanel

@@ -1,1 +1,133 @@
-// placeholder: implementation pending
+#include "jobs/file_encryption.h"
+
+#include <memory>
+
+#include "container/digest_text.h"
+#include "container/encrypted_file.h"
+#include "jobs/payload_layout.h"
+#include "jobs/payload_writer.h"
+#include "jobs/staged_output.h"
+
+namespace zorvanel {
+namespace {
+
+EncryptOutcome ToEncryptOutcome(StreamResult result) {
+  switch (result) {
+    case StreamResult::Written: return EncryptOutcome::Written;
+    case StreamResult::SourceReadFailed: return EncryptOutcome::SourceUnreadable;
+    case StreamResult::TargetWriteFailed: return EncryptOutcome::TargetWriteFailed;
+    case StreamResult::TooLarge: return EncryptOutcome::TooLarge;
+  }
+  return EncryptOutcome::TargetWriteFailed;
+}
+
+// Writes the whole payload into the staged file and closes it. The encrypted
+// file owns the handle and is gone when this returns, so the staged output can
+// rename or remove the temporary file.
+EncryptOutcome WritePayload(StagedOutput& staged, File& source, std::string_view password,
+                            ProgressListener* progress) {
+  std::unique_ptr<EncryptedFile> target = EncryptedFile::Adopt(staged.TakeFile(), password, kPayloadPlainPrefix);
+  if (!target) return EncryptOutcome::TargetNotCreated;
+  PayloadWriter writer(*target);
+  if (!writer.writeHeader(DigestText(password))) return EncryptOutcome::TargetWriteFailed;
+  const EncryptOutcome streamed = ToEncryptOutcome(writer.streamContent(source, progress));
+  if (streamed != EncryptOutcome::Written) return streamed;
+  return target->Close() ? EncryptOutcome::Written : EncryptOutcome::TargetWriteFailed;
+}
+
+// Receives the content into a staged output as it is read. A restart (the
+// content turned out empty) starts over with a fresh temporary file, since a
+// file cannot be shortened through the seam.
+class StagedSink : public ContentSink {
+ public:
+  StagedSink(Files& files, const std::string& target, std::unique_ptr<StagedOutput>& staged)
+      : files_(files), target_(target), staged_(staged) {}
+
+  bool Accept(std::span<const std::uint8_t> bytes) override {
+    writeFailed_ = !staged_->file().Write(bytes);
+    return !writeFailed_;
+  }
+  bool Restart() override {
+    staged_.reset();
+    staged_ = StagedOutput::Create(files_, target_);
+    writeFailed_ = staged_ == nullptr;
+    return !writeFailed_;
+  }
+  [[nodiscard]] bool writeFailed() const { return writeFailed_; }
+
+ private:
+  Files& files_;
+  const std::string& target_;
+  std::unique_ptr<StagedOutput>& staged_;
+  bool writeFailed_ = false;
+};
+
+// Verification only: content is digested and dropped.
+class DiscardingSink : public ContentSink {
+ public:
+  bool Accept(std::span<const std::uint8_t>) override { return true; }
+  bool Restart() override { return true; }
+};
+
+DecryptOutcome ToDecryptOutcome(PayloadCheck check) {
+  switch (check) {
+    case PayloadCheck::Good: return DecryptOutcome::Written;
+    case PayloadCheck::NotEncrypted: return DecryptOutcome::NotEncrypted;
+    case PayloadCheck::WrongPassword: return DecryptOutcome::WrongPassword;
+    case PayloadCheck::ContentTampered: return DecryptOutcome::ContentTampered;
+  }
+  return DecryptOutcome::ContentTampered;
+}
+
+}  // namespace
+
+EncryptOutcome EncryptFileTo(Files& files, const std::string& source, const std::string& target,
+                             std::string_view password, ProgressListener* progress) {
+  if (files.Kind(source) != PathKind::RegularFile) return EncryptOutcome::SourceMissing;
+  if (files.SameFile(source, target)) return EncryptOutcome::TargetIsSource;
+  // Others may go on reading the source, but nobody may change it under us.
+  std::unique_ptr<File> input = files.Open(source, Access::Read, Disposition::OpenExisting, Share::ReadOnly);
+  if (!input) return EncryptOutcome::SourceUnreadable;
+  const std::optional<std::int64_t> size = input->Size();
+  if (!size) return EncryptOutcome::SourceUnreadable;
+  if (*size > kMaxContentLength) return EncryptOutcome::TooLarge;
+
+  std::unique_ptr<StagedOutput> staged = StagedOutput::Create(files, target);
+  if (!staged) return EncryptOutcome::TargetNotCreated;
+  const EncryptOutcome written = WritePayload(*staged, *input, password, progress);
+  if (written != EncryptOutcome::Written) return written;
+  return staged->Commit() ? EncryptOutcome::Written : EncryptOutcome::TargetWriteFailed;
+}
+
+DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std::string& target,
+                             std::string_view password, bool allowTargetIsSource, ProgressListener* progress) {
+  // A folder opens for reading on some systems; it is no encrypted file either way.
+  if (files.Kind(source) != PathKind::RegularFile) return DecryptOutcome::SourceUnopenable;
+  const bool verifyOnly = target.empty();
+  if (!verifyOnly && !allowTargetIsSource && files.SameFile(source, target)) return DecryptOutcome::TargetIsSource;
+  std::unique_ptr<EncryptedFile> input =
+      EncryptedFile::Open(files, source, kOpenRead, kShareReadWrite, password, kPayloadPlainPrefix);
+  if (!input) return DecryptOutcome::SourceUnopenable;
+
+  PayloadReader reader(*input);
+  if (const PayloadCheck magic = reader.readMagic(); magic != PayloadCheck::Good) return ToDecryptOutcome(magic);
+  if (const PayloadCheck check = reader.checkPassword(password); check != PayloadCheck::Good) {
+    return ToDecryptOutcome(check);
+  }
+  if (verifyOnly) {
+    DiscardingSink discard;
+    return ToDecryptOutcome(reader.readContent(discard, progress));
+  }
+
+  std::unique_ptr<StagedOutput> staged = StagedOutput::Create(files, target);
+  if (!staged) return DecryptOutcome::TargetNotCreated;
+  StagedSink sink(files, target, staged);
+  const PayloadCheck content = reader.readContent(sink, progress);
+  if (sink.writeFailed()) return DecryptOutcome::TargetWriteFailed;
+  if (content != PayloadCheck::Good) return ToDecryptOutcome(content);
+  // The source closes before the rename, which may replace the source itself.
+  input->Close();
+  return staged->Commit() ? DecryptOutcome::Written : DecryptOutcome::TargetWriteFailed;
+}
+
+}  // namespace zorvanel

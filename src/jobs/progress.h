@@ -8,7 +8,9 @@ namespace zorvanel {
 class ProgressListener {
  public:
   virtual ~ProgressListener() = default;
-  // done and total count content bytes; called from the job's thread.
+  // done and total count content bytes; called from the job's thread. The
+  // first call, with done 0, comes once the output exists and before any
+  // content moves, so a listener can show that the work has begun.
   virtual void Advanced(std::int64_t done, std::int64_t total) = 0;
 };
 

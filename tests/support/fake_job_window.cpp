@@ -1,0 +1,39 @@
+#include "support/fake_job_window.h"
+
+namespace zorvanel::testing {
+
+std::string FakeJobWindow::ReadPasswordBox() {
+  ++passwordReads;
+  return passwordBox;
+}
+
+void FakeJobWindow::SetPathBox(std::string_view text) {
+  pathBox = text;
+  events.push_back("path:" + pathBox);
+}
+
+void FakeJobWindow::SetCaption(std::string_view text) {
+  caption = text;
+  captions.push_back(caption);
+  events.push_back("caption:" + caption);
+}
+
+void FakeJobWindow::ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) {
+  messages.push_back({std::string(text), icon, std::string(title)});
+  events.push_back("message:" + std::string(title) + ":" + std::string(text));
+  if (whileMessageOpen) whileMessageOpen(messages.back());
+}
+
+bool FakeJobWindow::OpenSaveDialog(FileDialogSettings& settings) {
+  dialogsShown.push_back(settings);
+  events.push_back("dialog:" + settings.fileName);
+  if (whileSaveDialogOpen) whileSaveDialogOpen();
+  if (saveDialogAnswers.empty()) return false;
+  const std::optional<std::string> answer = saveDialogAnswers.front();
+  saveDialogAnswers.pop_front();
+  if (!answer) return false;
+  settings.fileName = *answer;
+  return true;
+}
+
+}  // namespace zorvanel::testing

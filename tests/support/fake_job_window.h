@@ -1,0 +1,56 @@
+// FakeJobWindow: a JobWindow with scripted boxes and save-dialog answers that
+// records, in order, every caption, message, path-box write and dialog shown.
+// The only fake of the tests: the seam between a job and the screen.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "jobs/job_window.h"
+
+namespace zorvanel::testing {
+
+struct ShownMessage {
+  std::string text;
+  MessageIcon icon;
+  std::string title;
+};
+
+class FakeJobWindow : public JobWindow {
+ public:
+  // What the boxes hold; a job may read them any number of times.
+  std::string pathBox;
+  std::string passwordBox;
+  std::string confirmationBox;
+  std::string caption = "Zorvanel";
+
+  // Answers of the save dialog, one per showing: a path is typed and OK
+  // pressed; nothing means cancel. No answer left also cancels.
+  std::deque<std::optional<std::string>> saveDialogAnswers;
+  // Runs while the save dialog is open, before the answer is given: the
+  // user may edit the boxes meanwhile.
+  std::function<void()> whileSaveDialogOpen;
+  // Runs while a message box is open.
+  std::function<void(const ShownMessage&)> whileMessageOpen;
+
+  // Everything the job did to the window, in order, one line each:
+  // "caption:<text>", "message:<title>:<text>", "path:<text>", "dialog:<fileName>".
+  std::vector<std::string> events;
+  std::vector<std::string> captions;
+  std::vector<ShownMessage> messages;
+  std::vector<FileDialogSettings> dialogsShown;
+  int passwordReads = 0;
+
+  std::string ReadPathBox() override { return pathBox; }
+  std::string ReadPasswordBox() override;
+  std::string ReadConfirmationBox() override { return confirmationBox; }
+  void SetPathBox(std::string_view text) override;
+  void SetCaption(std::string_view text) override;
+  void ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) override;
+  bool OpenSaveDialog(FileDialogSettings& settings) override;
+};
+
+}  // namespace zorvanel::testing
