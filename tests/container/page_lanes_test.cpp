@@ -1,0 +1,123 @@
+#include "container/page_lanes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "container/page_cipher.h"
+#include "support/temp_folder.h"
+
+namespace zorvanel {
+namespace {
+
+using testing::PatternBytes;
+
+constexpr std::int64_t kPage = kPageSize;
+
+std::span<const std::uint8_t> Bytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// The page words a range needs, drawn the way the cipher draws them.
+std::vector<std::uint32_t> WordsFor(const PageCipher& cipher, std::int64_t position, std::size_t length) {
+  PageCursor cursor(cipher);
+  std::vector<std::uint32_t> words;
+  const std::int64_t firstPage = position / kPage;
+  for (std::int64_t k = 0; k < PagesTouched(position, static_cast<std::int64_t>(length)); ++k) {
+    words.push_back(cursor.PageWord(firstPage + k));
+  }
+  return words;
+}
+
+struct RangeCase {
+  const char* name;
+  std::int64_t position;
+  std::size_t length;
+};
+
+// Whole pages in every count around the lane width, ranges entering and
+// leaving pages in the middle, the smallest ranges at a page edge, and pages
+// far into the file where the page number shows in the key.
+constexpr RangeCase kRanges[] = {
+    {"OneWholePage", 0, kPage},
+    {"ThreeWholePages", kPage, 3 * kPage},
+    {"LaneWidthOfPages", 2 * kPage, kPageLanes * kPage},
+    {"NineWholePages", 0, 9 * kPage},
+    {"StartsMidPage", 100, 6 * kPage},
+    {"EndsMidPage", 5 * kPage, 5 * kPage + 123},
+    {"MidPageToMidPage", 3 * kPage + 4000, 7 * kPage + 77},
+    {"InsideOnePage", 72, 1000},
+    {"LastByteOfPage", kPage - 1, 1},
+    {"AcrossOneEdge", 2 * kPage - 1, 2},
+    {"NotAMultipleOfEight", 17, 13},
+    {"NearTheLastPosition", 2147483647 - 5 * kPage - 9, 5 * kPage + 9},
+};
+
+class PageLanesRangeTest : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(PageLanesRangeTest, MatchesTransformInPlaceAndWhileCopying) {
+  const RangeCase& range = GetParam();
+  const PageCipher cipher(Bytes("lanes password"), 0);
+  const std::vector<std::uint8_t> plain = PatternBytes(range.length, 7);
+  const std::vector<std::uint32_t> words = WordsFor(cipher, range.position, range.length);
+
+  std::vector<std::uint8_t> expected = plain;
+  cipher.Transform(range.position, expected);
+
+  std::vector<std::uint8_t> inPlace = plain;
+  XorPageKeystream(cipher.digest(), range.position, words, inPlace, inPlace);
+  EXPECT_EQ(inPlace, expected);
+
+  std::vector<std::uint8_t> copied(plain.size());
+  XorPageKeystream(cipher.digest(), range.position, words, plain, copied);
+  EXPECT_EQ(copied, expected);
+  EXPECT_EQ(plain, PatternBytes(range.length, 7));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, PageLanesRangeTest, ::testing::ValuesIn(kRanges),
+                         [](const auto& rangeInfo) { return std::string(rangeInfo.param.name); });
+
+// A range cut anywhere gives the same bytes piece by piece: lane groups,
+// lone pages and partial pages meet at every kind of boundary.
+TEST(PageLanesTest, AnySplitGivesTheSameBytesAsOneCall) {
+  const PageCipher cipher(Bytes("split"), 0);
+  constexpr std::int64_t kStart = 3 * kPage + 11;
+  constexpr std::size_t kLength = 11 * kPage + 500;
+  const std::vector<std::uint8_t> plain = PatternBytes(kLength, 3);
+  std::vector<std::uint8_t> whole = plain;
+  XorPageKeystream(cipher.digest(), kStart, WordsFor(cipher, kStart, kLength), whole, whole);
+
+  for (std::size_t cut : {std::size_t{1}, std::size_t{8}, std::size_t{4085}, std::size_t{4086},
+                          std::size_t{4087}, std::size_t{2 * 4096 + 3}, std::size_t{5 * 4096 + 4085},
+                          kLength - 1}) {
+    SCOPED_TRACE(cut);
+    std::vector<std::uint8_t> pieces = plain;
+    const std::span<std::uint8_t> all(pieces);
+    const std::int64_t second = kStart + static_cast<std::int64_t>(cut);
+    XorPageKeystream(cipher.digest(), kStart, WordsFor(cipher, kStart, cut), all.first(cut), all.first(cut));
+    XorPageKeystream(cipher.digest(), second, WordsFor(cipher, second, kLength - cut), all.subspan(cut),
+                     all.subspan(cut));
+    EXPECT_EQ(pieces, whole);
+  }
+}
+
+TEST(PageLanesTest, PagesTouchedCountsEveryPageTheRangeReaches) {
+  struct Case {
+    std::int64_t position;
+    std::int64_t length;
+    std::int64_t pages;
+  };
+  constexpr Case kCases[] = {
+      {0, 0, 0}, {0, 1, 1}, {0, kPage, 1}, {0, kPage + 1, 2}, {kPage - 1, 1, 1},
+      {kPage - 1, 2, 2}, {5, 3 * kPage, 4}, {3 * kPage, 2 * kPage, 2},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << c.position << "+" << c.length);
+    EXPECT_EQ(PagesTouched(c.position, c.length), c.pages);
+  }
+}
+
+}  // namespace
+}  // namespace zorvanel
