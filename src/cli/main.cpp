@@ -1,1 +1,41 @@
-int main() { return 0; }
+// zorvanel-cli: encrypts, decrypts and verifies one file from the command line.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/cli_arguments.h"
+#include "cli/cli_commands.h"
+#include "cli/usage.h"
+#include "jobs/path_conventions.h"
+#include "platform/files.h"
+
+namespace {
+
+void Print(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace zorvanel;
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const PathConventions& conventions = NativeConventions();
+  const ParsedArguments parsed = ParseArguments(arguments);
+  if (!parsed.request) {
+    Print(stderr, "zorvanel-cli: " + parsed.usageError + "\n\n" + UsageText(conventions.charset));
+    return static_cast<int>(ExitCode::BadInput);
+  }
+  switch (parsed.request->command) {
+    case CliCommand::Help:
+      Print(stdout, UsageText(conventions.charset));
+      return static_cast<int>(ExitCode::Success);
+    case CliCommand::Version:
+      Print(stdout, VersionText());
+      return static_cast<int>(ExitCode::Success);
+    case CliCommand::Encrypt:
+    case CliCommand::Decrypt:
+    case CliCommand::Verify:
+      return static_cast<int>(RunFileCommand(*parsed.request, SystemFiles(), conventions));
+  }
+  return static_cast<int>(ExitCode::BadInput);
+}

@@ -1,0 +1,128 @@
+#include "cli/cli_commands.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/default_target.h"
+#include "cli/password_input.h"
+#include "cli/progress_bar.h"
+#include "jobs/file_encryption.h"
+#include "platform/console.h"
+
+namespace zorvanel {
+namespace {
+
+void SayLine(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+class Session {
+ public:
+  Session(const CliRequest& request, Files& files, const PathConventions& conventions)
+      : request_(request), files_(files), conventions_(conventions) {}
+
+  ExitCode Run() {
+    if (std::optional<ExitCode> refused = checkSource()) return *refused;
+    if (writes()) {
+      target_ = request_.target ? *request_.target : DefaultTarget(request_.source, targetPrefix(), conventions_);
+      if (std::optional<ExitCode> refused = checkTarget()) return *refused;
+    }
+    std::string password;
+    if (std::optional<ExitCode> refused = readPassword(password)) return *refused;
+    return request_.command == CliCommand::Encrypt ? encrypt(password) : decrypt(password);
+  }
+
+ private:
+  [[nodiscard]] bool writes() const { return request_.command != CliCommand::Verify; }
+  [[nodiscard]] Text targetPrefix() const {
+    return request_.command == CliCommand::Encrypt ? Text::EncryptedPrefix : Text::DecryptedPrefix;
+  }
+
+  ExitCode fail(ExitCode exitCode, Text message) {
+    SayLine(TextOf(message, conventions_.charset));
+    return exitCode;
+  }
+
+  // Checked before the password is asked for, so nobody types a password
+  // twice only to learn that the file name was wrong.
+  std::optional<ExitCode> checkSource() {
+    if (files_.Kind(request_.source) == PathKind::RegularFile) return std::nullopt;
+    return fail(ExitCode::SourceProblem,
+                request_.command == CliCommand::Encrypt ? Text::FileMissing : Text::OpenEncryptedFailed);
+  }
+
+  std::optional<ExitCode> checkTarget() {
+    if (target_ == request_.source || files_.SameFile(request_.source, target_)) {
+      return fail(ExitCode::BadInput, Text::TargetIsSource);
+    }
+    if (!request_.force && files_.Exists(target_)) return fail(ExitCode::BadInput, Text::TargetExists);
+    return std::nullopt;
+  }
+
+  // On success leaves the bytes to digest and key with in password.
+  std::optional<ExitCode> readPassword(std::string& password) {
+    const bool confirm = request_.command == CliCommand::Encrypt;
+    const PasswordInput input = ReadPassword(files_, request_.passwordFile, confirm, conventions_.charset);
+    switch (input.status) {
+      case PasswordStatus::Typed:
+        break;
+      case PasswordStatus::Mismatch:
+        return fail(ExitCode::BadInput, Text::PasswordsDiffer);
+      case PasswordStatus::NoTerminal:
+        SayLine("zorvanel-cli: no terminal to ask for the password; give it with -p FILE or -p -");
+        return ExitCode::BadInput;
+      case PasswordStatus::FileUnreadable:
+        return fail(ExitCode::BadInput, Text::PasswordFileUnreadable);
+    }
+    if (input.typed.empty()) return fail(ExitCode::BadInput, Text::EnterPassword);
+    std::optional<std::string> bytes = conventions_.passwordBytes(input.typed);
+    if (!bytes) return fail(ExitCode::BadInput, Text::PasswordUnrepresentable);
+    password = std::move(*bytes);
+    return std::nullopt;
+  }
+
+  std::unique_ptr<ProgressBar> progressBar() const {
+    if (request_.quiet || !IsTerminal(StandardStream::Error)) return nullptr;
+    return std::make_unique<ProgressBar>(stderr);
+  }
+
+  ExitCode finish(Verdict verdict, ProgressBar* bar, const std::string& successMessage) {
+    if (bar != nullptr) bar->Finish();
+    if (verdict.failure) return fail(verdict.exitCode, *verdict.failure);
+    if (!request_.quiet && !successMessage.empty()) SayLine(successMessage);
+    return verdict.exitCode;
+  }
+
+  ExitCode encrypt(const std::string& password) {
+    const std::unique_ptr<ProgressBar> bar = progressBar();
+    const EncryptOutcome outcome = EncryptFileTo(files_, request_.source, target_, password, bar.get());
+    return finish(VerdictOf(outcome), bar.get(), EncryptedSuccessMessage(target_, conventions_.charset));
+  }
+
+  // Verifying is decrypting to no target: every check runs, nothing is written.
+  ExitCode decrypt(const std::string& password) {
+    const std::unique_ptr<ProgressBar> bar = progressBar();
+    const DecryptOutcome outcome =
+        DecryptFileTo(files_, request_.source, target_, password, /*allowTargetIsSource=*/false, bar.get());
+    const std::string successMessage = writes() ? DecryptedSuccessMessage(target_, conventions_.charset) : "";
+    return finish(VerdictOf(outcome), bar.get(), successMessage);
+  }
+
+  const CliRequest& request_;
+  Files& files_;
+  const PathConventions& conventions_;
+  std::string target_;  // empty when verifying
+};
+
+}  // namespace
+
+ExitCode RunFileCommand(const CliRequest& request, Files& files, const PathConventions& conventions) {
+  return Session(request, files, conventions).Run();
+}
+
+}  // namespace zorvanel

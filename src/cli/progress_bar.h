@@ -1,0 +1,39 @@
+// ProgressBar: draws how far a job has come through the content on standard
+// error (bar, percent, MB/s), redrawing one line in place at most a few times
+// a second. Only meant for a terminal; Finish ends the line.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "jobs/progress.h"
+
+namespace zorvanel {
+
+// The text of one bar line for done of total bytes after elapsed seconds.
+[[nodiscard]] std::string ProgressLine(std::int64_t done, std::int64_t total, double elapsedSeconds);
+
+class ProgressBar final : public ProgressListener {
+ public:
+  explicit ProgressBar(std::FILE* stream);
+  ~ProgressBar() override;
+  ProgressBar(const ProgressBar&) = delete;
+  ProgressBar& operator=(const ProgressBar&) = delete;
+
+  void Advanced(std::int64_t done, std::int64_t total) override;
+  // Clears the bar so the next message starts on a clean line.
+  void Finish();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  std::FILE* stream_;
+  Clock::time_point start_ = Clock::now();
+  Clock::time_point lastDrawn_{};
+  bool drawn_ = false;
+  std::size_t drawnWidth_ = 0;
+};
+
+}  // namespace zorvanel

@@ -1,0 +1,43 @@
+#include "cli/usage.h"
+
+namespace zorvanel {
+
+std::string UsageText(Charset charset) {
+  std::string text =
+      "Usage:\n"
+      "  zorvanel-cli encrypt [-f] [-q] [-p FILE] SOURCE [TARGET]\n"
+      "  zorvanel-cli decrypt [-f] [-q] [-p FILE] SOURCE [TARGET]\n"
+      "  zorvanel-cli verify  [-q] [-p FILE] SOURCE\n"
+      "  zorvanel-cli --help | --version\n"
+      "\n"
+      "Encrypts one file with a password, or checks and restores an encrypted one.\n"
+      "TARGET defaults to SOURCE's folder and name with the prefix \"";
+  text += TextOf(Text::EncryptedPrefix, charset);
+  text += "\" (encrypt) or \"";
+  text += TextOf(Text::DecryptedPrefix, charset);
+  text +=
+      "\" (decrypt).\n"
+      "verify runs every check of decrypt and writes nothing.\n"
+      "\n"
+      "Options:\n"
+      "  -f, --force               replace an existing TARGET\n"
+      "  -q, --quiet               no success message and no progress bar\n"
+      "  -p, --password-file FILE  the password is the first line of FILE;\n"
+      "                            \"-\" reads it from standard input\n"
+      "Without -p the password is asked on the terminal (twice for encrypt).\n"
+      "\n"
+      "Exit codes:\n"
+      "  0  success\n"
+      "  1  usage error or bad input (empty, mismatched or unusable password,\n"
+      "     existing TARGET without -f, TARGET is SOURCE, SOURCE of 2 GB or more)\n"
+      "  2  SOURCE missing or unreadable\n"
+      "  3  SOURCE is not an encrypted file\n"
+      "  4  wrong password\n"
+      "  5  content tampered\n"
+      "  6  TARGET cannot be created or written (nothing is left behind)\n";
+  return text;
+}
+
+std::string VersionText() { return std::string("zorvanel-cli ") + ZORVANEL_VERSION + "\n"; }
+
+}  // namespace zorvanel
