@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# Times zorvanel-cli encrypt, decrypt and verify against md5sum on the same
+# file of random bytes held in the page cache, next to the well-known tools
+# that encrypt a file with a password, and reports peak memory.
+#
+# Usage: bench/run.sh            (after a Release build, see README)
+# Environment:
+#   ZORVANEL_CLI  the program to time   (default: build-release/src/cli/zorvanel-cli)
+#   BENCH_OUT     where files go        (default: bench/out, ignored by git)
+#   RUNS          timed runs per command, each paired with one md5sum run (default 5)
+#   SIZE_MIB      size of the timed file in MiB (default 1024)
+#   TOOLS         which rows to run     (default: "zorvanel age gpg 7z ccrypt openssl")
+#   LARGE         1 to also measure memory on a file just under 2 GiB (default 1)
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(dirname "$here")
+cli=${ZORVANEL_CLI:-$repo/build-release/src/cli/zorvanel-cli}
+out=${BENCH_OUT:-$here/out}
+runs=${RUNS:-5}
+size_mib=${SIZE_MIB:-1024}
+tools=${TOOLS:-"zorvanel age gpg 7z ccrypt openssl"}
+large=${LARGE:-1}
+# The largest content whose encrypted file still fits 32-bit signed positions:
+# 72 bytes of header plus the content make 2^31 - 1 bytes.
+large_bytes=2147483575
+password=benchmark-password
+
+if [[ ! -x $cli ]]; then
+  echo "no program at $cli; build it first:" >&2
+  echo "  cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DZORVANEL_BUILD_QT=OFF && cmake --build build-release -j2" >&2
+  exit 1
+fi
+
+mkdir -p "$out"
+source_file=$out/random-${size_mib}m.bin
+large_file=$out/random-large.bin
+password_file=$out/password.txt
+printf '%s\n' "$password" >"$password_file"
+export GNUPGHOME=$out/gnupg
+mkdir -p "$GNUPGHOME"
+chmod 700 "$GNUPGHOME"
+
+make_random_file() {  # path bytes
+  local path=$1 bytes=$2
+  if [[ ! -f $path || $(stat -c %s "$path") != "$bytes" ]]; then
+    echo "making $path ($bytes random bytes)"
+    head -c "$bytes" /dev/urandom >"$path.part"
+    mv "$path.part" "$path"
+  fi
+}
+
+# timed LABEL COMMAND...: sync so earlier write-back does not land on this
+# command, then run it once; appends "nanoseconds peak-rss-kib" to LABEL's file.
+timed() {
+  local label=$1
+  shift
+  sync
+  local start end
+  start=$(date +%s%N)
+  /usr/bin/time -f %M -o "$out/rss.last" "$@"
+  end=$(date +%s%N)
+  echo "$((end - start)) $(tail -n 1 "$out/rss.last")" >>"$out/times/$label"
+}
+
+median_seconds() {  # label
+  awk '{print $1}' "$out/times/$1" | sort -n |
+    awk '{v[NR] = $1} END {m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.3f", m / 1e9}'
+}
+
+peak_mib() {  # label
+  awk '$2 > m {m = $2} END {printf "%.1f", m / 1024}' "$out/times/$1"
+}
+
+# measure LABEL PREPARE COMMAND: RUNS times, alternating md5sum of the source
+# with the command; PREPARE (not timed) removes the previous output.
+measure() {
+  local label=$1 prepare=$2 command=$3
+  rm -f "$out/times/$label" "$out/times/$label.md5sum"
+  for ((run = 1; run <= runs; run++)); do
+    timed "$label.md5sum" md5sum "$source_file" >/dev/null
+    eval "$prepare"
+    timed "$label" bash -c "$command"
+  done
+  printf '%-28s %9s %10s %7s %8s %10s\n' "$label" "$(median_seconds "$label")" \
+    "$(median_seconds "$label.md5sum")" \
+    "$(awk -v a="$(median_seconds "$label")" -v b="$(median_seconds "$label.md5sum")" 'BEGIN {printf "%.2f", a / b}')" \
+    "$(awk -v s="$(median_seconds "$label")" -v n="$((size_mib * 1048576))" 'BEGIN {printf "%.0f", n / s / 1e6}')" \
+    "$(peak_mib "$label")"
+}
+
+same_content() {  # a b
+  cmp -s "$1" "$2" || { echo "MISMATCH: $2 differs from $1" >&2; exit 1; }
+}
+
+# age asks for its passphrase on the terminal only; script(1) gives it one
+# and the passphrase is typed into it. Its scrypt key derivation (about a
+# second by design) is part of every run.
+age_with_passphrase() {  # lines to type, age arguments...
+  local typed=$1
+  shift
+  printf '%b' "$typed" | script -qec "age $*" /dev/null >/dev/null
+}
+export -f age_with_passphrase
+
+rm -rf "$out/times"
+mkdir -p "$out/times"
+make_random_file "$source_file" $((size_mib * 1048576))
+cat "$source_file" >/dev/null  # into the page cache
+
+echo
+echo "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores, $(uname -r)"
+echo "file: $size_mib MiB of random bytes in the page cache; median of $runs runs, each after sync,"
+echo "alternating with md5sum of the same file; ratio = median / md5sum median of the same rows"
+echo
+printf '%-28s %9s %10s %7s %8s %10s\n' command seconds md5sum ratio MB/s "peak MiB"
+
+enc=$out/bench.enc
+dec=$out/bench.dec
+src=$source_file
+pw=$password_file
+for tool in $tools; do
+  case $tool in
+    zorvanel)
+      measure "zorvanel-cli encrypt" "rm -f $enc" "$cli encrypt -q -f -p $pw $src $enc"
+      measure "zorvanel-cli decrypt" "rm -f $dec" "$cli decrypt -q -f -p $pw $enc $dec"
+      same_content "$src" "$dec"
+      measure "zorvanel-cli verify" ":" "$cli verify -q -p $pw $enc"
+      ;;
+    age)
+      measure "age -p encrypt" "rm -f $enc" "age_with_passphrase '$password\n$password\n' -p -o $enc $src"
+      measure "age -p decrypt" "rm -f $dec" "age_with_passphrase '$password\n' -d -o $dec $enc"
+      same_content "$src" "$dec"
+      ;;
+    gpg)
+      gpg_command="gpg --batch --yes --quiet --pinentry-mode loopback --passphrase-file $pw"
+      measure "gpg -c encrypt" "rm -f $enc" "$gpg_command -c --compress-algo none -o $enc $src"
+      measure "gpg decrypt" "rm -f $dec" "$gpg_command -d -o $dec $enc 2>/dev/null"
+      same_content "$src" "$dec"
+      ;;
+    7z)
+      measure "7z -mx=0 -p encrypt" "rm -f $enc.7z" "7z a -bd -mx=0 -p$password $enc.7z $src >/dev/null"
+      measure "7z -p decrypt" "rm -f $dec" "7z x -bd -p$password -so $enc.7z >$dec"
+      same_content "$src" "$dec"
+      rm -f "$enc.7z"
+      ;;
+    ccrypt)
+      measure "ccrypt encrypt" "rm -f $enc" "ccrypt -e -k $pw <$src >$enc"
+      measure "ccrypt decrypt" "rm -f $dec" "ccrypt -d -k $pw <$enc >$dec"
+      same_content "$src" "$dec"
+      ;;
+    openssl)
+      openssl_command="openssl enc -aes-256-ctr -pbkdf2 -pass file:$pw"
+      measure "openssl aes-256-ctr encrypt" "rm -f $enc" "$openssl_command -in $src -out $enc"
+      measure "openssl aes-256-ctr decrypt" "rm -f $dec" "$openssl_command -d -in $enc -out $dec"
+      same_content "$src" "$dec"
+      ;;
+    *) echo "unknown tool $tool" >&2; exit 1 ;;
+  esac
+  rm -f "$enc" "$dec"
+done
+
+if [[ $large == 1 ]]; then
+  echo
+  echo "peak memory on a file of $large_bytes bytes (the largest content; one run each):"
+  make_random_file "$large_file" "$large_bytes"
+  cat "$large_file" >/dev/null
+  rm -f "$out/times/large-"*
+  timed "large-md5sum" md5sum "$large_file" >/dev/null
+  timed "large-encrypt" "$cli" encrypt -q -f -p "$pw" "$large_file" "$enc"
+  timed "large-decrypt" "$cli" decrypt -q -f -p "$pw" "$enc" "$dec"
+  same_content "$large_file" "$dec"
+  timed "large-verify" "$cli" verify -q -p "$pw" "$enc"
+  for label in md5sum encrypt decrypt verify; do
+    printf '  %-10s %8ss %8s MiB\n' "$label" "$(median_seconds "large-$label")" "$(peak_mib "large-$label")"
+  done
+  rm -f "$enc" "$dec"
+fi
