@@ -15,11 +15,6 @@
 namespace zorvanel {
 namespace {
 
-// Content up to this size is kept in memory after its digest matched, so a
-// typical file is read once. Larger content is checked as it streams past and
-// read again, verified again, straight into the target.
-constexpr std::int64_t kKeptContentLimit = std::int64_t{64} << 20;
-
 // Digests the content as it passes and keeps none of it.
 class DiscardingSink : public ContentSink {
  public:
@@ -42,8 +37,8 @@ bool WriteWholeFile(Files& files, const std::string& target, std::span<const std
 
 class DecryptRun {
  public:
-  DecryptRun(JobWindow& window, Files& files, const PathConventions& conventions)
-      : window_(window), files_(files), conventions_(conventions) {}
+  DecryptRun(JobWindow& window, Files& files, const PathConventions& conventions, std::int64_t keptContentLimit)
+      : window_(window), files_(files), conventions_(conventions), keptContentLimit_(keptContentLimit) {}
 
   void Run() {
     path_ = window_.ReadPathBox();
@@ -96,7 +91,7 @@ class DecryptRun {
 
     window_.SetCaption(text(Text::VerifyingCaption));
     VerifiedContent content;
-    content.kept = file->Size().value_or(0) - kContentPosition <= kKeptContentLimit;
+    content.kept = file->Size().value_or(0) - kContentPosition <= keptContentLimit_;
     PayloadCheck check = PayloadCheck::ContentTampered;
     if (content.kept) {
       check = reader.readContent(content.bytes);
@@ -149,6 +144,7 @@ class DecryptRun {
   JobWindow& window_;
   Files& files_;
   const PathConventions& conventions_;
+  const std::int64_t keptContentLimit_;
   std::string path_;
   std::string extension_;
   std::string passwordBytes_;
@@ -157,7 +153,12 @@ class DecryptRun {
 }  // namespace
 
 void DecryptJob(JobWindow& window, Files& files, const PathConventions& conventions) {
-  DecryptRun(window, files, conventions).Run();
+  DecryptJob(window, files, conventions, kKeptContentLimit);
+}
+
+void DecryptJob(JobWindow& window, Files& files, const PathConventions& conventions,
+                std::int64_t keptContentLimit) {
+  DecryptRun(window, files, conventions, keptContentLimit).Run();
 }
 
 }  // namespace zorvanel

@@ -1,0 +1,246 @@
+#include "jobs/decrypt_job.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "jobs/file_encryption.h"
+#include "support/fake_job_window.h"
+#include "support/temp_folder.h"
+
+namespace zorvanel {
+namespace {
+
+using testing::FakeJobWindow;
+using testing::PatternBytes;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+class DecryptJobTest : public ::testing::Test {
+ protected:
+  DecryptJobTest() {
+    WriteBytes(plain, content);
+    EXPECT_EQ(EncryptFileTo(files, plain, encrypted, "secret", nullptr), EncryptOutcome::Written);
+    std::filesystem::remove(plain);
+    window.pathBox = encrypted;
+    window.passwordBox = "secret";
+  }
+
+  void Run(const PathConventions& conventions = NativeConventions()) { DecryptJob(window, files, conventions); }
+
+  Files& files = SystemFiles();
+  TempFolder folder;
+  const std::string plain = folder.File("report.txt");
+  const std::string encrypted = folder.File("已加密_report.txt");
+  const std::string target = folder.File("已解密_report.txt");
+  const std::vector<std::uint8_t> content = PatternBytes(12345, 8);
+  FakeJobWindow window;
+};
+
+TEST_F(DecryptJobTest, WritesTheContentAndReportsIt) {
+  window.saveDialogAnswers = {target};
+  Run();
+  EXPECT_EQ(window.events, (std::vector<std::string>{
+                               "caption:正在校验数据",
+                               "dialog:已解密_report.txt",
+                               "caption:正在解密",
+                               "caption:Zorvanel",
+                               "path:" + target,
+                               "message:成功:创建解密文件“" + target + "”成功！",
+                           }));
+  EXPECT_EQ(window.messages.at(0).icon, MessageIcon::Information);
+  EXPECT_EQ(ReadBytes(target), content);
+}
+
+TEST_F(DecryptJobTest, PreparesItsOwnSaveDialogFromTheEncryptedFile) {
+  window.saveDialogAnswers = {std::nullopt};
+  Run();
+  ASSERT_EQ(window.dialogsShown.size(), 1u);
+  const FileDialogSettings& dialog = window.dialogsShown[0];
+  EXPECT_EQ(dialog.filter, "*.txt|*.txt");
+  EXPECT_EQ(dialog.defaultExtension, "*.txt");
+  EXPECT_EQ(dialog.initialFolder, folder.path().string());
+  EXPECT_EQ(dialog.fileName, "已解密_report.txt");
+}
+
+TEST_F(DecryptJobTest, ConfirmationBoxPlaysNoPart) {
+  window.confirmationBox = "something else entirely";
+  window.saveDialogAnswers = {target};
+  Run();
+  EXPECT_EQ(ReadBytes(target), content);
+}
+
+struct Failure {
+  const char* name;
+  const char* password;
+  const char* pathInFolder;
+  std::vector<std::string> events;
+};
+
+const Failure kFailures[] = {
+    {"EmptyPassword", "", "已加密_report.txt", {"message:错误:请输入密码！"}},
+    {"MissingFile", "secret", "nothing.enc", {"message:错误:打开指定加密文件失败！"}},
+    {"Folder", "secret", "sub", {"message:错误:打开指定加密文件失败！"}},
+    {"PlainFile", "secret", "plain.txt", {"message:错误:指定文件不是加密文件！"}},
+    {"ShortFile", "secret", "short", {"message:错误:指定文件不是加密文件！"}},
+    {"WrongPassword", "Secret", "已加密_report.txt", {"message:错误:不正确的密码！"}},
+    {"PasswordWithoutCodePage936Form", "\xf0\x9f\x94\x91", "已加密_report.txt",
+     {"message:错误:密码含有无法使用的字符！"}},
+    {"Tampered", "secret", "tampered.enc",
+     {"caption:正在校验数据", "message:错误:文件已经被非法篡改！", "caption:Zorvanel"}},
+};
+
+class DecryptJobFailureTest : public DecryptJobTest, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(DecryptJobFailureTest, ShowsItsMessageAndWritesNothing) {
+  const Failure& failure = GetParam();
+  std::filesystem::create_directory(folder.File("sub"));
+  WriteBytes(folder.File("plain.txt"), PatternBytes(500, 1));
+  WriteBytes(folder.File("short"), {0x31, 0x43, 0x32});
+  auto tampered = ReadBytes(encrypted);
+  tampered[5000] ^= 0x04;
+  WriteBytes(folder.File("tampered.enc"), tampered);
+  const auto before = folder.Names();
+  window.passwordBox = failure.password;
+  window.pathBox = folder.File(failure.pathInFolder);
+  window.saveDialogAnswers = {target};
+
+  Run();
+
+  EXPECT_EQ(window.events, failure.events);
+  EXPECT_EQ(window.messages.at(0).icon, MessageIcon::Error);
+  EXPECT_EQ(folder.Names(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, DecryptJobFailureTest, ::testing::ValuesIn(kFailures),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(DecryptJobTest, CancellingTheDialogPutsTheCaptionBackAndWritesNothing) {
+  const auto before = folder.Names();
+  window.saveDialogAnswers = {std::nullopt};
+  Run();
+  EXPECT_EQ(window.events, (std::vector<std::string>{"caption:正在校验数据", "dialog:已解密_report.txt",
+                                                     "caption:Zorvanel"}));
+  EXPECT_EQ(window.pathBox, encrypted);
+  EXPECT_EQ(folder.Names(), before);
+}
+
+TEST_F(DecryptJobTest, DecryptingIntoTheEncryptedFileItselfReplacesIt) {
+  window.saveDialogAnswers = {encrypted};
+  Run();
+  EXPECT_EQ(window.messages.at(0).title, "成功");
+  EXPECT_EQ(ReadBytes(encrypted), content);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"已加密_report.txt"});
+}
+
+TEST_F(DecryptJobTest, EmptyContentGivesAnEmptyFileAndSuccess) {
+  WriteBytes(plain, {});
+  ASSERT_EQ(EncryptFileTo(files, plain, encrypted, "secret", nullptr), EncryptOutcome::Written);
+  window.saveDialogAnswers = {target};
+  Run();
+  EXPECT_EQ(window.messages.at(0).text, "创建解密文件“" + target + "”成功！");
+  EXPECT_TRUE(std::filesystem::is_regular_file(target));
+  EXPECT_TRUE(ReadBytes(target).empty());
+}
+
+TEST_F(DecryptJobTest, FailedWriteIsReportedAfterTheCaptionIsBackAndLeavesNothing) {
+  window.saveDialogAnswers = {folder.File("no/such/folder/out.txt")};
+  Run();
+  EXPECT_EQ(window.events, (std::vector<std::string>{"caption:正在校验数据", "dialog:已解密_report.txt",
+                                                     "caption:正在解密", "caption:Zorvanel",
+                                                     "message:错误:写入解密文件失败！"}));
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"已加密_report.txt"});
+  EXPECT_EQ(window.pathBox, encrypted);
+}
+
+TEST_F(DecryptJobTest, EditsMadeWhileTheDialogIsOpenAreNotUsed) {
+  window.saveDialogAnswers = {target};
+  window.whileSaveDialogOpen = [&] {
+    window.passwordBox = "";
+    window.pathBox = folder.File("elsewhere.enc");
+  };
+  Run();
+  EXPECT_EQ(window.messages.at(0).title, "成功");
+  EXPECT_EQ(ReadBytes(target), content);
+}
+
+TEST_F(DecryptJobTest, WrongPasswordWritesNothing) {
+  window.passwordBox = "secret ";
+  window.saveDialogAnswers = {target};
+  Run();
+  EXPECT_TRUE(window.dialogsShown.empty());
+  EXPECT_TRUE(window.captions.empty());
+  EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST_F(DecryptJobTest, WindowsConventionsSpeakCodePage936) {
+  window.passwordBox = "Secret";
+  Run(kWindowsPaths);
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_EQ(window.messages[0].text, "\xb2\xbb\xd5\xfd\xc8\xb7\xb5\xc4\xc3\xdc\xc2\xeb\xa3\xa1");
+  EXPECT_EQ(window.messages[0].title, "\xb4\xed\xce\xf3");
+}
+
+// Content beyond the kept limit is verified while it streams past and read
+// again, verified again, into the target after the dialog; content within it
+// is read once. A file changed while the dialog is open tells the two apart.
+struct KeptLimitCase {
+  const char* name;
+  std::int64_t limitBelowContent;  // limit = content size - this
+  bool changeNoticed;
+};
+
+const KeptLimitCase kKeptLimitCases[] = {
+    {"ContentAtTheLimitIsReadOnce", 0, false},
+    {"ContentOneByteOverTheLimitIsReadAgain", 1, true},
+};
+
+class DecryptJobKeptLimitTest : public DecryptJobTest, public ::testing::WithParamInterface<KeptLimitCase> {};
+
+TEST_P(DecryptJobKeptLimitTest, DecryptsWhateverTheLimitAndCatchesChangesOnASecondRead) {
+  const auto limit = static_cast<std::int64_t>(content.size()) - GetParam().limitBelowContent;
+  window.saveDialogAnswers = {target};
+  DecryptJob(window, files, NativeConventions(), limit);
+  EXPECT_EQ(window.captions, (std::vector<std::string>{"正在校验数据", "正在解密", "Zorvanel"}));
+  EXPECT_EQ(ReadBytes(target), content);
+
+  auto changed = ReadBytes(encrypted);
+  changed[changed.size() / 2] ^= 0x10;
+  window = FakeJobWindow();
+  window.pathBox = encrypted;
+  window.passwordBox = "secret";
+  window.saveDialogAnswers = {folder.File("second.out")};
+  window.whileSaveDialogOpen = [&] { WriteBytes(encrypted, changed); };
+  DecryptJob(window, files, NativeConventions(), limit);
+  if (GetParam().changeNoticed) {
+    EXPECT_EQ(window.messages.at(0).text, "文件已经被非法篡改！");
+    EXPECT_EQ(window.caption, "Zorvanel");
+    EXPECT_FALSE(std::filesystem::exists(folder.File("second.out")));
+  } else {
+    EXPECT_EQ(window.messages.at(0).title, "成功");
+    EXPECT_EQ(ReadBytes(folder.File("second.out")), content);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, DecryptJobKeptLimitTest, ::testing::ValuesIn(kKeptLimitCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(DecryptJobTest, ContentOverTheLimitCanReplaceTheEncryptedFileItself) {
+  window.saveDialogAnswers = {encrypted};
+  DecryptJob(window, files, NativeConventions(), 100);
+  EXPECT_EQ(window.messages.at(0).title, "成功");
+  EXPECT_EQ(ReadBytes(encrypted), content);
+}
+
+TEST_F(DecryptJobTest, ContentOverTheLimitThatCannotBeWrittenLeavesNothing) {
+  window.saveDialogAnswers = {folder.File("no/such/folder/out.txt")};
+  DecryptJob(window, files, NativeConventions(), 100);
+  EXPECT_EQ(window.messages.at(0).text, "写入解密文件失败！");
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"已加密_report.txt"});
+}
+
+}  // namespace
+}  // namespace zorvanel
