@@ -15,7 +15,7 @@ termios savedSettings;
 volatile sig_atomic_t echoIsOff = 0;
 
 void RestoreEchoAndDie(int signalNumber) {
-  if (echoIsOff != 0) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedSettings);
+  if (echoIsOff != 0) tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
   signal(signalNumber, SIG_DFL);
   raise(signalNumber);
 }
@@ -41,10 +41,10 @@ class EchoOff {
     handlersInstalled_ = true;
     previousInterrupt_ = signal(SIGINT, RestoreEchoAndDie);
     previousTerminate_ = signal(SIGTERM, RestoreEchoAndDie);
-    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0) echoIsOff = 0;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &quiet) != 0) echoIsOff = 0;
   }
   ~EchoOff() {
-    if (echoIsOff != 0) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedSettings);
+    if (echoIsOff != 0) tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
     echoIsOff = 0;
     if (!handlersInstalled_) return;
     signal(SIGINT, previousInterrupt_);
@@ -75,9 +75,11 @@ bool IsTerminal(StandardStream stream) {
 
 std::optional<std::string> ReadHiddenLine(std::string_view prompt) {
   if (!IsTerminal(StandardStream::Input)) return std::nullopt;
+  // Echo goes off before the prompt appears, so nothing typed after the
+  // prompt can show.
+  EchoOff echoOff;
   std::fwrite(prompt.data(), 1, prompt.size(), stderr);
   std::fflush(stderr);
-  EchoOff echoOff;
   std::string line;
   char byte = 0;
   while (ReadByte(byte)) {

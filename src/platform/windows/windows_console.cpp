@@ -56,12 +56,14 @@ bool IsTerminal(StandardStream stream) {
 
 std::optional<std::string> ReadHiddenLine(std::string_view prompt) {
   if (!IsTerminal(StandardStream::Input)) return std::nullopt;
-  std::fwrite(prompt.data(), 1, prompt.size(), stderr);
-  std::fflush(stderr);
   const HANDLE input = StandardHandle(StandardStream::Input);
   std::string line;
   {
+    // Echo goes off before the prompt appears, so nothing typed after the
+    // prompt can show.
     EchoOff echoOff(input);
+    std::fwrite(prompt.data(), 1, prompt.size(), stderr);
+    std::fflush(stderr);
     char byte = 0;
     bool ended = false;
     while (!ended && ReadByte(input, byte)) {

@@ -1,0 +1,227 @@
+// What zorvanel-cli writes when it succeeds: the encrypted and decrypted
+// bytes, the target it picks by default, replacing with -f, silence with -q,
+// verify writing nothing, and how a password line becomes the key.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/cli_folder.h"
+#include "container/encrypted_file.h"
+#include "platform/files.h"
+#include "support/temp_folder.h"
+
+namespace zorvanel {
+namespace {
+
+using testing::CliFolder;
+using testing::CliRun;
+using testing::FolderSnapshot;
+
+std::string Content(std::size_t size, std::uint32_t seed) {
+  const std::vector<std::uint8_t> bytes = testing::PatternBytes(size, seed);
+  return {bytes.begin(), bytes.end()};
+}
+
+constexpr std::string_view kMagic = "\x31\x43\x32\x01";
+
+TEST(CliFilesTest, EncryptThenDecryptGivesBackTheBytesAndSaysWhereTheyWent) {
+  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4097}, std::size_t{300000}}) {
+    SCOPED_TRACE(size);
+    CliFolder folder;
+    const std::string content = Content(size, 7);
+    folder.Write("report.txt", content);
+    folder.Write("pw", "secret\n");
+
+    const CliRun encrypted = folder.Run("encrypt -p pw report.txt report.enc");
+    EXPECT_EQ(encrypted.exitCode, 0);
+    EXPECT_EQ(encrypted.standardError, "创建加密文件“report.enc”成功！\n");
+    const std::string encryptedBytes = folder.Read("report.enc");
+    EXPECT_EQ(encryptedBytes.size(), 72 + size);
+    EXPECT_EQ(encryptedBytes.substr(0, 4), kMagic);
+
+    const CliRun decrypted = folder.Run("decrypt -p pw report.enc back.txt");
+    EXPECT_EQ(decrypted.exitCode, 0);
+    EXPECT_EQ(decrypted.standardError, "创建解密文件“back.txt”成功！\n");
+    EXPECT_EQ(folder.Read("back.txt"), content);
+    EXPECT_EQ(folder.Snapshot().size(), 4u);  // source, password, encrypted, decrypted: no leftovers
+  }
+}
+
+TEST(CliFilesTest, ForceReplacesAnExistingTargetWithTheWholeResult) {
+  CliFolder folder;
+  folder.Write("report.txt", Content(5000, 3));
+  folder.Write("pw", "secret\n");
+  folder.Write("taken.enc", "an older file in the way");
+  folder.Write("taken.txt", "an older file in the way");
+  ASSERT_EQ(folder.Run("encrypt -q -p pw report.txt fresh.enc").exitCode, 0);
+
+  EXPECT_EQ(folder.Run("encrypt -f -p pw report.txt taken.enc").exitCode, 0);
+  EXPECT_EQ(folder.Read("taken.enc"), folder.Read("fresh.enc"));
+  EXPECT_EQ(folder.Run("decrypt --force -p pw fresh.enc taken.txt").exitCode, 0);
+  EXPECT_EQ(folder.Read("taken.txt"), folder.Read("report.txt"));
+}
+
+TEST(CliFilesTest, QuietSucceedsWithoutAWord) {
+  CliFolder folder;
+  folder.Write("report.txt", Content(100, 4));
+  folder.Write("pw", "secret\n");
+  for (const char* commandLine : {"encrypt -q -p pw report.txt report.enc", "verify -q -p pw report.enc",
+                                  "decrypt --quiet -p pw report.enc back.txt"}) {
+    SCOPED_TRACE(commandLine);
+    const CliRun run = folder.Run(commandLine);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardError, "");
+    EXPECT_EQ(run.standardOutput, "");
+  }
+  EXPECT_EQ(folder.Read("back.txt"), folder.Read("report.txt"));
+}
+
+TEST(CliFilesTest, VerifyChecksAGoodFileAndWritesNothing) {
+  CliFolder folder;
+  folder.Write("report.txt", Content(70000, 5));
+  folder.Write("pw", "secret\n");
+  ASSERT_EQ(folder.Run("encrypt -q -p pw report.txt report.enc").exitCode, 0);
+  const FolderSnapshot before = folder.Snapshot();
+
+  const CliRun run = folder.Run("verify -p pw report.enc");
+
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.standardError, "");
+  EXPECT_EQ(folder.Snapshot(), before);
+}
+
+// The password is the first line: the bytes before the first LF, without a
+// CR right before it. Every row must give the same encrypted file as "secret".
+TEST(CliFilesTest, PasswordIsTheFirstLineOfTheFileOrOfStandardInput) {
+  struct Source {
+    const char* name;
+    const char* option;  // the -p argument
+    std::string bytes;   // the file's or standard input's bytes
+  };
+  const Source sources[] = {
+      {"file without line end", "pw", "secret"},
+      {"file with LF", "pw", "secret\n"},
+      {"file with CR LF and more lines", "pw", "secret\r\nsomething else\n"},
+      {"standard input with CR LF", "-", "secret\r\nsomething else"},
+      {"standard input with LF", "-", "secret\n"},
+  };
+  CliFolder folder;
+  folder.Write("report.txt", Content(1000, 6));
+  folder.Write("plainpw", "secret");
+  ASSERT_EQ(folder.Run("encrypt -q -p plainpw report.txt expected.enc").exitCode, 0);
+  for (const Source& source : sources) {
+    SCOPED_TRACE(source.name);
+    const bool fromStandardInput = std::string_view(source.option) == "-";
+    if (!fromStandardInput) folder.Write("pw", source.bytes);
+    const CliRun run = folder.Run(std::string("encrypt -f -q -p ") + source.option + " report.txt out.enc",
+                                  fromStandardInput ? source.bytes : "");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(folder.Read("out.enc"), folder.Read("expected.enc"));
+  }
+}
+
+TEST(CliFilesTest, ACarriageReturnNotBeforeALineFeedBelongsToThePassword) {
+  CliFolder folder;
+  folder.Write("report.txt", Content(10, 8));
+  folder.Write("pw", "secret\r");
+  folder.Write("plainpw", "secret\n");
+  ASSERT_EQ(folder.Run("encrypt -q -p pw report.txt report.enc").exitCode, 0);
+
+  EXPECT_EQ(folder.Run("verify -p plainpw report.enc").exitCode, 4);
+  EXPECT_EQ(folder.Run("verify -p - report.enc", "secret\r").exitCode, 0);
+}
+
+struct NamingCase {
+  const char* command;
+  const char* source;  // relative to the folder the tool runs in
+  const char* target;  // the name it must pick
+};
+
+constexpr NamingCase kNaming[] = {
+    {"encrypt", "report.txt", "已加密_report.txt"},
+    {"encrypt", "已解密_report.txt", "已加密_report.txt"},
+    {"encrypt", "archive", "已加密_archive"},
+    {"encrypt", "资料/report.txt", "资料/已加密_report.txt"},
+    {"encrypt", "a.b/report", "a.b/已加密_report"},
+    {"decrypt", "已加密_report.txt", "已解密_report.txt"},
+    {"decrypt", "report.enc", "已解密_report.enc"},
+    {"decrypt", "资料/已加密_报告.doc", "资料/已解密_报告.doc"},
+};
+
+TEST(CliFilesTest, DefaultTargetSitsBesideTheSourceWithThePrefixSwapped) {
+  for (const NamingCase& naming : kNaming) {
+    SCOPED_TRACE(std::string(naming.command) + " " + naming.source);
+    CliFolder folder;
+    folder.MakeFolder("资料");
+    folder.MakeFolder("a.b");
+    folder.Write("pw", "secret\n");
+    folder.Write("plain", "the content");
+    if (std::string_view(naming.command) == "decrypt") {
+      ASSERT_EQ(folder.Run(std::string("encrypt -q -p pw plain ") + naming.source).exitCode, 0);
+    } else {
+      folder.Write(naming.source, "the content");
+    }
+    FolderSnapshot expected = folder.Snapshot();
+
+    const CliRun run = folder.Run(std::string(naming.command) + " -p pw " + naming.source);
+
+    EXPECT_EQ(run.exitCode, 0);
+    const char* head = std::string_view(naming.command) == "encrypt" ? "创建加密文件“" : "创建解密文件“";
+    EXPECT_EQ(run.standardError, head + std::string(naming.target) + "”成功！\n");
+    const FolderSnapshot after = folder.Snapshot();
+    ASSERT_TRUE(after.contains(naming.target));
+    expected[naming.target] = after.at(naming.target);
+    EXPECT_EQ(after, expected);  // the target and nothing else is new
+  }
+}
+
+TEST(CliFilesTest, DefaultTargetOfAnAbsolutePathStaysInItsFolder) {
+  CliFolder folder;
+  CliFolder elsewhere;
+  folder.Write("report.txt", "the content");
+  elsewhere.Write("pw", "secret\n");
+  const std::string source = folder.File("report.txt");
+
+  const CliRun run = elsewhere.Run("encrypt -p pw " + source);
+
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.standardError, "创建加密文件“" + folder.File("已加密_report.txt") + "”成功！\n");
+  EXPECT_EQ(folder.Snapshot().size(), 2u);
+}
+
+// On Linux the password arrives as UTF-8 and is keyed and digested as code
+// page 936, so the stored digest is the MD5 of the GBK bytes. The expected
+// digest was computed independently of this code.
+TEST(CliFilesTest, ChinesePasswordIsDigestedAndKeyedAsCodePage936) {
+  constexpr std::string_view kGbkPassword = "\xd6\xd0\xce\xc4\xc3\xdc\xc2\xeb";  // 中文密码
+  constexpr std::string_view kGbkPasswordDigest = "cab54837b8cb3345b7d7bd03e904d1c8";
+  CliFolder folder;
+  folder.Write("report.txt", Content(3000, 9));
+  folder.Write("pw", "中文密码\n");
+  ASSERT_EQ(folder.Run("encrypt -q -p pw report.txt report.enc").exitCode, 0);
+
+  std::unique_ptr<EncryptedFile> file =
+      EncryptedFile::Open(SystemFiles(), folder.File("report.enc"), kOpenRead, kShareReadWrite, kGbkPassword, 4);
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(file->Seek(4, Origin::Begin));
+  EXPECT_EQ(ReadText(*file, 32), kGbkPasswordDigest);
+  file.reset();
+
+  EXPECT_EQ(folder.Run("decrypt -q -p pw report.enc back.txt").exitCode, 0);
+  EXPECT_EQ(folder.Read("back.txt"), folder.Read("report.txt"));
+}
+
+TEST(CliFilesTest, HelpAndVersionGoToStandardOutput) {
+  CliFolder folder;
+  const CliRun help = folder.Run("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.standardOutput.find("zorvanel-cli encrypt [-f] [-q] [-p FILE] SOURCE [TARGET]"), std::string::npos);
+  EXPECT_EQ(help.standardError, "");
+  const CliRun version = folder.Run("--version");
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_TRUE(version.standardOutput.starts_with("zorvanel-cli ")) << version.standardOutput;
+}
+
+}  // namespace
+}  // namespace zorvanel

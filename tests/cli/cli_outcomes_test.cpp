@@ -1,0 +1,130 @@
+// Every way zorvanel-cli refuses or fails: the exit code, the exact message
+// on standard error, and a folder left exactly as it was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/cli_folder.h"
+
+namespace zorvanel {
+namespace {
+
+using testing::CliFolder;
+using testing::CliRun;
+
+struct OutcomeCase {
+  const char* name;
+  const char* commandLine;
+  int exitCode;
+  const char* message;  // the whole of standard error; nullptr: a usage complaint
+};
+
+constexpr OutcomeCase kOutcomes[] = {
+    {"EncryptMissingSource", "encrypt -p pw missing.txt out.enc", 2, "指定文件不存在！"},
+    {"EncryptFolderAsSource", "encrypt -p pw folder out.enc", 2, "指定文件不存在！"},
+    {"DecryptMissingSource", "decrypt -p pw missing.enc out.txt", 2, "打开指定加密文件失败！"},
+    {"VerifyMissingSource", "verify -p pw missing.enc", 2, "打开指定加密文件失败！"},
+    {"DecryptOrdinaryFile", "decrypt -p pw plain.txt out.txt", 3, "指定文件不是加密文件！"},
+    {"VerifyFileShorterThanMarker", "verify -p pw short.bin", 3, "指定文件不是加密文件！"},
+    {"DecryptWrongPassword", "decrypt -p wrongpw secret.enc out.txt", 4, "不正确的密码！"},
+    {"VerifyWrongPassword", "verify -p wrongpw secret.enc", 4, "不正确的密码！"},
+    {"DecryptTamperedContent", "decrypt -p pw tampered.enc out.txt", 5, "文件已经被非法篡改！"},
+    {"VerifyTamperedContent", "verify -p pw tampered.enc", 5, "文件已经被非法篡改！"},
+    {"EncryptOverExistingTarget", "encrypt -p pw plain.txt taken.enc", 1, "目标文件已经存在！"},
+    {"DecryptOverExistingTarget", "decrypt -p pw secret.enc taken.enc", 1, "目标文件已经存在！"},
+    {"EncryptOntoItself", "encrypt -f -p pw plain.txt plain.txt", 1, "目标文件不能是源文件！"},
+    {"EncryptOntoItselfSpelledOtherwise", "encrypt -f -p pw plain.txt ./folder/../plain.txt", 1,
+     "目标文件不能是源文件！"},
+    {"DecryptOntoItself", "decrypt -f -p pw secret.enc secret.enc", 1, "目标文件不能是源文件！"},
+    {"EncryptPrefixedSourceByDefaultName", "encrypt -f -p pw 已加密_plain.txt", 1, "目标文件不能是源文件！"},
+    {"DecryptPrefixedSourceByDefaultName", "decrypt -f -p pw 已解密_plain.txt", 1, "目标文件不能是源文件！"},
+    {"EmptyPasswordFile", "encrypt -p emptypw plain.txt out.enc", 1, "请输入密码！"},
+    {"PasswordFileWithOnlyALineEnd", "decrypt -p crlfpw secret.enc out.txt", 1, "请输入密码！"},
+    {"MissingPasswordFile", "encrypt -p nopw plain.txt out.enc", 1, "读取密码文件失败！"},
+    {"InvalidUtf8Password", "encrypt -p badpw plain.txt out.enc", 1, "密码含有无法使用的字符！"},
+    {"PasswordOutsideCodePage936", "encrypt -p emojipw plain.txt out.enc", 1, "密码含有无法使用的字符！"},
+    {"DecryptWithInvalidUtf8Password", "decrypt -p badpw secret.enc out.txt", 1, "密码含有无法使用的字符！"},
+    {"EncryptIntoMissingFolder", "encrypt -p pw plain.txt nofolder/out.enc", 6, "创建加密文件失败！"},
+    {"DecryptIntoMissingFolder", "decrypt -p pw secret.enc nofolder/out.txt", 6, "写入解密文件失败！"},
+    {"EncryptOverAFolder", "encrypt -f -p pw plain.txt folder", 6, "写入加密文件失败！"},
+    {"DecryptOverAFolder", "decrypt -f -p pw secret.enc folder", 6, "写入解密文件失败！"},
+    {"NoArguments", "", 1, nullptr},
+    {"UnknownCommand", "shred plain.txt", 1, nullptr},
+    {"UnknownOption", "encrypt -x -p pw plain.txt out.enc", 1, nullptr},
+    {"VerifyTakesNoForce", "verify -f -p pw secret.enc", 1, nullptr},
+    {"VerifyTakesNoTarget", "verify -p pw secret.enc out.txt", 1, nullptr},
+    {"TooManyPaths", "encrypt -p pw plain.txt out.enc more.enc", 1, nullptr},
+    {"PasswordOptionWithoutFile", "encrypt plain.txt out.enc -p", 1, nullptr},
+    {"NoSource", "decrypt -p pw", 1, nullptr},
+    {"NoPasswordAndNoTerminal", "encrypt plain.txt out.enc", 1, nullptr},
+};
+
+class CliOutcomeTest : public ::testing::TestWithParam<OutcomeCase> {
+ protected:
+  void SetUp() override {
+    folder.Write("plain.txt", "an ordinary file, never encrypted\n");
+    folder.Write("pw", "secret\n");
+    folder.Write("wrongpw", "Secret\n");
+    folder.Write("emptypw", "");
+    folder.Write("crlfpw", "\r\n");
+    folder.Write("badpw", "\xff\xfesecret\n");
+    folder.Write("emojipw", "\xf0\x9f\x98\x80\n");
+    folder.Write("short.bin", "\x31\x43\x32");
+    folder.Write("taken.enc", "already here");
+    folder.Write("已加密_plain.txt", "prefixed");
+    folder.Write("已解密_plain.txt", "prefixed");
+    folder.MakeFolder("folder");
+    ASSERT_EQ(folder.Run("encrypt -q -p pw plain.txt secret.enc").exitCode, 0);
+    std::string tampered = folder.Read("secret.enc");
+    tampered.back() = static_cast<char>(tampered.back() ^ 0x01);  // a content byte
+    folder.Write("tampered.enc", tampered);
+  }
+
+  CliFolder folder;
+};
+
+TEST_P(CliOutcomeTest, ExitsWithItsCodeAndMessageAndChangesNothing) {
+  const OutcomeCase& outcome = GetParam();
+  const testing::FolderSnapshot before = folder.Snapshot();
+
+  const CliRun run = folder.Run(outcome.commandLine);
+
+  EXPECT_EQ(run.exitCode, outcome.exitCode);
+  if (outcome.message != nullptr) {
+    EXPECT_EQ(run.standardError, std::string(outcome.message) + "\n");
+  } else {
+    EXPECT_TRUE(run.standardError.starts_with("zorvanel-cli: ")) << run.standardError;
+  }
+  EXPECT_EQ(run.standardOutput, "");
+  EXPECT_EQ(folder.Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliOutcomeTest, ::testing::ValuesIn(kOutcomes),
+                         [](const ::testing::TestParamInfo<OutcomeCase>& row) { return row.param.name; });
+
+// The length word of the format is 32-bit signed, so 2^31 bytes cannot be
+// stored. The source is a sparse file: nothing of it is ever read.
+TEST(CliTooLargeTest, SourceOfTwoGigabytesIsRefusedAndNothingIsWritten) {
+  CliFolder folder;
+  folder.Write("pw", "secret\n");
+  folder.Write("huge.bin", "");
+  std::filesystem::resize_file(folder.File("huge.bin"), std::uintmax_t{1} << 31);
+
+  const CliRun run = folder.Run("encrypt -p pw huge.bin");
+
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.standardError, "文件太大，不能超过2GB！\n");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"huge.bin", "pw"}));
+}
+
+}  // namespace
+}  // namespace zorvanel

@@ -1,0 +1,152 @@
+#include "cli/cli_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+namespace zorvanel::testing {
+namespace {
+
+// A process that outlives this is hung (waiting for input that never comes);
+// it is killed so the test fails instead of hanging the run.
+constexpr auto kHangLimit = std::chrono::seconds(60);
+constexpr std::string_view kPromptEnd = "\xef\xbc\x9a";  // "：" ends every prompt
+
+std::vector<char*> ArgumentVector(const std::vector<std::string>& arguments) {
+  static std::string program = ZORVANEL_CLI_PATH;
+  std::vector<char*> vector{program.data()};
+  for (const std::string& argument : arguments) vector.push_back(const_cast<char*>(argument.c_str()));
+  vector.push_back(nullptr);
+  return vector;
+}
+
+[[noreturn]] void ExecuteCli(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
+  if (chdir(folder.c_str()) != 0) _exit(126);
+  std::vector<char*> argv = ArgumentVector(arguments);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
+void RedirectOrDie(const std::string& path, int flags, int target) {
+  const int descriptor = open(path.c_str(), flags, 0600);
+  if (descriptor < 0 || dup2(descriptor, target) < 0) _exit(125);
+  close(descriptor);
+}
+
+int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+int WaitFor(pid_t child) {
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return ExitCodeOf(status);
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A folder of its own for the streams, so the folder under test sees no extra files.
+class StreamFolder {
+ public:
+  StreamFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zorvanel-cli-streams-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~StreamFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  StreamFolder(const StreamFolder&) = delete;
+  StreamFolder& operator=(const StreamFolder&) = delete;
+  [[nodiscard]] std::string File(const char* name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::size_t CountPrompts(const std::string& screen) {
+  std::size_t count = 0;
+  for (std::size_t at = screen.find(kPromptEnd); at != std::string::npos; at = screen.find(kPromptEnd, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+CliRun RunCli(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+              const std::string& standardInput) {
+  StreamFolder streams;
+  { std::ofstream(streams.File("in"), std::ios::binary) << standardInput; }
+  const pid_t child = fork();
+  if (child == 0) {
+    RedirectOrDie(streams.File("in"), O_RDONLY, STDIN_FILENO);
+    RedirectOrDie(streams.File("out"), O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
+    RedirectOrDie(streams.File("err"), O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
+    ExecuteCli(arguments, folder);
+  }
+  CliRun run;
+  if (child < 0) {
+    ADD_FAILURE() << "fork failed";
+    return run;
+  }
+  run.exitCode = WaitFor(child);
+  run.standardOutput = ReadWholeFile(streams.File("out"));
+  run.standardError = ReadWholeFile(streams.File("err"));
+  return run;
+}
+
+TerminalRun RunCliOnTerminal(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                             const std::vector<std::string>& typedLines) {
+  TerminalRun run;
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    ADD_FAILURE() << "no pseudo-terminal";
+    return run;
+  }
+  const std::string terminalName = ptsname(master);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(master);
+    setsid();  // the terminal becomes the child's controlling terminal
+    RedirectOrDie(terminalName, O_RDWR, STDIN_FILENO);
+    if (dup2(STDIN_FILENO, STDOUT_FILENO) < 0 || dup2(STDIN_FILENO, STDERR_FILENO) < 0) _exit(125);
+    ExecuteCli(arguments, folder);
+  }
+  const auto giveUpAt = std::chrono::steady_clock::now() + kHangLimit;
+  std::size_t typed = 0;
+  for (;;) {
+    if (std::chrono::steady_clock::now() > giveUpAt) {
+      ADD_FAILURE() << "zorvanel-cli hung; screen so far:\n" << run.screen;
+      kill(child, SIGKILL);
+      break;
+    }
+    pollfd watch{master, POLLIN, 0};
+    if (poll(&watch, 1, 100) <= 0) continue;
+    char buffer[4096];
+    const ssize_t count = read(master, buffer, sizeof buffer);
+    if (count <= 0) break;  // every copy of the terminal is closed: the process has ended
+    run.screen.append(buffer, static_cast<std::size_t>(count));
+    if (typed < typedLines.size() && CountPrompts(run.screen) > typed) {
+      const std::string line = typedLines[typed++] + "\n";
+      if (write(master, line.data(), line.size()) != static_cast<ssize_t>(line.size())) ADD_FAILURE() << "typing failed";
+    }
+  }
+  close(master);
+  run.exitCode = WaitFor(child);
+  return run;
+}
+
+}  // namespace zorvanel::testing

@@ -1,0 +1,103 @@
+// zorvanel-cli on a terminal: the password asked without echo (twice for a
+// new encrypted file) and the progress bar, shown only on a terminal.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/cli_folder.h"
+#include "cli/cli_process.h"
+
+namespace zorvanel {
+namespace {
+
+using testing::CliFolder;
+using testing::RunCliOnTerminal;
+using testing::SplitAtSpaces;
+using testing::TerminalRun;
+
+bool Shows(const std::string& screen, std::string_view text) { return screen.find(text) != std::string::npos; }
+
+TEST(CliTerminalTest, AsksForThePasswordTwiceWithoutEchoAndKeysWithIt) {
+  CliFolder folder;
+  folder.Write("report.txt", "the content");
+  folder.Write("pw", "open sesame\n");
+
+  const TerminalRun run = RunCliOnTerminal(SplitAtSpaces("encrypt report.txt report.enc"), folder.path(),
+                                           {"open sesame", "open sesame"});
+
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(Shows(run.screen, "密码：")) << run.screen;
+  EXPECT_TRUE(Shows(run.screen, "确认：")) << run.screen;
+  EXPECT_FALSE(Shows(run.screen, "sesame")) << run.screen;
+  EXPECT_TRUE(Shows(run.screen, "创建加密文件“report.enc”成功！")) << run.screen;
+  EXPECT_EQ(folder.Run("verify -p pw report.enc").exitCode, 0);
+}
+
+TEST(CliTerminalTest, DecryptAsksOnceAndWrongPasswordIsReported) {
+  CliFolder folder;
+  folder.Write("report.txt", "the content");
+  folder.Write("pw", "open sesame\n");
+  ASSERT_EQ(folder.Run("encrypt -q -p pw report.txt report.enc").exitCode, 0);
+
+  const TerminalRun run = RunCliOnTerminal(SplitAtSpaces("decrypt report.enc back.txt"), folder.path(), {"sesame"});
+
+  EXPECT_EQ(run.exitCode, 4);
+  EXPECT_FALSE(Shows(run.screen, "确认：")) << run.screen;
+  EXPECT_TRUE(Shows(run.screen, "不正确的密码！")) << run.screen;
+  EXPECT_FALSE(folder.Snapshot().contains("back.txt"));
+}
+
+TEST(CliTerminalTest, DifferingConfirmationIsRefusedAndWritesNothing) {
+  CliFolder folder;
+  folder.Write("report.txt", "the content");
+  const testing::FolderSnapshot before = folder.Snapshot();
+
+  const TerminalRun run =
+      RunCliOnTerminal(SplitAtSpaces("encrypt report.txt"), folder.path(), {"open sesame", "open sesame "});
+
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(Shows(run.screen, "对不起，两次密码不一致！")) << run.screen;
+  EXPECT_EQ(folder.Snapshot(), before);
+}
+
+TEST(CliTerminalTest, EmptyPasswordIsRefusedWithoutAskingForConfirmation) {
+  CliFolder folder;
+  folder.Write("report.txt", "the content");
+
+  const TerminalRun run = RunCliOnTerminal(SplitAtSpaces("encrypt report.txt"), folder.path(), {""});
+
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_FALSE(Shows(run.screen, "确认：")) << run.screen;
+  EXPECT_TRUE(Shows(run.screen, "请输入密码！")) << run.screen;
+}
+
+TEST(CliTerminalTest, ProgressBarShowsOnATerminalUnlessQuiet) {
+  CliFolder folder;
+  folder.Write("pw", "secret\n");
+  folder.Write("big.bin", std::string(3 << 20, 'z'));
+
+  const TerminalRun shown = RunCliOnTerminal(SplitAtSpaces("encrypt -p pw big.bin big.enc"), folder.path());
+  EXPECT_EQ(shown.exitCode, 0);
+  EXPECT_TRUE(Shows(shown.screen, "100%")) << shown.screen;
+  EXPECT_TRUE(Shows(shown.screen, "MB/s")) << shown.screen;
+  EXPECT_TRUE(Shows(shown.screen, "创建加密文件“big.enc”成功！")) << shown.screen;
+
+  const TerminalRun quiet = RunCliOnTerminal(SplitAtSpaces("decrypt -q -p pw big.enc big.out"), folder.path());
+  EXPECT_EQ(quiet.exitCode, 0);
+  EXPECT_EQ(quiet.screen, "");
+  EXPECT_EQ(folder.Read("big.out"), folder.Read("big.bin"));
+}
+
+TEST(CliTerminalTest, NoProgressBarWhenStandardErrorIsAFile) {
+  CliFolder folder;
+  folder.Write("pw", "secret\n");
+  folder.Write("big.bin", std::string(3 << 20, 'z'));
+
+  const testing::CliRun run = folder.Run("encrypt -p pw big.bin big.enc");
+
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.standardError, "创建加密文件“big.enc”成功！\n");
+}
+
+}  // namespace
+}  // namespace zorvanel
