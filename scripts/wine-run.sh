@@ -1,0 +1,54 @@
+#!/bin/sh
+# Runs a Windows program under Wine the way the tests need it: a throwaway
+# Wine prefix inside the build tree, the Chinese locale (so the ANSI code page
+# is 936), and an X display (an Xvfb of our own when none is given).
+#
+#   scripts/wine-run.sh program.exe [arguments...]
+#
+# Environment: ZORVANEL_WINEPREFIX (default build/mingw/wineprefix),
+# ZORVANEL_XVFB_DISPLAY (default :97, used only when DISPLAY is unset).
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+export WINEPREFIX="${ZORVANEL_WINEPREFIX:-$root/build/mingw/wineprefix}"
+export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+export WINEDEBUG=-all
+# No Mono or Gecko installers, no desktop menu entries.
+export WINEDLLOVERRIDES="mscoree=d;mshtml=d;winemenubuilder.exe=d"
+mkdir -p "$WINEPREFIX"
+
+start_xvfb() {
+  display=${ZORVANEL_XVFB_DISPLAY:-:97}
+  number=${display#:}
+  if [ ! -e "/tmp/.X11-unix/X$number" ]; then
+    # setsid: the display outlives this script and serves the later runs;
+    # scripts/test-windows.sh stops it at the end.
+    setsid Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    tries=0
+    while [ ! -e "/tmp/.X11-unix/X$number" ] && [ "$tries" -lt 100 ]; do
+      sleep 0.1
+      tries=$((tries + 1))
+    done
+  fi
+  export DISPLAY="$display"
+}
+
+# The first run creates the prefix (about ten seconds); later runs reuse it.
+# The lock keeps parallel tests from creating it twice.
+prepare_prefix() {
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/.zorvanel-ready" ]; then
+      wineboot -i >/dev/null 2>&1 || true
+      # Without a window manager Wine draws the title bar itself only when
+      # windows are not decorated by the (absent) manager.
+      wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
+      wineserver -w
+      touch "$WINEPREFIX/.zorvanel-ready"
+    fi
+  ) 9>"$WINEPREFIX/.lock"
+}
+
+[ -n "${DISPLAY:-}" ] || start_xvfb
+prepare_prefix
+exec wine "$@"

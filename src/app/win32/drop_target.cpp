@@ -1,0 +1,88 @@
+#include "app/win32/drop_target.h"
+
+#include <shellapi.h>
+
+#include <vector>
+
+namespace zorvanel {
+namespace {
+
+FORMATETC FileListFormat() { return FORMATETC{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL}; }
+
+bool HoldsFileList(IDataObject* data) {
+  FORMATETC format = FileListFormat();
+  return data != nullptr && data->QueryGetData(&format) == S_OK;
+}
+
+// A copy when the source allows it, else whatever it allows.
+DWORD ChosenEffect(bool accepted, DWORD allowed) {
+  if (!accepted) return DROPEFFECT_NONE;
+  return (allowed & DROPEFFECT_COPY) != 0 ? DROPEFFECT_COPY : allowed;
+}
+
+}  // namespace
+
+std::string DroppedPathsText(HDROP files) {
+  const UINT count = DragQueryFileA(files, 0xFFFFFFFF, nullptr, 0);
+  std::string text;
+  for (UINT index = 0; index < count; ++index) {
+    const UINT length = DragQueryFileA(files, index, nullptr, 0);
+    std::vector<char> path(length + 1, '\0');
+    DragQueryFileA(files, index, path.data(), length + 1);
+    text.append(path.data(), length);
+    if (count > 1) text += "\r\n";
+  }
+  return text;
+}
+
+HRESULT DropTarget::QueryInterface(REFIID iid, void** object) {
+  if (object == nullptr) return E_POINTER;
+  if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDropTarget)) {
+    *object = static_cast<IDropTarget*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG DropTarget::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+
+ULONG DropTarget::Release() {
+  const LONG left = InterlockedDecrement(&references_);
+  if (left == 0) delete this;
+  return static_cast<ULONG>(left);
+}
+
+HRESULT DropTarget::DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) {
+  offersFiles_ = HoldsFileList(data);
+  *effect = ChosenEffect(offersFiles_, *effect);
+  return S_OK;
+}
+
+HRESULT DropTarget::DragOver(DWORD, POINTL, DWORD* effect) {
+  *effect = ChosenEffect(offersFiles_, *effect);
+  return S_OK;
+}
+
+HRESULT DropTarget::DragLeave() {
+  offersFiles_ = false;
+  return S_OK;
+}
+
+HRESULT DropTarget::Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) {
+  offersFiles_ = false;
+  FORMATETC format = FileListFormat();
+  STGMEDIUM medium{};
+  if (!HoldsFileList(data) || data->GetData(&format, &medium) != S_OK) {
+    *effect = DROPEFFECT_NONE;
+    return S_OK;
+  }
+  const std::string paths = DroppedPathsText(static_cast<HDROP>(medium.hGlobal));
+  ReleaseStgMedium(&medium);
+  *effect = ChosenEffect(true, *effect);
+  filesDropped_(paths);
+  return S_OK;
+}
+
+}  // namespace zorvanel

@@ -1,0 +1,39 @@
+// DropTarget: the window's OLE drop target. It offers a drop only for the
+// shell's list of files (CF_HDROP) and hands the dropped paths to a callback
+// as one text: one path alone, several each followed by CR LF.
+#pragma once
+
+#include <windows.h>
+#include <ole2.h>
+
+#include <functional>
+#include <string>
+
+namespace zorvanel {
+
+class DropTarget final : public IDropTarget {
+ public:
+  using FilesDropped = std::function<void(const std::string& paths)>;
+  explicit DropTarget(FilesDropped filesDropped) : filesDropped_(std::move(filesDropped)) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+  ULONG STDMETHODCALLTYPE AddRef() override;
+  ULONG STDMETHODCALLTYPE Release() override;
+
+  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL point, DWORD* effect) override;
+  HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL point, DWORD* effect) override;
+  HRESULT STDMETHODCALLTYPE DragLeave() override;
+  HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keys, POINTL point, DWORD* effect) override;
+
+ private:
+  ~DropTarget() = default;  // released through Release only
+
+  LONG references_ = 1;
+  bool offersFiles_ = false;
+  FilesDropped filesDropped_;
+};
+
+// The text of the paths in a shell file list, in the list's order.
+[[nodiscard]] std::string DroppedPathsText(HDROP files);
+
+}  // namespace zorvanel

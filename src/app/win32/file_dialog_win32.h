@@ -1,0 +1,19 @@
+// ShowFileDialog: shows the system's open or save dialog with the stored
+// settings of a FileDialogSettings and, on OK, writes the full path chosen
+// back into its fileName. Cancel or a dialog that cannot be shown: false and
+// nothing changed.
+#pragma once
+
+#include <windows.h>
+
+#include "jobs/file_dialog.h"
+
+namespace zorvanel {
+
+enum class FileDialogKind { Open, Save };
+
+// owner: the window kept disabled while the dialog is open, or nullptr when
+// the dialog is shown from a worker thread and the window stays usable.
+[[nodiscard]] bool ShowFileDialog(FileDialogKind kind, FileDialogSettings& settings, HWND owner);
+
+}  // namespace zorvanel

@@ -1,0 +1,88 @@
+// MainWindow: the program's one window with its control table, the drop
+// target, the remembered password and the click handlers. Its state accessors
+// may be called from any thread: each runs on the window's thread and is
+// complete before it returns.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/win32/control_ids.h"
+#include "app/win32/registry_user_store.h"
+#include "app/win32/window_job_window.h"
+#include "jobs/file_dialog.h"
+#include "password/password_store.h"
+
+namespace zorvanel {
+
+class DropTarget;
+
+class MainWindow final : private PasswordControls {
+ public:
+  explicit MainWindow(HINSTANCE instance);
+  ~MainWindow() override;
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // Creates the hidden owner, the window and its controls, runs the created
+  // sequence (drop target, remembered password, command line) and shows it.
+  [[nodiscard]] bool Create(std::string_view commandLine);
+  // Esc closes the window and Tab moves the focus; true when msg was handled.
+  [[nodiscard]] bool PreTranslate(MSG& msg);
+
+  // Runs call on the window's thread; returns when it has run.
+  void RunOnWindowThread(const std::function<void()>& call);
+
+  [[nodiscard]] std::string BoxText(ControlId box);
+  void SetBoxText(ControlId box, std::string_view text);
+  void SetCaption(std::string_view caption);
+  [[nodiscard]] bool IsAlwaysOnTop();
+  void SetAlwaysOnTop(bool onTop);
+  // Puts always-on-top to what 选择框2 shows now.
+  void MatchAlwaysOnTopToCheckBox();
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  bool OnCreate();
+  void OnCommand(ControlId control, WORD notification);
+  void OnRunCall(LPARAM call);
+  void OnDestroy();
+
+  void OnBrowse();
+  void OnEncrypt();
+  void OnDecrypt();
+  void OnShowPassword();
+  void OnAlwaysOnTop();
+  void OnAbout();
+  void OnRemember();
+  void OnFilesDropped(const std::string& paths);
+
+  void RunCreatedSequence(std::string_view commandLine);
+  void TakeCommandLinePath(std::string_view commandLine);
+  [[nodiscard]] HWND Control(ControlId id) const;
+  [[nodiscard]] bool IsChecked(ControlId box) const;
+  [[nodiscard]] std::string ControlText(ControlId id) const;
+
+  // PasswordControls, used by PasswordStore on the window's thread.
+  [[nodiscard]] std::string ReadPasswordBox() override;
+  void SetPasswordBox(std::string_view text) override;
+  void SetConfirmationBox(std::string_view text) override;
+  [[nodiscard]] std::string RememberButtonCaption() override;
+  void SetRememberButtonCaption(std::string_view caption) override;
+
+  HINSTANCE instance_;
+  HWND owner_ = nullptr;
+  HWND window_ = nullptr;
+  DropTarget* dropTarget_ = nullptr;
+  FileDialogSettings browseDialog_;
+  WindowJobWindow jobWindow_;
+  RegistryUserStore userStore_;
+  PasswordStore passwordStore_;
+};
+
+}  // namespace zorvanel

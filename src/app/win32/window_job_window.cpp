@@ -1,0 +1,27 @@
+#include "app/win32/window_job_window.h"
+
+#include "app/win32/file_dialog_win32.h"
+#include "app/win32/main_window.h"
+#include "app/win32/show_message.h"
+
+namespace zorvanel {
+
+std::string WindowJobWindow::ReadPathBox() { return window_.BoxText(ControlId::PathBox); }
+
+std::string WindowJobWindow::ReadPasswordBox() { return window_.BoxText(ControlId::PasswordBox); }
+
+std::string WindowJobWindow::ReadConfirmationBox() { return window_.BoxText(ControlId::ConfirmationBox); }
+
+void WindowJobWindow::SetPathBox(std::string_view text) { window_.SetBoxText(ControlId::PathBox, text); }
+
+void WindowJobWindow::SetCaption(std::string_view caption) { window_.SetCaption(caption); }
+
+void WindowJobWindow::ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) {
+  zorvanel::ShowMessage(window_, text, icon, title);
+}
+
+bool WindowJobWindow::OpenSaveDialog(FileDialogSettings& settings) {
+  return ShowFileDialog(FileDialogKind::Save, settings, nullptr);
+}
+
+}  // namespace zorvanel

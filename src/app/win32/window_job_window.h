@@ -1,0 +1,29 @@
+// WindowJobWindow: the JobWindow a job gets on Windows. Box reads and writes
+// and the caption go to MainWindow, which runs each on the window's thread;
+// message boxes and the save dialog are shown from the job's own thread, with
+// no owner, so the window stays usable meanwhile.
+#pragma once
+
+#include "jobs/job_window.h"
+
+namespace zorvanel {
+
+class MainWindow;
+
+class WindowJobWindow final : public JobWindow {
+ public:
+  explicit WindowJobWindow(MainWindow& window) : window_(window) {}
+
+  [[nodiscard]] std::string ReadPathBox() override;
+  [[nodiscard]] std::string ReadPasswordBox() override;
+  [[nodiscard]] std::string ReadConfirmationBox() override;
+  void SetPathBox(std::string_view text) override;
+  void SetCaption(std::string_view caption) override;
+  void ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) override;
+  [[nodiscard]] bool OpenSaveDialog(FileDialogSettings& settings) override;
+
+ private:
+  MainWindow& window_;
+};
+
+}  // namespace zorvanel

@@ -1,0 +1,338 @@
+// Encrypting and decrypting through the real window: the save dialog, the
+// messages with their titles and icons, the captions and the files on disk.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "win32/ui_fixture.h"
+
+namespace zorvanel::ui {
+namespace {
+
+const std::string kChinesePassword = "\xc3\xdc\xc2\xeb\xb2\xe2\xca\xd4" "42";  // 密码测试42
+const std::string kChineseName = "\xb2\xe2\xca\xd4\xce\xc4\xbc\xfe.txt";       // 测试文件.txt
+const std::string kMagic = "\x31\x43\x32\x01";
+
+class JobsTest : public ZorvanelWindowTest {
+ protected:
+  void SetUp() override {
+    ZorvanelWindowTest::SetUp();
+    if (work_.empty()) work_ = folder_.path();
+    program_ = Start();
+    ASSERT_TRUE(program_->started());
+  }
+
+  void EnterPasswords(const std::string& password, const std::string& confirmation) const {
+    program_->SetText(ControlId::PasswordBox, password);
+    program_->SetText(ControlId::ConfirmationBox, confirmation);
+  }
+
+  // Runs a job that ends in the save dialog, answers it with name and checks
+  // the success message naming the full path chosen in the source's folder.
+  void RunToSuccess(ControlId button, const std::string& suggested, const std::string& name, Text successHead) const {
+    program_->Click(button);
+    HWND dialog = program_->WaitForSaveDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(program_->SaveDialogName(dialog), suggested);
+    program_->ConfirmSaveDialog(dialog, name);
+    const std::string target = At(name);
+    ExpectMessage(*program_, Cp936(Text::SuccessTitle), Cp936(successHead) + target + Cp936(Text::SuccessTail),
+                  BoxIcon::Information);
+    EXPECT_EQ(program_->Text(ControlId::PathBox), target);
+    EXPECT_EQ(program_->Caption(), "Zorvanel");
+  }
+
+  // Encrypts source (in folder_) into name with password through the window.
+  void Encrypt(const std::string& source, const std::string& password, const std::string& name) const {
+    program_->SetText(ControlId::PathBox, At(source));
+    EnterPasswords(password, password);
+    RunToSuccess(ControlId::EncryptButton, Cp936(Text::EncryptedPrefix) + source, name, Text::EncryptedSuccessHead);
+  }
+
+  [[nodiscard]] std::string At(const std::string& name) const { return work_ + "\\" + name; }
+
+  std::string work_;  // where the files of the test live
+  std::unique_ptr<ProgramDriver> program_;
+};
+
+TEST_F(JobsTest, ChinesePasswordAndNameRoundTrip) {
+  const std::vector<std::uint8_t> content = SampleContent(300000, 7);
+  ASSERT_TRUE(WriteWholeFile(At(kChineseName), content));
+
+  const std::string encryptedName = Cp936(Text::EncryptedPrefix) + kChineseName;
+  ASSERT_NO_FATAL_FAILURE(Encrypt(kChineseName, kChinesePassword, encryptedName));
+  const auto encrypted = ReadWholeFile(At(encryptedName));
+  ASSERT_TRUE(encrypted.has_value());
+  EXPECT_EQ(std::string(encrypted->begin(), encrypted->begin() + 4), kMagic);
+  EXPECT_GT(encrypted->size(), content.size());
+
+  // The path box now names the encrypted file; the confirmation box plays no part.
+  program_->SetText(ControlId::ConfirmationBox, "ignored");
+  const std::string decryptedName = Cp936(Text::DecryptedPrefix) + kChineseName;
+  RunToSuccess(ControlId::DecryptButton, decryptedName, decryptedName, Text::DecryptedSuccessHead);
+  EXPECT_EQ(ReadWholeFile(At(decryptedName)), content);
+}
+
+TEST_F(JobsTest, SameSourceAndPasswordGiveTheSameFile) {
+  ASSERT_TRUE(WriteWholeFile(At("a.bin"), SampleContent(1000, 3)));
+  ASSERT_NO_FATAL_FAILURE(Encrypt("a.bin", "pw", "one.bin"));
+  ASSERT_NO_FATAL_FAILURE(Encrypt("a.bin", "pw", "two.bin"));
+  EXPECT_EQ(ReadWholeFile(At("one.bin")), ReadWholeFile(At("two.bin")));
+}
+
+TEST_F(JobsTest, CancelledSaveDialogChangesNothing) {
+  ASSERT_TRUE(WriteWholeFile(At("a.txt"), Bytes("abc")));
+  const std::string source = At("a.txt");
+  program_->SetText(ControlId::PathBox, source);
+  EnterPasswords("pw", "pw");
+  program_->Click(ControlId::EncryptButton);
+  HWND dialog = program_->WaitForSaveDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(program_->Caption(), "Zorvanel");
+  program_->CancelSaveDialog(dialog);
+  WaitUntil([&] { return !program_->NoMessageBox(); }, std::chrono::seconds(1));
+  EXPECT_TRUE(program_->NoMessageBox());
+  EXPECT_EQ(program_->Text(ControlId::PathBox), source);
+  EXPECT_EQ(program_->Caption(), "Zorvanel");
+  EXPECT_FALSE(FileExists(At(Cp936(Text::EncryptedPrefix) + "a.txt")));
+}
+
+TEST_F(JobsTest, PasswordEmptiedWhileTheDialogIsOpenIsNotUsed) {
+  const std::vector<std::uint8_t> content = SampleContent(5000, 11);
+  ASSERT_TRUE(WriteWholeFile(At("a.txt"), content));
+  program_->SetText(ControlId::PathBox, At("a.txt"));
+  EnterPasswords("checked", "checked");
+  program_->Click(ControlId::EncryptButton);
+  HWND dialog = program_->WaitForSaveDialog();
+  ASSERT_NE(dialog, nullptr);
+  // The window stays usable while a job's dialog is open.
+  EXPECT_TRUE(IsWindowEnabled(program_->window()));
+  EnterPasswords("", "");
+  program_->SetText(ControlId::PathBox, At("elsewhere.txt"));
+  program_->ConfirmSaveDialog(dialog, "out.txt");
+  ExpectMessage(*program_, Cp936(Text::SuccessTitle),
+                Cp936(Text::EncryptedSuccessHead) + At("out.txt") + Cp936(Text::SuccessTail),
+                BoxIcon::Information);
+  const auto encrypted = ReadWholeFile(At("out.txt"));
+  ASSERT_TRUE(encrypted.has_value());
+  EXPECT_EQ(std::string(encrypted->begin(), encrypted->begin() + 4), kMagic);
+
+  // It opens with the password that passed the checks.
+  EnterPasswords("checked", "");
+  RunToSuccess(ControlId::DecryptButton, Cp936(Text::DecryptedPrefix) + "out.txt", "back.txt",
+               Text::DecryptedSuccessHead);
+  EXPECT_EQ(ReadWholeFile(At("back.txt")), content);
+}
+
+TEST_F(JobsTest, EncryptingOntoTheSourceIsRefusedAndKeepsIt) {
+  const std::vector<std::uint8_t> content = SampleContent(2000, 5);
+  ASSERT_TRUE(WriteWholeFile(At("a.txt"), content));
+  program_->SetText(ControlId::PathBox, At("a.txt"));
+  EnterPasswords("pw", "pw");
+  program_->Click(ControlId::EncryptButton);
+  HWND dialog = program_->WaitForSaveDialog();
+  ASSERT_NE(dialog, nullptr);
+  program_->ConfirmSaveDialog(dialog, "a.txt");
+  program_->AnswerQuestion(IDYES);  // replace the existing file?
+  ExpectError(*program_, Text::TargetIsSource);
+  EXPECT_EQ(ReadWholeFile(At("a.txt")), content);
+  EXPECT_EQ(program_->Caption(), "Zorvanel");
+}
+
+TEST_F(JobsTest, FailedWritesAreReportedAndLeaveTheTargetAlone) {
+  ASSERT_TRUE(WriteWholeFile(At("a.txt"), Bytes("plain")));
+  ASSERT_NO_FATAL_FAILURE(Encrypt("a.txt", "pw", "sealed.txt"));
+  ASSERT_TRUE(WriteWholeFile(At("locked.txt"), Bytes("keep")));
+  // Held open without sharing, the target cannot be replaced.
+  HANDLE lock = CreateFileA(At("locked.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+
+  struct Case {
+    ControlId button;
+    const char* source;
+    Text message;
+  };
+  for (const Case& c : {Case{ControlId::EncryptButton, "a.txt", Text::WriteEncryptedFailed},
+                        Case{ControlId::DecryptButton, "sealed.txt", Text::WriteDecryptedFailed}}) {
+    SCOPED_TRACE(c.source);
+    program_->SetText(ControlId::PathBox, At(c.source));
+    EnterPasswords("pw", "pw");
+    program_->Click(c.button);
+    HWND dialog = program_->WaitForSaveDialog();
+    ASSERT_NE(dialog, nullptr);
+    program_->ConfirmSaveDialog(dialog, "locked.txt");
+    program_->AnswerQuestion(IDYES);
+    ExpectError(*program_, c.message);
+    EXPECT_EQ(program_->Caption(), "Zorvanel");
+  }
+  CloseHandle(lock);
+  EXPECT_EQ(ReadWholeFile(At("locked.txt")), Bytes("keep"));
+}
+
+enum class Source { File, InitialText, Folder, Wildcard, Locked, TooLarge };
+
+struct EncryptRefusal {
+  const char* name;
+  const char* password;
+  const char* confirmation;
+  Source source;
+  Text message;
+};
+
+constexpr EncryptRefusal kEncryptRefusals[] = {
+    {"EmptyPassword", "", "x", Source::File, Text::EnterPassword},
+    {"ConfirmationWithATrailingSpace", "pw", "pw ", Source::File, Text::PasswordsDiffer},
+    {"InitialPathText", "pw", "pw", Source::InitialText, Text::FileMissing},
+    {"Folder", "pw", "pw", Source::Folder, Text::FileMissing},
+    {"WildcardPattern", "pw", "pw", Source::Wildcard, Text::FileMissing},
+    {"SourceLockedByAnotherProgram", "pw", "pw", Source::Locked, Text::ReadSourceFailed},
+    {"SourceOf2GB", "pw", "pw", Source::TooLarge, Text::TooLarge},
+};
+
+class EncryptRefusalTest : public JobsTest, public ::testing::WithParamInterface<EncryptRefusal> {};
+
+TEST_P(EncryptRefusalTest, StopsWithItsMessageBeforeAnyDialog) {
+  const EncryptRefusal& c = GetParam();
+  ASSERT_TRUE(WriteWholeFile(At("a.txt"), Bytes("abc")));
+  HANDLE held = INVALID_HANDLE_VALUE;
+  switch (c.source) {
+    case Source::File:
+      program_->SetText(ControlId::PathBox, At("a.txt"));
+      break;
+    case Source::InitialText:
+      break;
+    case Source::Folder:
+      program_->SetText(ControlId::PathBox, work_);
+      break;
+    case Source::Wildcard:
+      program_->SetText(ControlId::PathBox, At("*.txt"));
+      break;
+    case Source::Locked:
+      held = CreateFileA(At("a.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+      program_->SetText(ControlId::PathBox, At("a.txt"));
+      break;
+    case Source::TooLarge: {
+      // Sparse where the file system allows: 2^31 bytes without writing them.
+      held = CreateFileA(At("big.bin").c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0,
+                         nullptr);
+      LARGE_INTEGER size{};
+      size.QuadPart = 1LL << 31;
+      SetFilePointerEx(held, size, nullptr, FILE_BEGIN);
+      SetEndOfFile(held);
+      program_->SetText(ControlId::PathBox, At("big.bin"));
+      break;
+    }
+  }
+  EnterPasswords(c.password, c.confirmation);
+  program_->Click(ControlId::EncryptButton);
+  ExpectError(*program_, c.message);
+  if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+  EXPECT_EQ(program_->Caption(), "Zorvanel");
+  EXPECT_FALSE(FileExists(At(Cp936(Text::EncryptedPrefix) + "a.txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, EncryptRefusalTest, ::testing::ValuesIn(kEncryptRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+enum class Damage { None, Missing, NeverEncrypted, WrongPassword, ChangedByte };
+
+struct DecryptRefusal {
+  const char* name;
+  const char* password;
+  Damage damage;
+  Text message;
+  const char* captionAfter;
+};
+
+constexpr DecryptRefusal kDecryptRefusals[] = {
+    {"EmptyPassword", "", Damage::None, Text::EnterPassword, "Zorvanel"},
+    {"MissingFile", "pw", Damage::Missing, Text::OpenEncryptedFailed, "Zorvanel"},
+    {"NeverEncryptedFile", "pw", Damage::NeverEncrypted, Text::NotEncrypted, "Zorvanel"},
+    {"WrongPassword", "other", Damage::WrongPassword, Text::WrongPassword, "Zorvanel"},
+    {"OneChangedContentByte", "pw", Damage::ChangedByte, Text::ContentTampered, "Zorvanel"},
+};
+
+class DecryptRefusalTest : public JobsTest, public ::testing::WithParamInterface<DecryptRefusal> {};
+
+TEST_P(DecryptRefusalTest, StopsWithItsMessageAndWritesNothing) {
+  const DecryptRefusal& c = GetParam();
+  ASSERT_TRUE(WriteWholeFile(At("a.txt"), SampleContent(4000, 9)));
+  ASSERT_NO_FATAL_FAILURE(Encrypt("a.txt", "pw", "sealed.txt"));
+  std::string path = At("sealed.txt");
+  if (c.damage == Damage::Missing) path = At("missing.txt");
+  if (c.damage == Damage::NeverEncrypted) path = At("a.txt");
+  if (c.damage == Damage::ChangedByte) {
+    auto bytes = *ReadWholeFile(path);
+    bytes.back() ^= 0x01;
+    ASSERT_TRUE(WriteWholeFile(path, bytes));
+  }
+  program_->SetText(ControlId::PathBox, path);
+  EnterPasswords(c.password, "");
+  program_->Click(ControlId::DecryptButton);
+  ExpectError(*program_, c.message);
+  EXPECT_EQ(program_->Caption(), c.captionAfter);
+  EXPECT_EQ(program_->Text(ControlId::PathBox), path);
+  EXPECT_FALSE(FileExists(At(Cp936(Text::DecryptedPrefix) + "sealed.txt")));
+  EXPECT_FALSE(FileExists(At(Cp936(Text::DecryptedPrefix) + "a.txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, DecryptRefusalTest, ::testing::ValuesIn(kDecryptRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(JobsTest, DecryptShowsVerifyingWhileItsDialogIsOpenAndRestoresOnCancel) {
+  ASSERT_TRUE(WriteWholeFile(At("a.txt"), Bytes("abc")));
+  ASSERT_NO_FATAL_FAILURE(Encrypt("a.txt", "pw", "sealed.txt"));
+  program_->Click(ControlId::DecryptButton);
+  HWND dialog = program_->WaitForSaveDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(program_->Caption(), Cp936(Text::VerifyingCaption));
+  program_->CancelSaveDialog(dialog);
+  EXPECT_TRUE(WaitForCaption(*program_, "Zorvanel"));
+  EXPECT_TRUE(program_->NoMessageBox());
+  EXPECT_FALSE(FileExists(At(Cp936(Text::DecryptedPrefix) + "sealed.txt")));
+}
+
+TEST_F(JobsTest, DecryptingIntoTheEncryptedFileReplacesIt) {
+  const std::vector<std::uint8_t> content = SampleContent(3000, 13);
+  ASSERT_TRUE(WriteWholeFile(At("a.txt"), content));
+  ASSERT_NO_FATAL_FAILURE(Encrypt("a.txt", "pw", "sealed.txt"));
+  program_->Click(ControlId::DecryptButton);
+  HWND dialog = program_->WaitForSaveDialog();
+  ASSERT_NE(dialog, nullptr);
+  program_->ConfirmSaveDialog(dialog, "sealed.txt");
+  program_->AnswerQuestion(IDYES);
+  ExpectMessage(*program_, Cp936(Text::SuccessTitle),
+                Cp936(Text::DecryptedSuccessHead) + At("sealed.txt") + Cp936(Text::SuccessTail),
+                BoxIcon::Information);
+  EXPECT_EQ(ReadWholeFile(At("sealed.txt")), content);
+}
+
+// Run by tests/win32/interop.sh between two runs of the Linux zorvanel-cli,
+// in a folder both can see: the window encrypts a file for the command line
+// and decrypts the file the command line encrypted, both with a Chinese
+// password. Skipped when no such folder is given.
+class InteropTest : public JobsTest {
+ protected:
+  void SetUp() override {
+    const char* folder = std::getenv("ZORVANEL_INTEROP_FOLDER");
+    if (folder == nullptr) GTEST_SKIP() << "ZORVANEL_INTEROP_FOLDER is not set";
+    work_ = WindowsPathOf(folder);
+    JobsTest::SetUp();
+  }
+};
+
+TEST_F(InteropTest, WindowAndCommandLineOpenEachOthersFiles) {
+  // 文件.bin, encrypted here for the command line to open.
+  const std::string source = "\xce\xc4\xbc\xfe.bin";
+  ASSERT_NO_FATAL_FAILURE(Encrypt(source, kChinesePassword, "from-window.zvl"));
+  // from-cli.zvl was encrypted by the command line.
+  program_->SetText(ControlId::PathBox, At("from-cli.zvl"));
+  EnterPasswords(kChinesePassword, "");
+  RunToSuccess(ControlId::DecryptButton, Cp936(Text::DecryptedPrefix) + "from-cli.zvl", "opened-by-window.bin",
+               Text::DecryptedSuccessHead);
+}
+
+}  // namespace
+}  // namespace zorvanel::ui

@@ -1,0 +1,198 @@
+#include "win32/program_driver.h"
+
+#include <thread>
+#include <vector>
+
+namespace zorvanel::ui {
+namespace {
+
+constexpr int kNameField = 0x47c;     // the save dialog's file-name combo box
+constexpr int kMessageText = 0xffff;  // the static text of a message box
+constexpr int kMessageIcon = 0x440;   // the icon of a message box
+
+std::string ClassOf(HWND window) {
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof(name));
+  return name;
+}
+
+std::string WindowText(HWND window) {
+  const int length = static_cast<int>(SendMessageA(window, WM_GETTEXTLENGTH, 0, 0));
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  const auto copied = SendMessageA(window, WM_GETTEXT, static_cast<WPARAM>(length + 1), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(copied));
+  return text;
+}
+
+std::vector<HWND> TopWindowsOf(DWORD processId) {
+  struct Search {
+    DWORD processId;
+    std::vector<HWND> found;
+  } search{processId, {}};
+  EnumWindows(
+      [](HWND window, LPARAM parameter) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(parameter);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == s.processId) s.found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+enum class DialogKind { Message, Question, Save };
+
+DialogKind KindOf(HWND dialog) {
+  if (GetDlgItem(dialog, kNameField) != nullptr) return DialogKind::Save;
+  if (GetDlgItem(dialog, IDYES) != nullptr) return DialogKind::Question;
+  return DialogKind::Message;
+}
+
+HWND FindDialog(DWORD processId, DialogKind kind) {
+  for (HWND window : TopWindowsOf(processId)) {
+    if (IsWindowVisible(window) && ClassOf(window) == "#32770" && KindOf(window) == kind) return window;
+  }
+  return nullptr;
+}
+
+// The icon is read off the screen: the stop sign is drawn in red, the
+// information sign in blue, and no icon leaves the box's grey face.
+BoxIcon JudgeIcon(HWND box) {
+  HWND icon = GetDlgItem(box, kMessageIcon);
+  if (icon == nullptr || !IsWindowVisible(icon)) return BoxIcon::None;
+  RECT area{};
+  GetWindowRect(icon, &area);
+  if (area.right - area.left < 8) return BoxIcon::None;
+  HDC screen = GetDC(nullptr);
+  int red = 0;
+  int blue = 0;
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) {
+      const COLORREF colour = GetPixel(screen, x, y);
+      const int r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
+      if (r > 150 && g < 100 && b < 100) ++red;
+      if (b > 150 && r < 120) ++blue;
+    }
+  }
+  ReleaseDC(nullptr, screen);
+  if (red > 20 && red > blue) return BoxIcon::Error;
+  if (blue > 20 && blue > red) return BoxIcon::Information;
+  if (red == 0 && blue == 0) return BoxIcon::None;
+  return BoxIcon::Other;
+}
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+ProgramDriver::ProgramDriver(const std::string& program, const std::string& commandLine) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof(startup);
+  std::string line = commandLine;
+  if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_)) {
+    process_ = PROCESS_INFORMATION{};
+    return;
+  }
+  WaitForInputIdle(process_.hProcess, 20000);
+  WaitUntil([&] {
+    for (HWND window : TopWindowsOf(process_.dwProcessId)) {
+      if (ClassOf(window) == kMainWindowClass && IsWindowVisible(window)) window_ = window;
+    }
+    return window_ != nullptr;
+  });
+}
+
+ProgramDriver::~ProgramDriver() {
+  if (process_.hProcess == nullptr) return;
+  if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+    TerminateProcess(process_.hProcess, 99);
+    WaitForSingleObject(process_.hProcess, 10000);
+  }
+  CloseHandle(process_.hThread);
+  CloseHandle(process_.hProcess);
+}
+
+HWND ProgramDriver::Control(ControlId id) const { return GetDlgItem(window_, static_cast<int>(id)); }
+
+std::string ProgramDriver::Text(ControlId id) const { return WindowText(Control(id)); }
+
+void ProgramDriver::SetText(ControlId id, const std::string& text) const {
+  SendMessageA(Control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::string ProgramDriver::Caption() const { return WindowText(window_); }
+
+bool ProgramDriver::IsChecked(ControlId id) const {
+  return SendMessageA(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+bool ProgramDriver::IsTopmost() const { return (GetWindowLongA(window_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+void ProgramDriver::Click(ControlId id) const { PostMessageA(Control(id), BM_CLICK, 0, 0); }
+
+void ProgramDriver::PressEscape(ControlId focus) const {
+  PostMessageA(Control(focus), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+  PostMessageA(Control(focus), WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0010001));
+}
+
+std::optional<MessageBoxSeen> ProgramDriver::WaitForMessageBox() const {
+  HWND box = nullptr;
+  if (!WaitUntil([&] { return (box = FindDialog(process_.dwProcessId, DialogKind::Message)) != nullptr; })) {
+    return std::nullopt;
+  }
+  // Let the box paint itself before its icon is looked at.
+  WaitUntil([&] { return JudgeIcon(box) != BoxIcon::Other; }, std::chrono::seconds(2));
+  return MessageBoxSeen{box, WindowText(box), WindowText(GetDlgItem(box, kMessageText)), JudgeIcon(box)};
+}
+
+void ProgramDriver::CloseMessageBox(const MessageBoxSeen& box) const {
+  PostMessageA(box.box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  WaitUntil([&] { return !IsWindow(box.box); });
+}
+
+bool ProgramDriver::NoMessageBox() const { return FindDialog(process_.dwProcessId, DialogKind::Message) == nullptr; }
+
+void ProgramDriver::AnswerQuestion(int button) const {
+  HWND question = nullptr;
+  WaitUntil([&] { return (question = FindDialog(process_.dwProcessId, DialogKind::Question)) != nullptr; });
+  PostMessageA(question, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+}
+
+HWND ProgramDriver::WaitForSaveDialog() const {
+  HWND dialog = nullptr;
+  WaitUntil([&] { return (dialog = FindDialog(process_.dwProcessId, DialogKind::Save)) != nullptr; });
+  return dialog;
+}
+
+std::string ProgramDriver::SaveDialogName(HWND dialog) const { return WindowText(GetDlgItem(dialog, kNameField)); }
+
+void ProgramDriver::ConfirmSaveDialog(HWND dialog, const std::string& name) const {
+  SendMessageA(GetDlgItem(dialog, kNameField), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+void ProgramDriver::CancelSaveDialog(HWND dialog) const {
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  WaitUntil([&] { return !IsWindow(dialog); });
+}
+
+std::optional<DWORD> ProgramDriver::WaitForExit() const {
+  if (WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0) return std::nullopt;
+  DWORD code = 0;
+  GetExitCodeProcess(process_.hProcess, &code);
+  return code;
+}
+
+bool WaitForCaption(const ProgramDriver& program, const std::string& caption) {
+  return WaitUntil([&] { return program.Caption() == caption; });
+}
+
+}  // namespace zorvanel::ui

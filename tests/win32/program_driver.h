@@ -1,0 +1,79 @@
+// ProgramDriver: starts the real Zorvanel.exe and drives it the way a user's
+// mouse and keyboard would, by window messages: finds the window by its class
+// and the controls by id, sets texts, clicks, reads and closes message boxes,
+// fills or cancels the save dialog. Every wait polls with a generous limit,
+// so a slow machine is never mistaken for a failure.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/win32/control_ids.h"
+
+namespace zorvanel::ui {
+
+// How a message box looked: the icon is judged by the colours it is drawn in.
+enum class BoxIcon { None, Error, Information, Other };
+
+struct MessageBoxSeen {
+  HWND box = nullptr;
+  std::string title;
+  std::string text;
+  BoxIcon icon = BoxIcon::Other;
+};
+
+// Waits until condition holds or the limit passes; true when it held.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+class ProgramDriver {
+ public:
+  // program: the .exe to run; commandLine: the whole line, program name
+  // included; folder: the current folder it starts in.
+  ProgramDriver(const std::string& program, const std::string& commandLine);
+  ~ProgramDriver();  // ends the program if it still runs
+  ProgramDriver(const ProgramDriver&) = delete;
+  ProgramDriver& operator=(const ProgramDriver&) = delete;
+
+  [[nodiscard]] bool started() const { return window_ != nullptr; }
+  [[nodiscard]] HWND window() const { return window_; }
+  [[nodiscard]] HWND Control(ControlId id) const;
+
+  [[nodiscard]] std::string Text(ControlId id) const;
+  void SetText(ControlId id, const std::string& text) const;
+  [[nodiscard]] std::string Caption() const;
+  [[nodiscard]] bool IsChecked(ControlId id) const;
+  [[nodiscard]] bool IsTopmost() const;
+  // Posted, like a real click: the program may open a modal box in response.
+  void Click(ControlId id) const;
+  void PressEscape(ControlId focus) const;
+
+  // The message box the program shows next (not the save dialog).
+  [[nodiscard]] std::optional<MessageBoxSeen> WaitForMessageBox() const;
+  void CloseMessageBox(const MessageBoxSeen& box) const;
+  // True when no message box is open.
+  [[nodiscard]] bool NoMessageBox() const;
+  // The reply of a question box owned by the save dialog (overwrite?): IDYES/IDNO.
+  void AnswerQuestion(int button) const;
+
+  [[nodiscard]] HWND WaitForSaveDialog() const;
+  [[nodiscard]] std::string SaveDialogName(HWND dialog) const;
+  // Types name into the name field and presses OK.
+  void ConfirmSaveDialog(HWND dialog, const std::string& name) const;
+  void CancelSaveDialog(HWND dialog) const;
+
+  [[nodiscard]] std::optional<DWORD> WaitForExit() const;
+  [[nodiscard]] DWORD processId() const { return process_.dwProcessId; }
+
+ private:
+  PROCESS_INFORMATION process_{};
+  HWND window_ = nullptr;
+};
+
+// Waits until the window's caption equals caption.
+bool WaitForCaption(const ProgramDriver& program, const std::string& caption);
+
+}  // namespace zorvanel::ui
