@@ -1,1 +1,296 @@
-// placeholder: implementation pending
+// Files on Windows: CreateFileA handles with the share flags enforced by the
+// OS, byte paths in the ANSI code page (code page 936 on a Chinese system).
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+#include <random>
+
+#include "jobs/path_conventions.h"
+#include "platform/files.h"
+
+namespace zorvanel {
+namespace {
+
+// Keeps one ReadFile or WriteFile well inside a DWORD count.
+constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
+
+enum class Failure { Missing, AlreadyExists, Other };
+
+// The one place a Win32 error code becomes ours.
+Failure LastFailure() {
+  switch (::GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return Failure::Missing;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return Failure::AlreadyExists;
+    default:
+      return Failure::Other;
+  }
+}
+
+class ScopedHandle {
+ public:
+  explicit ScopedHandle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+  ~ScopedHandle() { (void)Close(); }
+  ScopedHandle(const ScopedHandle&) = delete;
+  ScopedHandle& operator=(const ScopedHandle&) = delete;
+
+  [[nodiscard]] bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+  [[nodiscard]] HANDLE get() const { return handle_; }
+
+  bool Close() {
+    if (!valid()) return false;
+    const bool closed = ::CloseHandle(handle_) != FALSE;
+    handle_ = INVALID_HANDLE_VALUE;
+    return closed;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+class WindowsFile final : public File {
+ public:
+  explicit WindowsFile(HANDLE handle) : handle_(handle) {}
+
+  std::optional<std::size_t> Read(std::span<std::uint8_t> buffer) override {
+    std::size_t total = 0;
+    while (total < buffer.size()) {
+      const auto want = static_cast<DWORD>(std::min(buffer.size() - total, kMaxTransfer));
+      DWORD got = 0;
+      if (!::ReadFile(handle_.get(), buffer.data() + total, want, &got, nullptr)) return std::nullopt;
+      if (got == 0) break;
+      total += got;
+    }
+    return total;
+  }
+
+  bool Write(std::span<const std::uint8_t> bytes) override {
+    std::size_t total = 0;
+    while (total < bytes.size()) {
+      const auto want = static_cast<DWORD>(std::min(bytes.size() - total, kMaxTransfer));
+      DWORD put = 0;
+      // Fewer bytes than asked means a full disk: a failure, not a retry.
+      if (!::WriteFile(handle_.get(), bytes.data() + total, want, &put, nullptr) || put != want) {
+        writeFailed_ = true;
+        return false;
+      }
+      total += put;
+    }
+    return true;
+  }
+
+  // A synchronous handle moves its pointer on every read, so the position is
+  // put back afterwards.
+  std::optional<std::size_t> ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) override {
+    const std::int64_t position = Position();
+    if (offset < 0 || !Seek(offset, Origin::Begin)) return std::nullopt;
+    const std::optional<std::size_t> count = Read(buffer);
+    if (!Seek(position, Origin::Begin)) return std::nullopt;
+    return count;
+  }
+
+  bool Seek(std::int64_t offset, Origin origin) override {
+    const DWORD method = origin == Origin::Begin ? FILE_BEGIN : origin == Origin::Current ? FILE_CURRENT : FILE_END;
+    LARGE_INTEGER distance;
+    distance.QuadPart = offset;
+    return handle_.valid() && ::SetFilePointerEx(handle_.get(), distance, nullptr, method) != FALSE;
+  }
+
+  std::int64_t Position() const override {
+    LARGE_INTEGER zero;
+    zero.QuadPart = 0;
+    LARGE_INTEGER position;
+    if (!handle_.valid() || !::SetFilePointerEx(handle_.get(), zero, &position, FILE_CURRENT)) return 0;
+    return position.QuadPart;
+  }
+
+  std::optional<std::int64_t> Size() override {
+    LARGE_INTEGER size;
+    if (!handle_.valid() || !::GetFileSizeEx(handle_.get(), &size)) return std::nullopt;
+    return size.QuadPart;
+  }
+
+  bool Close() override { return handle_.Close() && !writeFailed_; }
+
+ private:
+  ScopedHandle handle_;
+  bool writeFailed_ = false;
+};
+
+DWORD DesiredAccess(Access access) {
+  switch (access) {
+    case Access::Read:
+      return GENERIC_READ;
+    case Access::Write:
+      return GENERIC_WRITE;
+    case Access::ReadWrite:
+      return GENERIC_READ | GENERIC_WRITE;
+  }
+  return 0;
+}
+
+DWORD CreationDisposition(Disposition disposition) {
+  switch (disposition) {
+    case Disposition::OpenExisting:
+      return OPEN_EXISTING;
+    case Disposition::CreateAlways:
+      return CREATE_ALWAYS;
+    case Disposition::OpenAlways:
+      return OPEN_ALWAYS;
+  }
+  return OPEN_EXISTING;
+}
+
+DWORD ShareFlags(Share share) {
+  switch (share) {
+    case Share::ReadWrite:
+      return FILE_SHARE_READ | FILE_SHARE_WRITE;
+    case Share::WriteOnly:
+      return FILE_SHARE_WRITE;
+    case Share::ReadOnly:
+      return FILE_SHARE_READ;
+    case Share::None:
+      return 0;
+  }
+  return 0;
+}
+
+std::unique_ptr<File> FileOf(HANDLE handle) {
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  return std::make_unique<WindowsFile>(handle);
+}
+
+// The byte just after the last separator, stepping over double-byte
+// characters whose second byte may be 0x5C.
+std::size_t NameStart(const std::string& path) {
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < path.size(); ++k) {
+    const auto byte = static_cast<BYTE>(path[k]);
+    if (::IsDBCSLeadByte(byte) && k + 1 < path.size()) {
+      ++k;
+    } else if (byte == '\\' || byte == '/' || byte == ':') {
+      start = k + 1;
+    }
+  }
+  return start;
+}
+
+// The longest prefix of name of at most limit bytes that ends on a character boundary.
+std::string CutToCharacters(const std::string& name, std::size_t limit) {
+  std::size_t end = 0;
+  while (end < name.size()) {
+    const std::size_t width = ::IsDBCSLeadByte(static_cast<BYTE>(name[end])) && end + 1 < name.size() ? 2 : 1;
+    if (end + width > limit) break;
+    end += width;
+  }
+  return name.substr(0, end);
+}
+
+std::string RandomSuffix() {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937 generator{std::random_device{}() ^ ::GetCurrentProcessId()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof(kLetters) - 2);
+  std::string suffix(6, 'x');
+  for (char& letter : suffix) letter = kLetters[pick(generator)];
+  return suffix;
+}
+
+// "<folder>~<name>.zorvanel-XXXXXX", the name cut short to keep the path
+// within MAX_PATH. No hidden attribute: the rename would carry it over.
+std::string TemporaryPath(const std::string& target) {
+  static const std::string kMarker = ".zorvanel-";
+  const std::size_t nameStart = NameStart(target);
+  const std::string folder = target.substr(0, nameStart);
+  const std::size_t fixed = folder.size() + 1 + kMarker.size() + 6;
+  const std::size_t room = fixed < MAX_PATH - 1 ? MAX_PATH - 1 - fixed : 0;
+  return folder + "~" + CutToCharacters(target.substr(nameStart), room) + kMarker + RandomSuffix();
+}
+
+class WindowsFiles final : public Files {
+ public:
+  std::unique_ptr<File> Open(const std::string& path, Access access, Disposition disposition,
+                             Share share) override {
+    if (path.empty()) return nullptr;
+    return FileOf(::CreateFileA(path.c_str(), DesiredAccess(access), ShareFlags(share), nullptr,
+                                CreationDisposition(disposition), FILE_ATTRIBUTE_NORMAL, nullptr));
+  }
+
+  bool Exists(const std::string& path) override {
+    if (path.empty()) return false;
+    WIN32_FIND_DATAA found;
+    const HANDLE search = ::FindFirstFileA(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    ::FindClose(search);
+    return true;
+  }
+
+  PathKind Kind(const std::string& path) override {
+    if (path.empty()) return PathKind::Missing;
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Folder;
+    if (attributes & FILE_ATTRIBUTE_DEVICE) return PathKind::Other;
+    return PathKind::RegularFile;
+  }
+
+  bool SameFile(const std::string& a, const std::string& b) override {
+    BY_HANDLE_FILE_INFORMATION first;
+    BY_HANDLE_FILE_INFORMATION second;
+    if (!Identify(a, first) || !Identify(b, second)) return false;
+    return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+  }
+
+  std::unique_ptr<File> CreateTemporaryBeside(const std::string& target, std::string& temporaryPath) override {
+    static constexpr int kAttempts = 100;
+    if (target.empty()) return nullptr;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+      std::string candidate = TemporaryPath(target);
+      const HANDLE handle = ::CreateFileA(candidate.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (handle == INVALID_HANDLE_VALUE) {
+        if (LastFailure() == Failure::AlreadyExists) continue;
+        return nullptr;
+      }
+      temporaryPath = std::move(candidate);
+      return FileOf(handle);
+    }
+    return nullptr;
+  }
+
+  bool Replace(const std::string& from, const std::string& to) override {
+    if (from.empty() || to.empty()) return false;
+    return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+  }
+
+  bool Remove(const std::string& path) override {
+    if (path.empty()) return false;
+    return ::DeleteFileA(path.c_str()) != FALSE || LastFailure() == Failure::Missing;
+  }
+
+ private:
+  // Volume serial number and file index of whatever the path names.
+  static bool Identify(const std::string& path, BY_HANDLE_FILE_INFORMATION& information) {
+    if (path.empty()) return false;
+    // Backup semantics let a folder be opened too; no access is asked, so
+    // sharing never refuses this look.
+    ScopedHandle handle(::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return handle.valid() && ::GetFileInformationByHandle(handle.get(), &information) != FALSE;
+  }
+};
+
+}  // namespace
+
+Files& SystemFiles() {
+  static WindowsFiles files;
+  return files;
+}
+
+const PathConventions& NativeConventions() { return kWindowsPaths; }
+
+}  // namespace zorvanel
