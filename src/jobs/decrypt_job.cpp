@@ -153,11 +153,11 @@ class DecryptRun {
 }  // namespace
 
 void DecryptJob(JobWindow& window, Files& files, const PathConventions& conventions) {
-  DecryptJob(window, files, conventions, kKeptContentLimit);
+  DecryptJobWithKeptLimit(window, files, conventions, kKeptContentLimit);
 }
 
-void DecryptJob(JobWindow& window, Files& files, const PathConventions& conventions,
-                std::int64_t keptContentLimit) {
+void DecryptJobWithKeptLimit(JobWindow& window, Files& files, const PathConventions& conventions,
+                             std::int64_t keptContentLimit) {
   DecryptRun(window, files, conventions, keptContentLimit).Run();
 }
 

@@ -17,7 +17,8 @@ namespace zorvanel {
 inline constexpr std::int64_t kKeptContentLimit = std::int64_t{64} << 20;
 
 void DecryptJob(JobWindow& window, Files& files, const PathConventions& conventions);
-void DecryptJob(JobWindow& window, Files& files, const PathConventions& conventions,
-                std::int64_t keptContentLimit);
+// The same job with another limit (a distinct name, so &DecryptJob stays unambiguous).
+void DecryptJobWithKeptLimit(JobWindow& window, Files& files, const PathConventions& conventions,
+                             std::int64_t keptContentLimit);
 
 }  // namespace zorvanel

@@ -203,7 +203,7 @@ class DecryptJobKeptLimitTest : public DecryptJobTest, public ::testing::WithPar
 TEST_P(DecryptJobKeptLimitTest, DecryptsWhateverTheLimitAndCatchesChangesOnASecondRead) {
   const auto limit = static_cast<std::int64_t>(content.size()) - GetParam().limitBelowContent;
   window.saveDialogAnswers = {target};
-  DecryptJob(window, files, NativeConventions(), limit);
+  DecryptJobWithKeptLimit(window, files, NativeConventions(), limit);
   EXPECT_EQ(window.captions, (std::vector<std::string>{"正在校验数据", "正在解密", "Zorvanel"}));
   EXPECT_EQ(ReadBytes(target), content);
 
@@ -214,7 +214,7 @@ TEST_P(DecryptJobKeptLimitTest, DecryptsWhateverTheLimitAndCatchesChangesOnASeco
   window.passwordBox = "secret";
   window.saveDialogAnswers = {folder.File("second.out")};
   window.whileSaveDialogOpen = [&] { WriteBytes(encrypted, changed); };
-  DecryptJob(window, files, NativeConventions(), limit);
+  DecryptJobWithKeptLimit(window, files, NativeConventions(), limit);
   if (GetParam().changeNoticed) {
     EXPECT_EQ(window.messages.at(0).text, "文件已经被非法篡改！");
     EXPECT_EQ(window.caption, "Zorvanel");
@@ -230,14 +230,14 @@ INSTANTIATE_TEST_SUITE_P(Limits, DecryptJobKeptLimitTest, ::testing::ValuesIn(kK
 
 TEST_F(DecryptJobTest, ContentOverTheLimitCanReplaceTheEncryptedFileItself) {
   window.saveDialogAnswers = {encrypted};
-  DecryptJob(window, files, NativeConventions(), 100);
+  DecryptJobWithKeptLimit(window, files, NativeConventions(), 100);
   EXPECT_EQ(window.messages.at(0).title, "成功");
   EXPECT_EQ(ReadBytes(encrypted), content);
 }
 
 TEST_F(DecryptJobTest, ContentOverTheLimitThatCannotBeWrittenLeavesNothing) {
   window.saveDialogAnswers = {folder.File("no/such/folder/out.txt")};
-  DecryptJob(window, files, NativeConventions(), 100);
+  DecryptJobWithKeptLimit(window, files, NativeConventions(), 100);
   EXPECT_EQ(window.messages.at(0).text, "写入解密文件失败！");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"已加密_report.txt"});
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,15 @@ TEST_F(EncryptJobTest, EditsMadeWhileTheDialogIsOpenAreNotUsed) {
   Run();
   EXPECT_EQ(window.messages.at(0).title, "成功");
   EXPECT_EQ(Decrypted(target, "secret"), content);
+}
+
+TEST_F(EncryptJobTest, UnreadableSourceIsRefusedBeforeTheDialog) {
+  std::filesystem::permissions(source, std::filesystem::perms::none);
+  if (std::ifstream(source).is_open()) GTEST_SKIP() << "permissions do not bind this user";
+  window.saveDialogAnswers = {target};
+  Run();
+  EXPECT_EQ(window.events, std::vector<std::string>{"message:错误:读取源文件失败！"});
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"report.txt"});
 }
 
 TEST_F(EncryptJobTest, EmptySourceGivesA72ByteFile) {
