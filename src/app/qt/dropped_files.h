@@ -1,0 +1,17 @@
+// Dropped files: what the window accepts from a drag (local files only, never
+// text or links) and the path box text a drop gives.
+#pragma once
+
+#include <QMimeData>
+#include <QString>
+
+namespace zorvanel::qt {
+
+// True when the data is a non-empty list of URLs that all name local files.
+[[nodiscard]] bool IsLocalFileList(const QMimeData& data);
+
+// One file gives its path; several give every path, each followed by CR LF.
+// REQUIRES: IsLocalFileList(data).
+[[nodiscard]] QString DroppedFilesText(const QMimeData& data);
+
+}  // namespace zorvanel::qt

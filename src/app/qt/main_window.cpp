@@ -1,0 +1,293 @@
+#include "main_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+#include <memory>
+
+#include "dropped_files.h"
+#include "jobs/decrypt_job.h"
+#include "jobs/encrypt_job.h"
+#include "message_box.h"
+#include "platform/files.h"
+#include "platform/text_codec.h"
+#include "qt_file_dialog.h"
+#include "qt_text.h"
+#include "window_texts.h"
+#include "worker_thread.h"
+
+namespace zorvanel::qt {
+
+namespace {
+
+// The window's outer size on the desktop it was drawn for, frame included; it
+// places the window. The client area is that minus a thin frame and the title
+// bar, and holds every control with an even margin.
+constexpr QSize kOuterSize{282, 171};
+constexpr QSize kClientSize{278, 140};
+
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                         Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
+
+QString Caption(std::string_view text) { return FromUtf8(text); }
+QString Caption(Text text) { return FromUtf8(TextOf(text, Charset::Utf8)); }
+
+template <typename Control>
+Control* Place(Control* control, const char* name, QRect place) {
+  control->setObjectName(QString::fromLatin1(name));
+  control->setGeometry(place);
+  return control;
+}
+
+// Dropped files are taken by the window, so the boxes must not take text drops.
+QLineEdit* NewEditBox(QWidget* parent, const QString& text) {
+  auto* box = new QLineEdit(text, parent);
+  box->setAcceptDrops(false);
+  return box;
+}
+
+QLineEdit* NewPasswordBox(QWidget* parent) {
+  QLineEdit* box = NewEditBox(parent, QString());
+  box->setEchoMode(QLineEdit::Password);
+  // Masked characters show as "*", as on the other desktop.
+  box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+  return box;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(UserStore& store, QWidget* parent)
+    : QWidget(parent, kWindowFlags),
+      jobWindow_(*this),
+      passwordStore_(store, *this, Charset::Utf8) {
+  setWindowTitle(Caption(Text::ProductCaption));
+  resize(kClientSize);
+  browseSettings_.filter = std::string(kAllFilesFilter);
+  CreateControls();
+  SetTabOrder();
+  ConnectHandlers();
+  CentreOnScreen();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::CreateControls() {
+  pathBox_ = Place(NewEditBox(this, Caption(Text::PathBoxInitial)), "pathBox", {8, 8, 260, 20});
+  browseButton_ = Place(new QPushButton(Caption(kBrowseCaption), this), "browseButton", {8, 32, 50, 20});
+  encryptButton_ = Place(new QPushButton(Caption(kEncryptCaption), this), "encryptButton", {60, 32, 50, 20});
+  decryptButton_ = Place(new QPushButton(Caption(kDecryptCaption), this), "decryptButton", {113, 32, 50, 20});
+  onTopBox_ = Place(new QPushButton(Caption(kOnTopCaption), this), "onTopBox", {166, 32, 50, 20});
+  onTopBox_->setCheckable(true);
+  onTopBox_->setChecked(true);
+  aboutButton_ = Place(new QPushButton(Caption(kAboutCaption), this), "aboutButton", {219, 32, 50, 20});
+
+  groupBox_ = Place(new QGroupBox(this), "groupBox", {8, 53, 262, 79});
+  passwordLabel_ = Place(new QLabel(Caption(kPasswordLabel), groupBox_), "passwordLabel", {7, 21, 32, 16});
+  passwordBox_ = Place(NewPasswordBox(groupBox_), "passwordBox", {40, 19, 144, 20});
+  showPasswordBox_ =
+      Place(new QCheckBox(Caption(kShowPasswordCaption), groupBox_), "showPasswordBox", {191, 18, 68, 24});
+  confirmLabel_ = Place(new QLabel(Caption(kConfirmLabel), groupBox_), "confirmLabel", {8, 49, 32, 16});
+  confirmationBox_ = Place(NewPasswordBox(groupBox_), "confirmationBox", {40, 46, 144, 20});
+  rememberButton_ = Place(new QPushButton(groupBox_), "rememberButton", {192, 46, 64, 20});
+  SetRememberButtonCaption(TextOf(Text::RememberCaption, Charset::Utf8));
+
+  for (QPushButton* button : {browseButton_, encryptButton_, decryptButton_, onTopBox_, aboutButton_, rememberButton_}) {
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::StrongFocus);
+  }
+  showPasswordBox_->setFocusPolicy(Qt::StrongFocus);
+}
+
+void MainWindow::SetTabOrder() {
+  const QWidget* order[] = {pathBox_,     browseButton_,    encryptButton_,  decryptButton_, onTopBox_,
+                            aboutButton_, passwordBox_,     showPasswordBox_, confirmationBox_, rememberButton_};
+  for (std::size_t index = 0; index + 1 < std::size(order); ++index) {
+    setTabOrder(const_cast<QWidget*>(order[index]), const_cast<QWidget*>(order[index + 1]));
+  }
+}
+
+void MainWindow::ConnectHandlers() {
+  connect(browseButton_, &QPushButton::clicked, this, &MainWindow::Browse);
+  connect(encryptButton_, &QPushButton::clicked, this, [this] { StartJob(&EncryptJob); });
+  connect(decryptButton_, &QPushButton::clicked, this, [this] { StartJob(&DecryptJob); });
+  connect(onTopBox_, &QPushButton::clicked, this, &MainWindow::SetAlwaysOnTop);
+  connect(aboutButton_, &QPushButton::clicked, this, &MainWindow::About);
+  connect(showPasswordBox_, &QCheckBox::clicked, this, &MainWindow::ShowPassword);
+  connect(rememberButton_, &QPushButton::clicked, this, [this] { passwordStore_.click(); });
+}
+
+void MainWindow::CentreOnScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->geometry();
+  move(area.x() + (area.width() - kOuterSize.width()) / 2, area.y() + (area.height() - kOuterSize.height()) / 2);
+}
+
+void MainWindow::Start(const std::vector<std::string>& arguments) {
+  setAcceptDrops(true);
+  passwordStore_.restore();
+  if (!arguments.empty() && !arguments.front().empty()) SetPathText(FromUtf8(arguments.front()));
+}
+
+QString MainWindow::PathText() const { return pathBox_->text(); }
+QString MainWindow::PasswordText() const { return passwordBox_->text(); }
+QString MainWindow::ConfirmationText() const { return confirmationBox_->text(); }
+void MainWindow::SetPathText(const QString& text) { pathBox_->setText(text); }
+void MainWindow::SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+bool MainWindow::IsAlwaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+// Changing the flag through the native window keeps the window shown where it
+// is; setting the widget's flags would hide and re-create it.
+void MainWindow::SetAlwaysOnTop(bool on) {
+  if (IsAlwaysOnTop() == on) return;
+  Qt::WindowFlags flags = windowFlags();
+  flags.setFlag(Qt::WindowStaysOnTopHint, on);
+  overrideWindowFlags(flags);
+  if (QWindow* native = windowHandle()) native->setFlags(flags);
+}
+
+void MainWindow::FollowOnTopBox() { SetAlwaysOnTop(onTopBox_->isChecked()); }
+
+void MainWindow::ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) {
+  SetAlwaysOnTop(false);
+  const std::unique_ptr<QMessageBox> box = NewMessageBox(text, icon, title);
+  box->exec();
+  FollowOnTopBox();
+}
+
+void MainWindow::OpenJobMessage(std::string_view text, MessageIcon icon, std::string_view title,
+                                std::function<void()> closed) {
+  SetAlwaysOnTop(false);
+  QMessageBox* box = NewMessageBox(text, icon, title).release();
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  connect(box, &QDialog::finished, this, [this, closed = std::move(closed)] {
+    FollowOnTopBox();
+    closed();
+  });
+  box->show();
+}
+
+bool MainWindow::RunSaveDialog(FileDialogSettings& settings) {
+  const std::unique_ptr<QFileDialog> dialog(NewFileDialog(settings, DialogKind::Save, this));
+  const std::optional<std::string> path = ChosenPath(*dialog, dialog->exec());
+  if (!path) return false;
+  settings.fileName = *path;
+  return true;
+}
+
+// No owner: the dialog blocks only the job that waits for it. It keeps above
+// the window while the window is on top.
+void MainWindow::OpenJobSaveDialog(const FileDialogSettings& settings,
+                                   std::function<void(std::optional<std::string>)> chosen) {
+  QFileDialog* dialog = NewFileDialog(settings, DialogKind::Save, nullptr);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowModality(Qt::NonModal);
+  dialog->setWindowFlag(Qt::WindowStaysOnTopHint, IsAlwaysOnTop());
+  connect(dialog, &QDialog::finished, this,
+          [dialog, chosen = std::move(chosen)](int result) { chosen(ChosenPath(*dialog, result)); });
+  dialog->show();
+}
+
+void MainWindow::Browse() {
+  browseSettings_.initialFolder = ToUtf8(QCoreApplication::applicationDirPath());
+  const std::unique_ptr<QFileDialog> dialog(NewFileDialog(browseSettings_, DialogKind::Open, this));
+  const std::optional<std::string> path = ChosenPath(*dialog, dialog->exec());
+  if (!path) return;
+  browseSettings_.fileName = *path;
+  SetPathText(FromUtf8(*path));
+}
+
+void MainWindow::ShowPassword(bool shown) {
+  const QLineEdit::EchoMode mode = shown ? QLineEdit::Normal : QLineEdit::Password;
+  passwordBox_->setEchoMode(mode);
+  confirmationBox_->setEchoMode(mode);
+}
+
+void MainWindow::About() { ShowMessage(AboutText(), MessageIcon::None, kAboutTitle); }
+
+void MainWindow::StartJob(Job job) {
+  ++runningJobs_;
+  const bool started = StartWorkerThread([this, job] {
+    job(jobWindow_, SystemFiles(), NativeConventions());
+    --runningJobs_;
+  });
+  if (!started) --runningJobs_;
+}
+
+// Esc alone closes the window whatever has the focus: no control takes Esc,
+// so it reaches the window.
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  emit closed();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData() != nullptr && IsLocalFileList(*event->mimeData())) {
+    event->acceptProposedAction();
+  } else {
+    event->ignore();
+  }
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+  if (event->mimeData() != nullptr && IsLocalFileList(*event->mimeData())) {
+    event->acceptProposedAction();
+  } else {
+    event->ignore();
+  }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  if (event->mimeData() == nullptr || !IsLocalFileList(*event->mimeData())) return event->ignore();
+  SetPathText(DroppedFilesText(*event->mimeData()));
+  event->acceptProposedAction();
+}
+
+// The remembered password is kept as the code page 936 bytes the files are
+// keyed with, so the same stored text means the same password on every
+// desktop. A password that code page 936 cannot hold (no file can be made with
+// it) is kept as UTF-8; a stored text that is not code page 936 is shown as
+// UTF-8.
+std::string MainWindow::ReadPasswordBox() {
+  const std::string typed = ToUtf8(passwordBox_->text());
+  return Utf8ToCp936(typed).value_or(typed);
+}
+
+void MainWindow::SetPasswordBox(std::string_view text) {
+  passwordBox_->setText(FromUtf8(Cp936ToUtf8(text).value_or(std::string(text))));
+}
+
+void MainWindow::SetConfirmationBox(std::string_view text) {
+  confirmationBox_->setText(FromUtf8(Cp936ToUtf8(text).value_or(std::string(text))));
+}
+// The caption is kept as set, not read back from the button, where a desktop
+// theme may have added a keyboard accelerator to it.
+std::string MainWindow::RememberButtonCaption() { return rememberCaption_; }
+
+void MainWindow::SetRememberButtonCaption(std::string_view caption) {
+  rememberCaption_ = std::string(caption);
+  rememberButton_->setText(FromUtf8(caption));
+}
+
+}  // namespace zorvanel::qt

@@ -1,0 +1,117 @@
+// MainWindow: the program's one window, its controls at fixed pixel places,
+// the always-on-top rule around message boxes, file drops and the click
+// handlers. Everything here runs on the GUI thread; jobs reach it through
+// QtJobWindow.
+#pragma once
+
+#include <QWidget>
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "jobs/job_window.h"
+#include "jobs/path_conventions.h"
+#include "platform/files.h"
+#include "password/password_store.h"
+#include "qt_job_window.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace zorvanel::qt {
+
+class MainWindow final : public QWidget, private PasswordControls {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(UserStore& store, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The created sequence: accept drops, restore a remembered password, then
+  // take the first argument after the program name, if not empty, as the path.
+  void Start(const std::vector<std::string>& arguments);
+
+  [[nodiscard]] QString PathText() const;
+  [[nodiscard]] QString PasswordText() const;
+  [[nodiscard]] QString ConfirmationText() const;
+  void SetPathText(const QString& text);
+  void SetCaption(const QString& caption);
+
+  [[nodiscard]] bool IsAlwaysOnTop() const;
+  void SetAlwaysOnTop(bool on);
+
+  // A box modal for the window: returns when it is closed.
+  void ShowMessage(std::string_view text, MessageIcon icon, std::string_view title);
+  // A box for a job: the window stays usable; closed() runs when it is closed.
+  void OpenJobMessage(std::string_view text, MessageIcon icon, std::string_view title,
+                      std::function<void()> closed);
+
+  // The save dialog modal for the window; true on OK with settings.fileName set.
+  [[nodiscard]] bool RunSaveDialog(FileDialogSettings& settings);
+  // The save dialog for a job: chosen() gets the path, or nothing on cancel.
+  void OpenJobSaveDialog(const FileDialogSettings& settings,
+                         std::function<void(std::optional<std::string>)> chosen);
+
+  // Jobs started and not yet returned.
+  [[nodiscard]] int RunningJobs() const { return runningJobs_.load(); }
+
+ signals:
+  void closed();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  using Job = void (*)(JobWindow&, Files&, const PathConventions&);
+
+  void CreateControls();
+  void SetTabOrder();
+  void ConnectHandlers();
+  void CentreOnScreen();
+
+  void Browse();
+  void ShowPassword(bool shown);
+  void About();
+  void StartJob(Job job);
+  // After a box: the window is on top exactly when the check box says so.
+  void FollowOnTopBox();
+
+  // PasswordControls
+  [[nodiscard]] std::string ReadPasswordBox() override;
+  void SetPasswordBox(std::string_view text) override;
+  void SetConfirmationBox(std::string_view text) override;
+  [[nodiscard]] std::string RememberButtonCaption() override;
+  void SetRememberButtonCaption(std::string_view caption) override;
+
+  QtJobWindow jobWindow_;
+  PasswordStore passwordStore_;
+  FileDialogSettings browseSettings_;
+  std::atomic<int> runningJobs_{0};
+  std::string rememberCaption_;
+
+  QLineEdit* pathBox_ = nullptr;
+  QPushButton* browseButton_ = nullptr;
+  QPushButton* encryptButton_ = nullptr;
+  QPushButton* decryptButton_ = nullptr;
+  QPushButton* onTopBox_ = nullptr;
+  QPushButton* aboutButton_ = nullptr;
+  QGroupBox* groupBox_ = nullptr;
+  QLabel* passwordLabel_ = nullptr;
+  QLineEdit* passwordBox_ = nullptr;
+  QCheckBox* showPasswordBox_ = nullptr;
+  QLabel* confirmLabel_ = nullptr;
+  QLineEdit* confirmationBox_ = nullptr;
+  QPushButton* rememberButton_ = nullptr;
+};
+
+}  // namespace zorvanel::qt

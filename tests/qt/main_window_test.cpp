@@ -1,0 +1,281 @@
+// The window as a user meets it: its controls and places, the path taken from
+// the command line and from drops, the small controls, Esc.
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMimeData>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+#include <QWindow>
+
+#include "window_harness.h"
+#include "window_texts.h"
+
+namespace zorvanel::testing {
+namespace {
+
+using qt::MainWindow;
+
+struct ControlPlace {
+  const char* name;
+  const char* text;  // caption, label or initial text; nullptr for none
+  QRect place;       // in the window's client area
+};
+
+constexpr ControlPlace kControls[] = {
+    {"pathBox", "可直接拖拽文件到这里", {8, 8, 260, 20}},
+    {"browseButton", "选择", {8, 32, 50, 20}},
+    {"encryptButton", "加密", {60, 32, 50, 20}},
+    {"decryptButton", "解密", {113, 32, 50, 20}},
+    {"onTopBox", "置顶", {166, 32, 50, 20}},
+    {"aboutButton", "关于", {219, 32, 50, 20}},
+    {"groupBox", nullptr, {8, 53, 262, 79}},
+    {"passwordLabel", "密码：", {15, 74, 32, 16}},
+    {"passwordBox", "", {48, 72, 144, 20}},
+    {"showPasswordBox", "查看密码", {199, 71, 68, 24}},
+    {"confirmLabel", "确认：", {16, 102, 32, 16}},
+    {"confirmationBox", "", {48, 99, 144, 20}},
+    {"rememberButton", "记住密码", {200, 99, 64, 20}},
+};
+
+QString TextOfControl(QWidget& control) {
+  if (auto* edit = qobject_cast<QLineEdit*>(&control)) return edit->text();
+  if (auto* button = qobject_cast<QAbstractButton*>(&control)) return button->text();
+  if (auto* label = qobject_cast<QLabel*>(&control)) return label->text();
+  return qobject_cast<QGroupBox*>(&control)->title();
+}
+
+class MainWindowTest : public WindowTest {};
+
+TEST_F(MainWindowTest, OpensCentredOnTopWithEveryControlInPlace) {
+  StartWindow();
+  EXPECT_EQ(window_->windowTitle(), QStringLiteral("Zorvanel"));
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_EQ(window_->pos(), QPoint(screen.x() + (screen.width() - 282) / 2, screen.y() + (screen.height() - 171) / 2));
+  EXPECT_TRUE(window_->IsAlwaysOnTop());
+  EXPECT_TRUE(window_->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+  const Qt::WindowFlags flags = window_->windowFlags();
+  EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+
+  for (const ControlPlace& expected : kControls) {
+    SCOPED_TRACE(expected.name);
+    auto& control = Find<QWidget>(expected.name);
+    const QRect inClientArea(control.mapTo(window_.get(), QPoint(0, 0)), control.size());
+    EXPECT_EQ(inClientArea, expected.place);
+    EXPECT_TRUE(window_->rect().contains(inClientArea));
+    EXPECT_TRUE(control.isVisible() && control.isEnabled());
+    EXPECT_EQ(TextOfControl(control), expected.text == nullptr ? QString() : QString::fromUtf8(expected.text));
+  }
+  EXPECT_TRUE(Button("onTopBox").isCheckable());
+  EXPECT_TRUE(Button("onTopBox").isChecked());
+  EXPECT_FALSE(Find<QCheckBox>("showPasswordBox").isChecked());
+  EXPECT_EQ(PasswordBox().echoMode(), QLineEdit::Password);
+  EXPECT_EQ(ConfirmationBox().echoMode(), QLineEdit::Password);
+
+  // A picture of the window beside the test program, for a reviewer's eyes.
+  EXPECT_TRUE(window_->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/zorvanel-window.png")));
+}
+
+TEST_F(MainWindowTest, ResizingMovesNoControl) {
+  StartWindow();
+  window_->resize(500, 300);
+  EXPECT_EQ(Find<QWidget>("rememberButton").geometry(), QRect(192, 46, 64, 20));
+  EXPECT_EQ(PathBox().geometry(), QRect(8, 8, 260, 20));
+}
+
+TEST_F(MainWindowTest, FirstNonEmptyArgumentBecomesThePathUnchanged) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> arguments;
+    const char* pathBox;
+  };
+  const Case cases[] = {
+      {"no argument", {}, "可直接拖拽文件到这里"},
+      {"path with spaces", {"/home/user/My Files/a b.txt", "x"}, "/home/user/My Files/a b.txt"},
+      {"relative, as typed", {"  报告.txt"}, "  报告.txt"},
+      {"empty first argument", {"", "/tmp/a.txt"}, "可直接拖拽文件到这里"},
+  };
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.label);
+    StartWindow(item.arguments);
+    EXPECT_EQ(PathBox().text(), QString::fromUtf8(item.pathBox));
+  }
+}
+
+class DropTest : public MainWindowTest {
+ protected:
+  // Drags the data over a point of the window and drops it there, as the
+  // window system delivers it; true when the window accepted the drop.
+  bool Drop(QMimeData& data, QPoint where) {
+    QWindow& native = *window_->windowHandle();
+    QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&native, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(QPointF(where), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&native, &drop);
+    return drop.isAccepted();
+  }
+};
+
+TEST_F(DropTest, FilesDroppedOnAnyControlFillThePathBox) {
+  StartWindow();
+  const QString first = Utf8(folder_.File("报告 1.txt"));
+  const QString second = Utf8(folder_.File("b.bin"));
+  const QString folder = Utf8(folder_.path().string());
+
+  QMimeData one;
+  one.setUrls({QUrl::fromLocalFile(first)});
+  ASSERT_TRUE(Drop(one, PasswordBox().mapTo(window_.get(), QPoint(5, 5))));
+  EXPECT_EQ(PathBox().text(), first);
+
+  QMimeData two;
+  two.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+  ASSERT_TRUE(Drop(two, QPoint(20, 15)));
+  EXPECT_EQ(PathBox().text(), first + "\r\n" + second + "\r\n");
+
+  QMimeData aFolder;
+  aFolder.setUrls({QUrl::fromLocalFile(folder)});
+  ASSERT_TRUE(Drop(aFolder, QPoint(275, 135)));
+  EXPECT_EQ(PathBox().text(), folder);
+}
+
+TEST_F(DropTest, TextAndLinksAreRefused) {
+  StartWindow();
+  QMimeData text;
+  text.setText(QStringLiteral("/etc/hostname"));
+  EXPECT_FALSE(Drop(text, PathBox().mapTo(window_.get(), QPoint(5, 5))));
+
+  QMimeData link;
+  link.setUrls({QUrl(QStringLiteral("https://www.example.org/a.txt"))});
+  EXPECT_FALSE(Drop(link, QPoint(20, 15)));
+
+  QMimeData mixed;
+  mixed.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")), QUrl(QStringLiteral("https://www.example.org/"))});
+  EXPECT_FALSE(Drop(mixed, QPoint(20, 15)));
+
+  EXPECT_EQ(PathBox().text(), QStringLiteral("可直接拖拽文件到这里"));
+}
+
+TEST_F(MainWindowTest, EscAloneClosesTheWindowFromAnyControl) {
+  for (const char* focused : {"pathBox", "passwordBox", "encryptButton", "showPasswordBox"}) {
+    SCOPED_TRACE(focused);
+    StartWindow();
+    QSignalSpy closed(window_.get(), &MainWindow::closed);
+    QTest::keyClick(&Find<QWidget>(focused), Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_TRUE(window_->isVisible());
+    QTest::keyClick(&Find<QWidget>(focused), Qt::Key_Escape);
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(closed.count(), 1);
+  }
+}
+
+TEST_F(MainWindowTest, TabVisitsEveryControlInReadingOrder) {
+  StartWindow();
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  PathBox().setFocus();
+  QStringList visited{QApplication::focusWidget()->objectName()};
+  for (int step = 0; step < 10; ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited.append(QApplication::focusWidget()->objectName());
+  }
+  EXPECT_EQ(visited.join(u' '), QStringLiteral("pathBox browseButton encryptButton decryptButton onTopBox aboutButton "
+                                               "passwordBox showPasswordBox confirmationBox rememberButton pathBox"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("rememberButton"));
+}
+
+TEST_F(MainWindowTest, ShowPasswordUnmasksBothBoxesAndMasksThemAgain) {
+  StartWindow();
+  PasswordBox().setText(QStringLiteral("口令"));
+  auto& showPassword = Find<QCheckBox>("showPasswordBox");
+  QTest::mouseClick(&showPassword, Qt::LeftButton);
+  EXPECT_EQ(PasswordBox().echoMode(), QLineEdit::Normal);
+  EXPECT_EQ(ConfirmationBox().echoMode(), QLineEdit::Normal);
+  QTest::mouseClick(&showPassword, Qt::LeftButton);
+  EXPECT_EQ(PasswordBox().echoMode(), QLineEdit::Password);
+  EXPECT_EQ(ConfirmationBox().echoMode(), QLineEdit::Password);
+  EXPECT_EQ(PasswordBox().text(), QStringLiteral("口令"));
+  EXPECT_EQ(PasswordBox().displayText(), QStringLiteral("**"));
+}
+
+TEST_F(MainWindowTest, OnTopBoxSwitchesTheWindowOrder) {
+  StartWindow();
+  QTest::mouseClick(&Button("onTopBox"), Qt::LeftButton);
+  EXPECT_FALSE(Button("onTopBox").isChecked());
+  EXPECT_FALSE(window_->IsAlwaysOnTop());
+  EXPECT_FALSE(window_->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(window_->isVisible());
+  QTest::mouseClick(&Button("onTopBox"), Qt::LeftButton);
+  EXPECT_TRUE(window_->IsAlwaysOnTop());
+  EXPECT_TRUE(window_->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(MainWindowTest, AboutBoxBlocksTheWindowAndLiftsOnTopWhileOpen) {
+  StartWindow();
+  std::optional<ShownMessage> shown;
+  bool windowBlocked = false;
+  AnswerModal([&] { Button("aboutButton").click(); },
+              [&](QWidget& modal) {
+                auto& box = dynamic_cast<QMessageBox&>(modal);
+                shown = ShownMessage{box.text(), box.windowTitle(), box.icon(), window_->IsAlwaysOnTop()};
+                windowBlocked = QApplication::activeModalWidget() == &box && box.isModal();
+                box.button(QMessageBox::Ok)->click();
+              });
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->title, QStringLiteral("Zorvanel 最终版"));
+  EXPECT_EQ(shown->icon, QMessageBox::NoIcon);
+  EXPECT_FALSE(shown->windowOnTopWhileShown);
+  EXPECT_TRUE(windowBlocked);
+  EXPECT_EQ(shown->text, Utf8(std::string(qt::AboutText())).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  EXPECT_TRUE(window_->IsAlwaysOnTop());
+}
+
+TEST(AboutText, KeepsItsLinesAndBreaks) {
+  const std::string text(qt::AboutText());
+  EXPECT_TRUE(text.starts_with("简介：\r\n\r\n本软件可对任何文件进行加密和解密"));
+  EXPECT_NE(text.find("。\r\n\r\n用法：\r\n\r\n可直接拖拽文件到窗口上，\r\n"), std::string::npos);
+  EXPECT_NE(text.find("路径。\r\n\r\n联系方式：\r\n\r\nMail:"), std::string::npos);
+  const std::size_t from = text.rfind("\r\n");
+  EXPECT_TRUE(text.substr(from + 2).starts_with("From:"));
+  EXPECT_EQ(text.find('\n', from + 2), std::string::npos);
+  for (const char* line : {"Mail:", "Home:", "From:"}) EXPECT_NE(text.find(line), std::string::npos) << line;
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+    EXPECT_EQ(text[at - 1], '\r') << at;
+  }
+}
+
+TEST_F(MainWindowTest, BrowseFillsThePathBoxAndRemembersTheChoice) {
+  StartWindow();
+  const std::string chosen = folder_.File("选中.txt");
+  WriteBytes(chosen, {1, 2, 3});
+  AnswerModal([&] { Button("browseButton").click(); },
+              [&](QWidget& modal) {
+                auto& dialog = dynamic_cast<QFileDialog&>(modal);
+                EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+                EXPECT_EQ(dialog.directory().absolutePath(), QCoreApplication::applicationDirPath());
+                dialog.selectFile(Utf8(chosen));
+                static_cast<QDialog&>(dialog).accept();
+              });
+  EXPECT_EQ(PathBox().text(), Utf8(chosen));
+
+  PathBox().setText(QStringLiteral("typed"));
+  QString shownAgain;
+  AnswerModal([&] { Button("browseButton").click(); },
+              [&](QWidget& modal) {
+                auto& dialog = dynamic_cast<QFileDialog&>(modal);
+                shownAgain = dialog.selectedFiles().value(0);
+                dialog.reject();
+              });
+  EXPECT_EQ(shownAgain, Utf8(chosen));
+  EXPECT_EQ(PathBox().text(), QStringLiteral("typed"));
+}
+
+}  // namespace
+}  // namespace zorvanel::testing

@@ -1,0 +1,91 @@
+#include "window_harness.h"
+
+#include <QDeadlineTimer>
+#include <QSettings>
+#include <QTimer>
+
+namespace zorvanel::testing {
+
+namespace {
+
+constexpr int kPatienceMilliseconds = 20000;
+
+ShownMessage Read(const QMessageBox& box, const qt::MainWindow& window) {
+  return {box.text(), box.windowTitle(), box.icon(), window.IsAlwaysOnTop()};
+}
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& condition) {
+  QDeadlineTimer deadline(kPatienceMilliseconds);
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+void AnswerModal(const std::function<void()>& action, const std::function<void(QWidget&)>& answer) {
+  QTimer poll;
+  bool answered = false;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || answered) return;
+    answered = true;
+    answer(*modal);
+  });
+  poll.start(10);
+  action();
+  EXPECT_TRUE(answered) << "no modal widget was shown";
+}
+
+QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+void WindowTest::SetUp() {
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                     QString::fromStdString(folder_.File("settings")));
+  store_ = std::make_unique<qt::SettingsUserStore>();
+}
+
+void WindowTest::TearDown() {
+  if (window_ == nullptr) return;
+  // Boxes left open by a failed test would keep their jobs waiting forever.
+  for (QMessageBox* box : Shown<QMessageBox>()) box->accept();
+  for (QFileDialog* dialog : Shown<QFileDialog>()) dialog->reject();
+  WaitForJobsToEnd();
+  window_.reset();
+}
+
+void WindowTest::StartWindow(const std::vector<std::string>& arguments) {
+  window_ = std::make_unique<qt::MainWindow>(*store_);
+  window_->Start(arguments);
+  window_->show();
+}
+
+std::optional<ShownMessage> WindowTest::AnswerJobMessage() {
+  if (!WaitUntil([] { return !Shown<QMessageBox>().empty(); })) return std::nullopt;
+  QMessageBox* box = Shown<QMessageBox>().front();
+  const ShownMessage message = Read(*box, *window_);
+  box->button(QMessageBox::Ok)->click();
+  return message;
+}
+
+std::optional<QString> WindowTest::AnswerSaveDialog(const std::optional<QString>& chosen) {
+  if (!WaitUntil([] { return !Shown<QFileDialog>().empty(); })) return std::nullopt;
+  QFileDialog* dialog = Shown<QFileDialog>().front();
+  const QStringList suggested = dialog->selectedFiles();
+  const QString suggestion = suggested.isEmpty() ? QString() : suggested.front();
+  if (chosen) {
+    dialog->selectFile(*chosen);
+    static_cast<QDialog*>(dialog)->accept();
+  } else {
+    dialog->reject();
+  }
+  return suggestion;
+}
+
+void WindowTest::WaitForJobsToEnd() {
+  EXPECT_TRUE(WaitUntil([this] { return window_->RunningJobs() == 0; }));
+}
+
+}  // namespace zorvanel::testing
