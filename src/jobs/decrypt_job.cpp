@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "container/encrypted_file.h"
 #include "jobs/file_encryption.h"

@@ -3,10 +3,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "jobs/file_encryption.h"
-#include "jobs/payload_layout.h"
 #include "jobs/output_namer.h"
+#include "jobs/payload_layout.h"
 
 namespace zorvanel {
 namespace {
