@@ -1,0 +1,41 @@
+// MemoryFiles: a Files implementation that keeps every file in memory, so the
+// fuzz targets run the real reading and staging code without touching a disk.
+// Single-threaded; sharing flags are accepted and ignored.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace zorvanel::fuzzing {
+
+class MemoryFiles final : public Files {
+ public:
+  using Bytes = std::vector<std::uint8_t>;
+
+  void Put(const std::string& path, Bytes bytes);
+  // The bytes of path, or nullptr when there is no such file.
+  [[nodiscard]] const Bytes* Find(const std::string& path) const;
+  // Every path that exists, sorted.
+  [[nodiscard]] std::vector<std::string> Paths() const;
+
+  [[nodiscard]] std::unique_ptr<File> Open(const std::string& path, Access access,
+                                           Disposition disposition, Share share) override;
+  [[nodiscard]] bool Exists(const std::string& path) override;
+  [[nodiscard]] PathKind Kind(const std::string& path) override;
+  [[nodiscard]] bool SameFile(const std::string& a, const std::string& b) override;
+  [[nodiscard]] std::unique_ptr<File> CreateTemporaryBeside(const std::string& target,
+                                                            std::string& temporaryPath) override;
+  [[nodiscard]] bool Replace(const std::string& from, const std::string& to) override;
+  bool Remove(const std::string& path) override;
+
+ private:
+  std::map<std::string, std::shared_ptr<Bytes>> files_;
+  int temporaryCount_ = 0;
+};
+
+}  // namespace zorvanel::fuzzing

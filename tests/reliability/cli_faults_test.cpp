@@ -1,0 +1,247 @@
+// zorvanel-cli as a process under faults: files cut short or lying about their
+// length, a full disk, a target folder that is missing or not writable, a
+// source that is no regular file, extreme passwords and a long path. Each
+// failure gives its exit code and message, reports no success and leaves the
+// folder as it was.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+#include "container/encrypted_file.h"
+#include "jobs/file_encryption.h"
+#include "jobs/payload_layout.h"
+#include "platform/files.h"
+#include "support/temp_folder.h"
+
+namespace zorvanel {
+namespace {
+
+using testing::ChildResult;
+using testing::PatternBytes;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr char kPassword[] = "secret";
+const Bytes kKeepMe{'k', 'e', 'e', 'p', ' ', 'm', 'e'};
+constexpr char kSuccessTail[] = "成功！";
+
+constexpr int kSourceProblem = 2;
+constexpr int kNotEncrypted = 3;
+constexpr int kWrongPassword = 4;
+constexpr int kContentTampered = 5;
+constexpr int kTargetProblem = 6;
+
+class CliFaultTest : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  const std::string passwordFile = folder.File("password");
+  const std::string plain = folder.File("report.txt");
+  const std::string encrypted = folder.File("已加密_report.txt");
+  const std::string decrypted = folder.File("已解密_report.txt");
+
+  void SetUp() override { WriteText(passwordFile, std::string(kPassword) + "\n"); }
+
+  static void WriteText(const std::string& path, const std::string& text) {
+    WriteBytes(path, Bytes(text.begin(), text.end()));
+  }
+
+  static ChildResult Cli(std::vector<std::string> arguments, const std::function<void()>& setUp = {}) {
+    arguments.insert(arguments.begin(), ZORVANEL_CLI);
+    return testing::RunProgram(arguments, "", setUp);
+  }
+
+  Bytes Encrypt(const Bytes& content) {
+    WriteBytes(plain, content);
+    EXPECT_EQ(EncryptFileTo(SystemFiles(), plain, encrypted, kPassword, nullptr), EncryptOutcome::Written);
+    return ReadBytes(encrypted);
+  }
+
+  static void ExpectFailure(const ChildResult& result, int exitCode, const std::string& message) {
+    EXPECT_EQ(result.exitCode, exitCode);
+    EXPECT_EQ(result.standardError, message + "\n");
+    EXPECT_EQ(result.standardError.find(kSuccessTail), std::string::npos);
+  }
+};
+
+struct BadFile {
+  const char* what;
+  std::size_t bytesKept;  // of an encrypted file of 100 content bytes
+  std::int32_t storedLength;  // written over the length word when not 100
+  int exitCode;
+  const char* message;
+};
+
+constexpr BadFile kBadFiles[] = {
+    {"an empty file", 0, 100, kNotEncrypted, "指定文件不是加密文件！"},
+    {"three bytes", 3, 100, kNotEncrypted, "指定文件不是加密文件！"},
+    {"cut inside the password digest", 20, 100, kWrongPassword, "不正确的密码！"},
+    {"cut inside the content digest", 50, 100, kContentTampered, "文件已经被非法篡改！"},
+    {"71 bytes", 71, 100, kContentTampered, "文件已经被非法篡改！"},
+    {"cut inside the content", 150, 100, kContentTampered, "文件已经被非法篡改！"},
+    {"a negative stored length", 172, -5, kContentTampered, "文件已经被非法篡改！"},
+    {"a stored length beyond the file", 172, INT_MAX, kContentTampered, "文件已经被非法篡改！"},
+};
+
+TEST_F(CliFaultTest, BadEncryptedFilesAreRefusedWithTheirMessageAndChangeNothing) {
+  const Bytes whole = Encrypt(PatternBytes(100, 1));
+  std::filesystem::remove(plain);
+  for (const BadFile& bad : kBadFiles) {
+    SCOPED_TRACE(bad.what);
+    WriteBytes(encrypted, Bytes(whole.begin(), whole.begin() + bad.bytesKept));
+    if (bad.storedLength != 100) {
+      constexpr int kOpenReadWriteExisting = 3;
+      auto file = EncryptedFile::Open(SystemFiles(), encrypted, kOpenReadWriteExisting, kShareReadWrite,
+                                      kPassword, kPayloadPlainPrefix);
+      ASSERT_TRUE(file && file->Seek(kContentLengthPosition, Origin::Begin));
+      ASSERT_TRUE(WriteInt32(*file, bad.storedLength));
+    }
+    const Bytes source = ReadBytes(encrypted);
+
+    ExpectFailure(Cli({"decrypt", "-p", passwordFile, encrypted}), bad.exitCode, bad.message);
+    ExpectFailure(Cli({"verify", "-p", passwordFile, encrypted}), bad.exitCode, bad.message);
+    WriteBytes(plain, kKeepMe);
+    ExpectFailure(Cli({"decrypt", "-f", "-p", passwordFile, encrypted, plain}), bad.exitCode, bad.message);
+
+    EXPECT_EQ(ReadBytes(encrypted), source);
+    EXPECT_EQ(ReadBytes(plain), kKeepMe);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"password", "report.txt", "已加密_report.txt"}));
+    std::filesystem::remove(plain);
+  }
+}
+
+TEST_F(CliFaultTest, AFileSizeLimitActsAsAFullDiskAndLeavesNoPartialFile) {
+  const Bytes content = PatternBytes(std::size_t{3} << 20, 2);
+  const Bytes whole = Encrypt(content);
+  WriteBytes(decrypted, kKeepMe);
+  const auto fullDisk = [] { testing::LimitFileSize(64 << 10); };
+
+  ExpectFailure(Cli({"encrypt", "-f", "-q", "-p", passwordFile, plain, decrypted}, fullDisk), kTargetProblem,
+                "写入加密文件失败！");
+  ExpectFailure(Cli({"decrypt", "-f", "-q", "-p", passwordFile, encrypted, decrypted}, fullDisk),
+                kTargetProblem, "写入解密文件失败！");
+
+  EXPECT_EQ(ReadBytes(plain), content);
+  EXPECT_EQ(ReadBytes(encrypted), whole);
+  EXPECT_EQ(ReadBytes(decrypted), kKeepMe);
+  EXPECT_EQ(folder.Names(),
+            (std::vector<std::string>{"password", "report.txt", "已加密_report.txt", "已解密_report.txt"}));
+}
+
+// A real full disk: a 256 KiB tmpfs mounted in a mount namespace of its own.
+// Needs the right to make one (root, or a kernel that lets users do it).
+TEST_F(CliFaultTest, AFullFileSystemLeavesNoPartialFile) {
+  if (std::system("unshare -m true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no mount namespace here";
+  const Bytes content = PatternBytes(std::size_t{1} << 20, 3);
+  WriteBytes(plain, content);
+  const std::string small = folder.File("small");
+  std::filesystem::create_directory(small);
+  const std::string script =
+      "mount -t tmpfs -o size=256k tmpfs \"$1\" || exit 90\n"
+      "printf 'keep me' > \"$1/out\"\n"
+      "\"$2\" encrypt -f -q -p \"$3\" \"$4\" \"$1/out\"; code=$?\n"
+      "ls -A \"$1\"; cat \"$1/out\"; exit $code\n";
+  const auto result = testing::RunProgram(
+      {"/usr/bin/unshare", "-m", "/bin/sh", "-c", script, "sh", small, ZORVANEL_CLI, passwordFile, plain}, "");
+  ASSERT_NE(result.exitCode, 90) << "tmpfs could not be mounted";
+  ExpectFailure(result, kTargetProblem, "写入加密文件失败！");
+  EXPECT_EQ(result.standardOutput, "out\nkeep me");
+  EXPECT_EQ(ReadBytes(plain), content);
+}
+
+TEST_F(CliFaultTest, AMissingOrUnwritableTargetFolderIsReportedAndCreatesNothing) {
+  const Bytes whole = Encrypt(PatternBytes(1000, 4));
+  const auto locked = folder.path() / "locked";
+  std::filesystem::create_directory(locked);
+  const std::string lockedTarget = (locked / "out").string();
+  WriteBytes(lockedTarget, kKeepMe);
+  std::filesystem::permissions(locked,
+                               std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                   std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::remove);
+  const auto withoutRoot = [] {
+    if (::geteuid() == 0) testing::BecomeNobody();
+  };
+
+  for (const std::string& target : {folder.File("missing/out"), folder.File("report.txt/out")}) {
+    SCOPED_TRACE(target);
+    ExpectFailure(Cli({"encrypt", "-p", passwordFile, plain, target}), kTargetProblem, "创建加密文件失败！");
+    ExpectFailure(Cli({"decrypt", "-p", passwordFile, encrypted, target}), kTargetProblem,
+                  "写入解密文件失败！");
+  }
+  ExpectFailure(Cli({"encrypt", "-f", "-p", passwordFile, plain, lockedTarget}, withoutRoot), kTargetProblem,
+                "创建加密文件失败！");
+  ExpectFailure(Cli({"decrypt", "-f", "-p", passwordFile, encrypted, lockedTarget}, withoutRoot),
+                kTargetProblem, "写入解密文件失败！");
+
+  EXPECT_EQ(ReadBytes(lockedTarget), kKeepMe);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(locked), {}), 1);
+  EXPECT_EQ(ReadBytes(encrypted), whole);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"locked", "password", "report.txt", "已加密_report.txt"}));
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+}
+
+TEST_F(CliFaultTest, ASourceThatIsNoRegularFileIsRefusedWithoutWaiting) {
+  // Opening a pipe with no writer would block forever; it must not be opened.
+  const std::string pipe = folder.File("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string subfolder = folder.File("sub");
+  std::filesystem::create_directory(subfolder);
+  for (const std::string& source : {pipe, subfolder}) {
+    SCOPED_TRACE(source);
+    ExpectFailure(Cli({"encrypt", "-p", passwordFile, source, folder.File("out")}), kSourceProblem,
+                  "指定文件不存在！");
+    ExpectFailure(Cli({"decrypt", "-p", passwordFile, source, folder.File("out")}), kSourceProblem,
+                  "打开指定加密文件失败！");
+  }
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"password", "pipe", "sub"}));
+}
+
+TEST_F(CliFaultTest, PasswordsOfOneAndTenThousandBytesRoundTripAndEveryByteCounts) {
+  const Bytes content = PatternBytes(5000, 5);
+  for (const std::string& password : {std::string("x"), std::string(9999, 'p') + "q"}) {
+    SCOPED_TRACE(password.size());
+    WriteText(passwordFile, password + "\n");
+    WriteBytes(plain, content);
+    const auto encrypting = Cli({"encrypt", "-p", passwordFile, plain});
+    EXPECT_EQ(encrypting.exitCode, 0) << encrypting.standardError;
+    WriteText(passwordFile, password.substr(0, password.size() - 1) + "r\n");
+    ExpectFailure(Cli({"decrypt", "-p", passwordFile, encrypted}), kWrongPassword, "不正确的密码！");
+    WriteText(passwordFile, password + "\n");
+    std::filesystem::remove(plain);
+    const auto decrypting = Cli({"decrypt", "-p", passwordFile, encrypted, plain});
+    EXPECT_EQ(decrypting.exitCode, 0) << decrypting.standardError;
+    EXPECT_EQ(ReadBytes(plain), content);
+    std::filesystem::remove(encrypted);
+  }
+}
+
+TEST_F(CliFaultTest, APathOfThreeHundredBytesGetsItsDefaultTargetBesideIt) {
+  const auto deep = folder.path() / std::string(100, 'd') / std::string(100, 'e');
+  std::filesystem::create_directories(deep);
+  const std::string source = (deep / (std::string(100, 'n') + ".txt")).string();
+  ASSERT_GE(source.size(), 300u);
+  const Bytes content = PatternBytes(3000, 6);
+  WriteBytes(source, content);
+
+  const auto encrypting = Cli({"encrypt", "-p", passwordFile, source});
+  EXPECT_EQ(encrypting.exitCode, 0) << encrypting.standardError;
+  const std::string encryptedTarget = (deep / ("已加密_" + std::string(100, 'n') + ".txt")).string();
+  EXPECT_EQ(encrypting.standardError, "创建加密文件“" + encryptedTarget + "”成功！\n");
+  const auto decrypting = Cli({"decrypt", "-p", passwordFile, encryptedTarget});
+  EXPECT_EQ(decrypting.exitCode, 0) << decrypting.standardError;
+  EXPECT_EQ(ReadBytes((deep / ("已解密_" + std::string(100, 'n') + ".txt")).string()), content);
+}
+
+}  // namespace
+}  // namespace zorvanel

@@ -1,0 +1,280 @@
+// Faults injected under the encryption engine on real files: files cut short
+// at every field, stored lengths that lie, a full disk, read errors, a source
+// that shrinks or vanishes while it is read, targets that cannot be written.
+// After every failure the source is intact, nothing partial or temporary is
+// left, an existing target is unchanged and no success is reported.
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+#include "container/encrypted_file.h"
+#include "jobs/file_encryption.h"
+#include "jobs/payload_layout.h"
+#include "platform/files.h"
+#include "support/temp_folder.h"
+
+namespace zorvanel {
+namespace {
+
+using testing::PatternBytes;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr char kPassword[] = "correct horse";
+const Bytes kKeepMe{'k', 'e', 'e', 'p', ' ', 'm', 'e'};
+// Larger than one chunk of the engine, so a fault can strike between chunks.
+constexpr std::size_t kSeveralChunks = std::size_t{2} << 20;
+
+// Calls action once, at the first progress report after some content moved.
+class FaultAfterFirstChunk final : public ProgressListener {
+ public:
+  explicit FaultAfterFirstChunk(std::function<void()> action) : action_(std::move(action)) {}
+  void Advanced(std::int64_t done, std::int64_t) override {
+    if (done == 0 || fired_) return;
+    fired_ = true;
+    action_();
+  }
+  [[nodiscard]] bool fired() const { return fired_; }
+
+ private:
+  std::function<void()> action_;
+  bool fired_ = false;
+};
+
+// Makes every later read(2) of the open descriptor of path fail (EISDIR) by
+// putting a folder's descriptor in its place: a real I/O error from the OS.
+void BreakOpenDescriptorOf(const std::filesystem::path& path) {
+  const int folder = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* descriptors = ::opendir("/proc/self/fd");
+  ASSERT_NE(descriptors, nullptr);
+  while (const dirent* entry = ::readdir(descriptors)) {
+    std::error_code error;
+    const auto name = std::string("/proc/self/fd/") + entry->d_name;
+    if (std::filesystem::read_symlink(name, error) == path) ::dup2(folder, std::stoi(entry->d_name));
+  }
+  ::closedir(descriptors);
+  ::close(folder);
+}
+
+class EngineFaultTest : public ::testing::Test {
+ protected:
+  Files& files = SystemFiles();
+  TempFolder folder;
+  const std::string plain = folder.File("report.txt");
+  const std::string encrypted = folder.File("已加密_report.txt");
+  const std::string decrypted = folder.File("已解密_report.txt");
+
+  Bytes Encrypt(const Bytes& content, std::string_view password = kPassword) {
+    WriteBytes(plain, content);
+    EXPECT_EQ(EncryptFileTo(files, plain, encrypted, password, nullptr), EncryptOutcome::Written);
+    return ReadBytes(encrypted);
+  }
+
+  void ExpectOnly(const std::vector<std::string>& names) { EXPECT_EQ(folder.Names(), names); }
+};
+
+struct Cut {
+  const char* where;
+  bool emptyContent;
+  std::size_t bytesKept;
+  DecryptOutcome expected;
+};
+
+constexpr Cut kCuts[] = {
+    {"nothing at all", false, 0, DecryptOutcome::NotEncrypted},
+    {"inside the marker", false, 3, DecryptOutcome::NotEncrypted},
+    {"right after the marker", false, 4, DecryptOutcome::WrongPassword},
+    {"inside the password digest", false, 20, DecryptOutcome::WrongPassword},
+    {"right after the password digest", false, 36, DecryptOutcome::ContentTampered},
+    {"inside the content digest", false, 50, DecryptOutcome::ContentTampered},
+    {"right after the content digest", false, 68, DecryptOutcome::ContentTampered},
+    {"inside the length word", false, 70, DecryptOutcome::ContentTampered},
+    {"one byte before the content", false, 71, DecryptOutcome::ContentTampered},
+    {"right after the length word", false, 72, DecryptOutcome::ContentTampered},
+    {"one byte before the end", false, 171, DecryptOutcome::ContentTampered},
+    // An unreadable length counts as the empty content, whose digest is stored.
+    {"an empty content inside its length word", true, 70, DecryptOutcome::Written},
+    {"an empty content one byte short", true, 71, DecryptOutcome::Written},
+};
+
+TEST_F(EngineFaultTest, AFileEndingInsideAnyFieldIsRefusedAndChangesNothing) {
+  const Bytes content = PatternBytes(100, 1);
+  const Bytes whole = Encrypt(content);
+  const Bytes wholeEmpty = Encrypt({});
+  std::filesystem::remove(plain);
+  for (const Cut& cut : kCuts) {
+    SCOPED_TRACE(cut.where);
+    const Bytes& source = cut.emptyContent ? wholeEmpty : whole;
+    const Bytes truncated(source.begin(), source.begin() + cut.bytesKept);
+    WriteBytes(encrypted, truncated);
+    WriteBytes(decrypted, kKeepMe);
+
+    EXPECT_EQ(DecryptFileTo(files, encrypted, "", kPassword, false, nullptr), cut.expected);
+    EXPECT_EQ(DecryptFileTo(files, encrypted, decrypted, kPassword, false, nullptr), cut.expected);
+
+    EXPECT_EQ(ReadBytes(encrypted), truncated);
+    EXPECT_EQ(ReadBytes(decrypted), cut.expected == DecryptOutcome::Written ? Bytes{} : kKeepMe);
+    ExpectOnly({"已加密_report.txt", "已解密_report.txt"});
+  }
+}
+
+TEST_F(EngineFaultTest, AStoredLengthThatLiesIsTamperingAndWritesNothing) {
+  const Bytes content = PatternBytes(100, 2);
+  const Bytes whole = Encrypt(content);
+  std::filesystem::remove(plain);
+  constexpr int kOpenReadWriteExisting = 3;
+  for (const std::int32_t length : {-1, INT_MIN, 0, 99, 101, 1 << 30, INT_MAX}) {
+    SCOPED_TRACE(length);
+    WriteBytes(encrypted, whole);
+    {
+      auto file = EncryptedFile::Open(files, encrypted, kOpenReadWriteExisting, kShareReadWrite,
+                                      kPassword, kPayloadPlainPrefix);
+      ASSERT_TRUE(file && file->Seek(kContentLengthPosition, Origin::Begin));
+      ASSERT_TRUE(WriteInt32(*file, length));
+    }
+    const Bytes lying = ReadBytes(encrypted);
+
+    EXPECT_EQ(DecryptFileTo(files, encrypted, decrypted, kPassword, false, nullptr),
+              DecryptOutcome::ContentTampered);
+    EXPECT_EQ(ReadBytes(encrypted), lying);
+    ExpectOnly({"已加密_report.txt"});
+  }
+}
+
+TEST_F(EngineFaultTest, ADiskFullWhileWritingLeavesNoPartialFile) {
+  const Bytes content = PatternBytes(kSeveralChunks, 3);
+  const Bytes whole = Encrypt(content);
+  WriteBytes(decrypted, kKeepMe);
+  constexpr long kRoomOnDisk = 64 << 10;
+
+  const auto encrypting = testing::RunInChild([] { testing::LimitFileSize(kRoomOnDisk); }, [&] {
+    return static_cast<int>(EncryptFileTo(files, plain, decrypted, kPassword, nullptr));
+  });
+  EXPECT_EQ(encrypting.exitCode, static_cast<int>(EncryptOutcome::TargetWriteFailed));
+
+  const auto decrypting = testing::RunInChild([] { testing::LimitFileSize(kRoomOnDisk); }, [&] {
+    return static_cast<int>(DecryptFileTo(files, encrypted, decrypted, kPassword, false, nullptr));
+  });
+  EXPECT_EQ(decrypting.exitCode, static_cast<int>(DecryptOutcome::TargetWriteFailed));
+
+  EXPECT_EQ(ReadBytes(plain), content);
+  EXPECT_EQ(ReadBytes(encrypted), whole);
+  EXPECT_EQ(ReadBytes(decrypted), kKeepMe);
+  ExpectOnly({"report.txt", "已加密_report.txt", "已解密_report.txt"});
+}
+
+TEST_F(EngineFaultTest, AReadErrorInTheMiddleOfTheSourceIsReportedAndLeavesNothing) {
+  const Bytes content = PatternBytes(kSeveralChunks, 4);
+  const Bytes whole = Encrypt(content);
+  WriteBytes(decrypted, kKeepMe);
+
+  FaultAfterFirstChunk breakPlain([&] { BreakOpenDescriptorOf(plain); });
+  EXPECT_EQ(EncryptFileTo(files, plain, decrypted, kPassword, &breakPlain),
+            EncryptOutcome::SourceUnreadable);
+  EXPECT_TRUE(breakPlain.fired());
+
+  // Decrypting has no outcome of its own for a read error: the content could
+  // not be verified, which is all the user can be told.
+  FaultAfterFirstChunk breakEncrypted([&] { BreakOpenDescriptorOf(encrypted); });
+  EXPECT_EQ(DecryptFileTo(files, encrypted, decrypted, kPassword, false, &breakEncrypted),
+            DecryptOutcome::ContentTampered);
+  EXPECT_TRUE(breakEncrypted.fired());
+
+  EXPECT_EQ(ReadBytes(plain), content);
+  EXPECT_EQ(ReadBytes(encrypted), whole);
+  EXPECT_EQ(ReadBytes(decrypted), kKeepMe);
+  ExpectOnly({"report.txt", "已加密_report.txt", "已解密_report.txt"});
+}
+
+TEST_F(EngineFaultTest, ASourceCutShortWhileReadIsReportedAndLeavesNothing) {
+  const Bytes content = PatternBytes(kSeveralChunks, 5);
+  Encrypt(content);
+  WriteBytes(decrypted, kKeepMe);
+
+  FaultAfterFirstChunk shrinkPlain([&] { std::filesystem::resize_file(plain, 1000); });
+  EXPECT_EQ(EncryptFileTo(files, plain, decrypted, kPassword, &shrinkPlain),
+            EncryptOutcome::SourceUnreadable);
+  FaultAfterFirstChunk shrinkEncrypted([&] { std::filesystem::resize_file(encrypted, 1000); });
+  EXPECT_EQ(DecryptFileTo(files, encrypted, decrypted, kPassword, false, &shrinkEncrypted),
+            DecryptOutcome::ContentTampered);
+
+  EXPECT_EQ(ReadBytes(decrypted), kKeepMe);
+  ExpectOnly({"report.txt", "已加密_report.txt", "已解密_report.txt"});
+}
+
+TEST_F(EngineFaultTest, ASourceDeletedWhileReadIsStillReadWhole) {
+  // The open handle keeps the file's bytes; deleting its name loses nothing.
+  const Bytes content = PatternBytes(kSeveralChunks, 6);
+  WriteBytes(plain, content);
+  FaultAfterFirstChunk removePlain([&] { std::filesystem::remove(plain); });
+  EXPECT_EQ(EncryptFileTo(files, plain, encrypted, kPassword, &removePlain), EncryptOutcome::Written);
+  FaultAfterFirstChunk removeEncrypted([&] { std::filesystem::remove(encrypted); });
+  EXPECT_EQ(DecryptFileTo(files, encrypted, decrypted, kPassword, false, &removeEncrypted),
+            DecryptOutcome::Written);
+  EXPECT_EQ(ReadBytes(decrypted), content);
+  ExpectOnly({"已解密_report.txt"});
+}
+
+TEST_F(EngineFaultTest, ATargetFolderThatIsMissingOrAFileCreatesNothing) {
+  const Bytes content = PatternBytes(1000, 7);
+  const Bytes whole = Encrypt(content);
+  for (const std::string& target : {folder.File("missing/out.txt"), folder.File("report.txt/out.txt")}) {
+    SCOPED_TRACE(target);
+    EXPECT_EQ(EncryptFileTo(files, plain, target, kPassword, nullptr), EncryptOutcome::TargetNotCreated);
+    EXPECT_EQ(DecryptFileTo(files, encrypted, target, kPassword, false, nullptr),
+              DecryptOutcome::TargetNotCreated);
+  }
+  EXPECT_EQ(ReadBytes(plain), content);
+  EXPECT_EQ(ReadBytes(encrypted), whole);
+  ExpectOnly({"report.txt", "已加密_report.txt"});
+}
+
+TEST_F(EngineFaultTest, ATargetFolderWithoutWriteRightsKeepsItsFiles) {
+  const Bytes content = PatternBytes(1000, 8);
+  const Bytes whole = Encrypt(content);
+  const auto locked = folder.path() / "locked";
+  std::filesystem::create_directory(locked);
+  const std::string target = (locked / "out.txt").string();
+  WriteBytes(target, kKeepMe);
+  const auto writeRights = std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                           std::filesystem::perms::others_write;
+  std::filesystem::permissions(locked, writeRights, std::filesystem::perm_options::remove);
+  // Root writes anywhere; the child gives that up first.
+  const auto withoutRoot = [] {
+    if (::geteuid() == 0) testing::BecomeNobody();
+  };
+
+  const auto encrypting = testing::RunInChild(withoutRoot, [&] {
+    return static_cast<int>(EncryptFileTo(files, plain, target, kPassword, nullptr));
+  });
+  EXPECT_EQ(encrypting.exitCode, static_cast<int>(EncryptOutcome::TargetNotCreated));
+  const auto decrypting = testing::RunInChild(withoutRoot, [&] {
+    return static_cast<int>(DecryptFileTo(files, encrypted, target, kPassword, false, nullptr));
+  });
+  EXPECT_EQ(decrypting.exitCode, static_cast<int>(DecryptOutcome::TargetNotCreated));
+
+  EXPECT_EQ(ReadBytes(target), kKeepMe);
+  std::vector<std::string> lockedNames;
+  for (const auto& entry : std::filesystem::directory_iterator(locked)) {
+    lockedNames.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(lockedNames, std::vector<std::string>{"out.txt"});
+  EXPECT_EQ(ReadBytes(encrypted), whole);
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+}
+
+}  // namespace
+}  // namespace zorvanel
