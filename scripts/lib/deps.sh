@@ -1,0 +1,63 @@
+# shellcheck shell=bash
+# Shared by scripts/run.sh and scripts/test.sh: installs, on Debian 12, the
+# packages Zorvanel needs to build and test, but only those that are missing,
+# so a rerun on a prepared machine goes straight to the build.
+
+ZORVANEL_PACKAGES=(
+  cmake g++ make
+  googletest libgtest-dev libssl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth
+  g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
+  fonts-wqy-microhei locales
+  clang libclang-rt-14-dev
+)
+
+zorvanel_missing_packages() {
+  local package
+  for package in "${ZORVANEL_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q ' installed$'; then
+      echo "$package"
+    fi
+  done
+}
+
+# Runs a command as root: directly when we are root (CI), else through sudo.
+zorvanel_as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    echo "error: installing packages needs root, and sudo is not available: $*" >&2
+    return 1
+  fi
+}
+
+zorvanel_chinese_locale_present() {
+  locale -a 2>/dev/null | grep -qiE '^zh_CN\.utf-?8$'
+}
+
+zorvanel_enable_chinese_locale() {
+  zorvanel_chinese_locale_present && return 0
+  echo "== Generating the zh_CN.UTF-8 locale"
+  if grep -qE '^#[[:space:]]*zh_CN\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    zorvanel_as_root sed -i -E 's/^#[[:space:]]*(zh_CN\.UTF-8 UTF-8)/\1/' /etc/locale.gen
+  elif ! grep -qE '^zh_CN\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    echo 'zh_CN.UTF-8 UTF-8' | zorvanel_as_root tee -a /etc/locale.gen >/dev/null
+  fi
+  zorvanel_as_root locale-gen zh_CN.UTF-8
+}
+
+zorvanel_install_dependencies() {
+  local missing
+  mapfile -t missing < <(zorvanel_missing_packages)
+  if [ "${#missing[@]}" -gt 0 ]; then
+    echo "== Installing missing packages: ${missing[*]}"
+    zorvanel_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    zorvanel_as_root env DEBIAN_FRONTEND=noninteractive \
+      apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
+  else
+    echo "== All build and test packages are present"
+  fi
+  zorvanel_enable_chinese_locale
+}
