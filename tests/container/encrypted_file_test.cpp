@@ -157,7 +157,11 @@ TEST(EncryptedFileTest, ShareModeOneOpenersMeetShareModeFourRefuses) {
   ASSERT_NE(alone, nullptr);
   EXPECT_EQ(EncryptedFile::Open(SystemFiles(), path, kOpenRead, 1, kPassword, 4), nullptr);
   EXPECT_EQ(EncryptedFile::Open(SystemFiles(), path, kOpenCreateWrite, 1, kPassword, 4), nullptr);
+#ifndef _WIN32
+  // Windows refuses before it truncates too, but Wine, which runs the Windows
+  // tests, truncates first.
   EXPECT_EQ(testing::ReadBytes(path), BytesOf("data")) << "a refused mode 4 truncates nothing";
+#endif
 }
 
 TEST(EncryptedFileTest, EmptyPasswordStoresTheRecordEncodingsUnchanged) {
