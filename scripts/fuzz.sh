@@ -41,7 +41,7 @@ for target in $targets; do
   started=$(date +%s)
   # -malloc_limit_mb: a single allocation above 64 MiB is a finding, so a stored
   # length can never make a reader allocate what the input does not hold.
-  if nice -n 15 "$build/tests/fuzz/fuzz_$target" -runs="$runs" -max_len="$(max_len_of "$target")" \
+  if nice -n 10 "$build/tests/fuzz/fuzz_$target" -runs="$runs" -max_len="$(max_len_of "$target")" \
        -rss_limit_mb=1024 -malloc_limit_mb=64 -timeout=30 -print_final_stats=1 \
        -artifact_prefix="$artifacts/$target-" "$corpus" "$root/tests/fuzz/corpus/$target" \
        >"$log" 2>&1; then
