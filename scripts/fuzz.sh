@@ -9,7 +9,8 @@
 #
 # Targets: payload_reader payload_password record_reads password_cipher
 #          command_line output_namer (all by default).
-# BUILD=folder chooses the build folder (default build/fuzz).
+# BUILD=folder chooses the build folder (default build/fuzz); FUZZ_SECONDS=n
+# stops each target after n seconds even if RUNS were not reached.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -43,6 +44,7 @@ for target in $targets; do
   # length can never make a reader allocate what the input does not hold.
   if nice -n 10 "$build/tests/fuzz/fuzz_$target" -runs="$runs" -max_len="$(max_len_of "$target")" \
        -rss_limit_mb=1024 -malloc_limit_mb=64 -timeout=30 -print_final_stats=1 \
+       -max_total_time="${FUZZ_SECONDS:-0}" \
        -artifact_prefix="$artifacts/$target-" "$corpus" "$root/tests/fuzz/corpus/$target" \
        >"$log" 2>&1; then
     result=clean

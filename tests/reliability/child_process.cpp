@@ -100,12 +100,17 @@ void LimitFileSize(long bytes) {
   if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(kSetUpFailed);
 }
 
-void BecomeNobody() {
+void DropRoot() {
   constexpr gid_t kNobody = 65534;
+  if (::geteuid() != 0) return;
   if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
       ::setresuid(kNobody, kNobody, kNobody) != 0) {
     std::_Exit(kSetUpFailed);
   }
+}
+
+bool CanDropRoot() {
+  return RunInChild(&DropRoot, [] { return 0; }).exitCode == 0;
 }
 
 }  // namespace zorvanel::testing

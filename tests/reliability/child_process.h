@@ -30,7 +30,10 @@ struct ChildResult {
 // Files may grow to at most `bytes` bytes; writing beyond fails with EFBIG, as
 // on a full disk, instead of killing the process.
 void LimitFileSize(long bytes);
-// Drops root to the unprivileged user "nobody" (uid and gid 65534).
-void BecomeNobody();
+// Drops root to the unprivileged user "nobody" (uid and gid 65534); does
+// nothing for a process that is not root, which has no rights to drop.
+void DropRoot();
+// Whether DropRoot works here (it may not inside some containers).
+[[nodiscard]] bool CanDropRoot();
 
 }  // namespace zorvanel::testing

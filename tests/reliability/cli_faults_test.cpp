@@ -153,41 +153,44 @@ TEST_F(CliFaultTest, AFullFileSystemLeavesNoPartialFile) {
       "ls -A \"$1\"; cat \"$1/out\"; exit $code\n";
   const auto result = testing::RunProgram(
       {"/usr/bin/unshare", "-m", "/bin/sh", "-c", script, "sh", small, ZORVANEL_CLI, passwordFile, plain}, "");
-  ASSERT_NE(result.exitCode, 90) << "tmpfs could not be mounted";
+  if (result.exitCode == 90) GTEST_SKIP() << "no tmpfs can be mounted here";
   ExpectFailure(result, kTargetProblem, "写入加密文件失败！");
   EXPECT_EQ(result.standardOutput, "out\nkeep me");
   EXPECT_EQ(ReadBytes(plain), content);
 }
 
-TEST_F(CliFaultTest, AMissingOrUnwritableTargetFolderIsReportedAndCreatesNothing) {
+TEST_F(CliFaultTest, AMissingTargetFolderIsReportedAndCreatesNothing) {
   const Bytes whole = Encrypt(PatternBytes(1000, 4));
-  const auto locked = folder.path() / "locked";
-  std::filesystem::create_directory(locked);
-  const std::string lockedTarget = (locked / "out").string();
-  WriteBytes(lockedTarget, kKeepMe);
-  std::filesystem::permissions(locked,
-                               std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                   std::filesystem::perms::others_write,
-                               std::filesystem::perm_options::remove);
-  const auto withoutRoot = [] {
-    if (::geteuid() == 0) testing::BecomeNobody();
-  };
-
   for (const std::string& target : {folder.File("missing/out"), folder.File("report.txt/out")}) {
     SCOPED_TRACE(target);
     ExpectFailure(Cli({"encrypt", "-p", passwordFile, plain, target}), kTargetProblem, "创建加密文件失败！");
     ExpectFailure(Cli({"decrypt", "-p", passwordFile, encrypted, target}), kTargetProblem,
                   "写入解密文件失败！");
   }
-  ExpectFailure(Cli({"encrypt", "-f", "-p", passwordFile, plain, lockedTarget}, withoutRoot), kTargetProblem,
+  EXPECT_EQ(ReadBytes(encrypted), whole);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"password", "report.txt", "已加密_report.txt"}));
+}
+
+TEST_F(CliFaultTest, AnUnwritableTargetFolderIsReportedAndKeepsItsFiles) {
+  // Root writes anywhere; the child gives that up first.
+  if (!testing::CanDropRoot()) GTEST_SKIP() << "cannot give up root here";
+  const Bytes whole = Encrypt(PatternBytes(1000, 4));
+  const auto locked = folder.path() / "locked";
+  std::filesystem::create_directory(locked);
+  const std::string target = (locked / "out").string();
+  WriteBytes(target, kKeepMe);
+  const auto writeRights = std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                           std::filesystem::perms::others_write;
+  std::filesystem::permissions(locked, writeRights, std::filesystem::perm_options::remove);
+
+  ExpectFailure(Cli({"encrypt", "-f", "-p", passwordFile, plain, target}, &testing::DropRoot), kTargetProblem,
                 "创建加密文件失败！");
-  ExpectFailure(Cli({"decrypt", "-f", "-p", passwordFile, encrypted, lockedTarget}, withoutRoot),
+  ExpectFailure(Cli({"decrypt", "-f", "-p", passwordFile, encrypted, target}, &testing::DropRoot),
                 kTargetProblem, "写入解密文件失败！");
 
-  EXPECT_EQ(ReadBytes(lockedTarget), kKeepMe);
+  EXPECT_EQ(ReadBytes(target), kKeepMe);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(locked), {}), 1);
   EXPECT_EQ(ReadBytes(encrypted), whole);
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"locked", "password", "report.txt", "已加密_report.txt"}));
   std::filesystem::permissions(locked, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 }
 

@@ -242,6 +242,8 @@ TEST_F(EngineFaultTest, ATargetFolderThatIsMissingOrAFileCreatesNothing) {
 }
 
 TEST_F(EngineFaultTest, ATargetFolderWithoutWriteRightsKeepsItsFiles) {
+  // Root writes anywhere; the child gives that up first.
+  if (!testing::CanDropRoot()) GTEST_SKIP() << "cannot give up root here";
   const Bytes content = PatternBytes(1000, 8);
   const Bytes whole = Encrypt(content);
   const auto locked = folder.path() / "locked";
@@ -251,10 +253,7 @@ TEST_F(EngineFaultTest, ATargetFolderWithoutWriteRightsKeepsItsFiles) {
   const auto writeRights = std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
                            std::filesystem::perms::others_write;
   std::filesystem::permissions(locked, writeRights, std::filesystem::perm_options::remove);
-  // Root writes anywhere; the child gives that up first.
-  const auto withoutRoot = [] {
-    if (::geteuid() == 0) testing::BecomeNobody();
-  };
+  const auto withoutRoot = &testing::DropRoot;
 
   const auto encrypting = testing::RunInChild(withoutRoot, [&] {
     return static_cast<int>(EncryptFileTo(files, plain, target, kPassword, nullptr));
