@@ -39,12 +39,16 @@ inline std::uint32_t RotateLeft(std::uint32_t value, int count) {
 // The four auxiliary functions, written in the forms compilers turn into the
 // fewest instructions.
 inline std::uint32_t F(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return z ^ (x & (y ^ z)); }
-inline std::uint32_t G(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return y ^ (z & (x ^ y)); }
 inline std::uint32_t H(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return x ^ y ^ z; }
 inline std::uint32_t I(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return y ^ (x | ~z); }
 
 #define MD5_STEP(f, a, b, c, d, word, step, shift) \
-  a = b + RotateLeft(a + f(b, c, d) + (word) + kSine[step], shift)
+  a = b + RotateLeft(a + (word) + kSine[step] + f(b, c, d), shift)
+
+// Round 2 as two additions: (d & b) and (~d & c) never overlap, so their sum
+// equals G, and the half without b can start before b is known.
+#define MD5_STEP_G(a, b, c, d, word, step, shift) \
+  a = b + RotateLeft(a + (word) + kSine[step] + (~d & c) + (d & b), shift)
 
 // One 64-byte block into the chaining state. Fully unrolled: the loop form
 // with table-driven message indices is markedly slower.
@@ -74,22 +78,22 @@ void CompressBlock(std::array<std::uint32_t, 4>& state, const std::uint8_t* bloc
   MD5_STEP(F, c, d, a, b, x[14], 14, kShift1[2]);
   MD5_STEP(F, b, c, d, a, x[15], 15, kShift1[3]);
 
-  MD5_STEP(G, a, b, c, d, x[1], 16, kShift2[0]);
-  MD5_STEP(G, d, a, b, c, x[6], 17, kShift2[1]);
-  MD5_STEP(G, c, d, a, b, x[11], 18, kShift2[2]);
-  MD5_STEP(G, b, c, d, a, x[0], 19, kShift2[3]);
-  MD5_STEP(G, a, b, c, d, x[5], 20, kShift2[0]);
-  MD5_STEP(G, d, a, b, c, x[10], 21, kShift2[1]);
-  MD5_STEP(G, c, d, a, b, x[15], 22, kShift2[2]);
-  MD5_STEP(G, b, c, d, a, x[4], 23, kShift2[3]);
-  MD5_STEP(G, a, b, c, d, x[9], 24, kShift2[0]);
-  MD5_STEP(G, d, a, b, c, x[14], 25, kShift2[1]);
-  MD5_STEP(G, c, d, a, b, x[3], 26, kShift2[2]);
-  MD5_STEP(G, b, c, d, a, x[8], 27, kShift2[3]);
-  MD5_STEP(G, a, b, c, d, x[13], 28, kShift2[0]);
-  MD5_STEP(G, d, a, b, c, x[2], 29, kShift2[1]);
-  MD5_STEP(G, c, d, a, b, x[7], 30, kShift2[2]);
-  MD5_STEP(G, b, c, d, a, x[12], 31, kShift2[3]);
+  MD5_STEP_G(a, b, c, d, x[1], 16, kShift2[0]);
+  MD5_STEP_G(d, a, b, c, x[6], 17, kShift2[1]);
+  MD5_STEP_G(c, d, a, b, x[11], 18, kShift2[2]);
+  MD5_STEP_G(b, c, d, a, x[0], 19, kShift2[3]);
+  MD5_STEP_G(a, b, c, d, x[5], 20, kShift2[0]);
+  MD5_STEP_G(d, a, b, c, x[10], 21, kShift2[1]);
+  MD5_STEP_G(c, d, a, b, x[15], 22, kShift2[2]);
+  MD5_STEP_G(b, c, d, a, x[4], 23, kShift2[3]);
+  MD5_STEP_G(a, b, c, d, x[9], 24, kShift2[0]);
+  MD5_STEP_G(d, a, b, c, x[14], 25, kShift2[1]);
+  MD5_STEP_G(c, d, a, b, x[3], 26, kShift2[2]);
+  MD5_STEP_G(b, c, d, a, x[8], 27, kShift2[3]);
+  MD5_STEP_G(a, b, c, d, x[13], 28, kShift2[0]);
+  MD5_STEP_G(d, a, b, c, x[2], 29, kShift2[1]);
+  MD5_STEP_G(c, d, a, b, x[7], 30, kShift2[2]);
+  MD5_STEP_G(b, c, d, a, x[12], 31, kShift2[3]);
 
   MD5_STEP(H, a, b, c, d, x[5], 32, kShift3[0]);
   MD5_STEP(H, d, a, b, c, x[8], 33, kShift3[1]);
@@ -132,6 +136,7 @@ void CompressBlock(std::array<std::uint32_t, 4>& state, const std::uint8_t* bloc
 }
 
 #undef MD5_STEP
+#undef MD5_STEP_G
 
 }  // namespace
 
