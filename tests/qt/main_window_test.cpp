@@ -7,11 +7,14 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
+#include "run_window.h"
 #include "window_harness.h"
 #include "window_texts.h"
 
@@ -173,6 +176,26 @@ TEST_F(MainWindowTest, EscAloneClosesTheWindowFromAnyControl) {
     EXPECT_FALSE(window_->isVisible());
     EXPECT_EQ(closed.count(), 1);
   }
+}
+
+TEST(ProgramTest, EscEndsTheProgramWithExitCodeZero) {
+  const TempFolder configuration;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Utf8(configuration.path().string()));
+  qt::SettingsUserStore store;
+  QString pathAtStart;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* window = qobject_cast<MainWindow*>(widget);
+      if (window == nullptr || !window->isVisible()) continue;
+      pathAtStart = window->PathText();
+      QTest::keyClick(window->findChild<QLineEdit*>(QStringLiteral("passwordBox")), Qt::Key_Escape);
+    }
+  });
+  // Should Esc fail, the loop still ends, with another code.
+  const QObject guard;
+  QTimer::singleShot(20000, &guard, [] { QCoreApplication::exit(1); });
+  EXPECT_EQ(qt::RunWindow(store, {"/data/a b.txt"}), 0);
+  EXPECT_EQ(pathAtStart, QStringLiteral("/data/a b.txt"));
 }
 
 TEST_F(MainWindowTest, TabVisitsEveryControlInReadingOrder) {

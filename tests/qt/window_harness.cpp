@@ -43,7 +43,7 @@ QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
 void WindowTest::SetUp() {
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                     QString::fromStdString(folder_.File("settings")));
+                     QString::fromStdString(configuration_.path().string()));
   store_ = std::make_unique<qt::SettingsUserStore>();
 }
 
@@ -76,7 +76,11 @@ std::optional<QString> WindowTest::AnswerSaveDialog(const std::optional<QString>
   const QStringList suggested = dialog->selectedFiles();
   const QString suggestion = suggested.isEmpty() ? QString() : suggested.front();
   if (chosen) {
-    dialog->selectFile(*chosen);
+    // Typed into the name field, as a user would; selectFile() leaves a
+    // focused name field alone.
+    auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    EXPECT_NE(nameField, nullptr);
+    if (nameField != nullptr) nameField->setText(*chosen);
     static_cast<QDialog*>(dialog)->accept();
   } else {
     dialog->reject();

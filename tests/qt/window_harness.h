@@ -77,6 +77,8 @@ class WindowTest : public ::testing::Test {
   void WaitForJobsToEnd();
 
   TempFolder folder_;
+  // The user's configuration folder, apart from the files a test makes.
+  TempFolder configuration_;
   std::unique_ptr<qt::SettingsUserStore> store_;
   std::unique_ptr<qt::MainWindow> window_;
 };

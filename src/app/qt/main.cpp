@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "main_window.h"
+#include "run_window.h"
 #include "settings_user_store.h"
 
 namespace {
@@ -31,12 +31,5 @@ int main(int argc, char** argv) {
   QDir::setCurrent(QCoreApplication::applicationDirPath());
 
   zorvanel::qt::SettingsUserStore store;
-  zorvanel::qt::MainWindow window(store);
-  // Closing the window ends the program, even while a job's box is still open.
-  QObject::connect(&window, &zorvanel::qt::MainWindow::closed, &application, &QCoreApplication::quit);
-
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  window.Start(arguments);
-  window.show();
-  return QApplication::exec();
+  return zorvanel::qt::RunWindow(store, std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -1,0 +1,15 @@
+// RunWindow: the program's life: the window created, started with the
+// command-line arguments, shown, and the event loop run until it is closed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "password/user_store.h"
+
+namespace zorvanel::qt {
+
+// The exit code: 0 once the window has been closed. REQUIRES: a QApplication.
+int RunWindow(UserStore& store, const std::vector<std::string>& arguments);
+
+}  // namespace zorvanel::qt
