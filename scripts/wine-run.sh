@@ -38,13 +38,14 @@ start_xvfb() {
 prepare_prefix() {
   (
     flock 9
-    if [ ! -f "$WINEPREFIX/.zorvanel-ready" ]; then
+    if [ ! -f "$WINEPREFIX/.zorvanel-ready-2" ]; then
       wineboot -i >/dev/null 2>&1 || true
-      # Without a window manager Wine draws the title bar itself only when
-      # windows are not decorated by the (absent) manager.
+      # There is no window manager: Wine draws the title bars itself, and does
+      # not wait for a manager to withdraw a closed window (two seconds each).
       wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
+      wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
       wineserver -w
-      touch "$WINEPREFIX/.zorvanel-ready"
+      touch "$WINEPREFIX/.zorvanel-ready-2"
     fi
   ) 9>"$WINEPREFIX/.lock"
 }

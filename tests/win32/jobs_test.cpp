@@ -191,50 +191,48 @@ constexpr EncryptRefusal kEncryptRefusals[] = {
     {"SourceOf2GB", "pw", "pw", Source::TooLarge, Text::TooLarge},
 };
 
-class EncryptRefusalTest : public JobsTest, public ::testing::WithParamInterface<EncryptRefusal> {};
-
-TEST_P(EncryptRefusalTest, StopsWithItsMessageBeforeAnyDialog) {
-  const EncryptRefusal& c = GetParam();
+TEST_F(JobsTest, EncryptRefusalsStopWithTheirMessageBeforeAnyDialog) {
   ASSERT_TRUE(WriteWholeFile(At("a.txt"), Bytes("abc")));
-  HANDLE held = INVALID_HANDLE_VALUE;
-  switch (c.source) {
-    case Source::File:
-      program_->SetText(ControlId::PathBox, At("a.txt"));
-      break;
-    case Source::InitialText:
-      break;
-    case Source::Folder:
-      program_->SetText(ControlId::PathBox, work_);
-      break;
-    case Source::Wildcard:
-      program_->SetText(ControlId::PathBox, At("*.txt"));
-      break;
-    case Source::Locked:
-      held = CreateFileA(At("a.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-      program_->SetText(ControlId::PathBox, At("a.txt"));
-      break;
-    case Source::TooLarge: {
-      // Sparse where the file system allows: 2^31 bytes without writing them.
-      held = CreateFileA(At("big.bin").c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0,
-                         nullptr);
-      LARGE_INTEGER size{};
-      size.QuadPart = 1LL << 31;
-      SetFilePointerEx(held, size, nullptr, FILE_BEGIN);
-      SetEndOfFile(held);
-      program_->SetText(ControlId::PathBox, At("big.bin"));
-      break;
+  for (const EncryptRefusal& c : kEncryptRefusals) {
+    SCOPED_TRACE(c.name);
+    program_->SetText(ControlId::PathBox, Cp936(Text::PathBoxInitial));
+    HANDLE held = INVALID_HANDLE_VALUE;
+    switch (c.source) {
+      case Source::File:
+        program_->SetText(ControlId::PathBox, At("a.txt"));
+        break;
+      case Source::InitialText:
+        break;
+      case Source::Folder:
+        program_->SetText(ControlId::PathBox, work_);
+        break;
+      case Source::Wildcard:
+        program_->SetText(ControlId::PathBox, At("*.txt"));
+        break;
+      case Source::Locked:
+        held = CreateFileA(At("a.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        program_->SetText(ControlId::PathBox, At("a.txt"));
+        break;
+      case Source::TooLarge: {
+        // Sparse where the file system allows: 2^31 bytes without writing them.
+        held = CreateFileA(At("big.bin").c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+        LARGE_INTEGER size{};
+        size.QuadPart = 1LL << 31;
+        SetFilePointerEx(held, size, nullptr, FILE_BEGIN);
+        SetEndOfFile(held);
+        program_->SetText(ControlId::PathBox, At("big.bin"));
+        break;
+      }
     }
+    EnterPasswords(c.password, c.confirmation);
+    program_->Click(ControlId::EncryptButton);
+    ExpectError(*program_, c.message);
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    DeleteFileA(At("big.bin").c_str());
+    EXPECT_EQ(program_->Caption(), "Zorvanel");
+    EXPECT_FALSE(FileExists(At(Cp936(Text::EncryptedPrefix) + "a.txt")));
   }
-  EnterPasswords(c.password, c.confirmation);
-  program_->Click(ControlId::EncryptButton);
-  ExpectError(*program_, c.message);
-  if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
-  EXPECT_EQ(program_->Caption(), "Zorvanel");
-  EXPECT_FALSE(FileExists(At(Cp936(Text::EncryptedPrefix) + "a.txt")));
 }
-
-INSTANTIATE_TEST_SUITE_P(Inputs, EncryptRefusalTest, ::testing::ValuesIn(kEncryptRefusals),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 enum class Damage { None, Missing, NeverEncrypted, WrongPassword, ChangedByte };
 
@@ -243,43 +241,40 @@ struct DecryptRefusal {
   const char* password;
   Damage damage;
   Text message;
-  const char* captionAfter;
 };
 
 constexpr DecryptRefusal kDecryptRefusals[] = {
-    {"EmptyPassword", "", Damage::None, Text::EnterPassword, "Zorvanel"},
-    {"MissingFile", "pw", Damage::Missing, Text::OpenEncryptedFailed, "Zorvanel"},
-    {"NeverEncryptedFile", "pw", Damage::NeverEncrypted, Text::NotEncrypted, "Zorvanel"},
-    {"WrongPassword", "other", Damage::WrongPassword, Text::WrongPassword, "Zorvanel"},
-    {"OneChangedContentByte", "pw", Damage::ChangedByte, Text::ContentTampered, "Zorvanel"},
+    {"EmptyPassword", "", Damage::None, Text::EnterPassword},
+    {"MissingFile", "pw", Damage::Missing, Text::OpenEncryptedFailed},
+    {"NeverEncryptedFile", "pw", Damage::NeverEncrypted, Text::NotEncrypted},
+    {"WrongPassword", "other", Damage::WrongPassword, Text::WrongPassword},
+    {"OneChangedContentByte", "pw", Damage::ChangedByte, Text::ContentTampered},
 };
 
-class DecryptRefusalTest : public JobsTest, public ::testing::WithParamInterface<DecryptRefusal> {};
-
-TEST_P(DecryptRefusalTest, StopsWithItsMessageAndWritesNothing) {
-  const DecryptRefusal& c = GetParam();
+TEST_F(JobsTest, DecryptRefusalsStopWithTheirMessageAndWriteNothing) {
   ASSERT_TRUE(WriteWholeFile(At("a.txt"), SampleContent(4000, 9)));
   ASSERT_NO_FATAL_FAILURE(Encrypt("a.txt", "pw", "sealed.txt"));
-  std::string path = At("sealed.txt");
-  if (c.damage == Damage::Missing) path = At("missing.txt");
-  if (c.damage == Damage::NeverEncrypted) path = At("a.txt");
-  if (c.damage == Damage::ChangedByte) {
-    auto bytes = *ReadWholeFile(path);
-    bytes.back() ^= 0x01;
-    ASSERT_TRUE(WriteWholeFile(path, bytes));
+  auto tampered = *ReadWholeFile(At("sealed.txt"));
+  tampered.back() ^= 0x01;
+  ASSERT_TRUE(WriteWholeFile(At("tampered.txt"), tampered));
+  for (const DecryptRefusal& c : kDecryptRefusals) {
+    SCOPED_TRACE(c.name);
+    std::string path = At("sealed.txt");
+    if (c.damage == Damage::Missing) path = At("missing.txt");
+    if (c.damage == Damage::NeverEncrypted) path = At("a.txt");
+    if (c.damage == Damage::ChangedByte) path = At("tampered.txt");
+    program_->SetText(ControlId::PathBox, path);
+    EnterPasswords(c.password, "");
+    program_->Click(ControlId::DecryptButton);
+    ExpectError(*program_, c.message);
+    // The tampered file's job puts the caption back after its box was closed.
+    EXPECT_TRUE(WaitForCaption(*program_, "Zorvanel"));
+    EXPECT_EQ(program_->Text(ControlId::PathBox), path);
   }
-  program_->SetText(ControlId::PathBox, path);
-  EnterPasswords(c.password, "");
-  program_->Click(ControlId::DecryptButton);
-  ExpectError(*program_, c.message);
-  EXPECT_EQ(program_->Caption(), c.captionAfter);
-  EXPECT_EQ(program_->Text(ControlId::PathBox), path);
-  EXPECT_FALSE(FileExists(At(Cp936(Text::DecryptedPrefix) + "sealed.txt")));
-  EXPECT_FALSE(FileExists(At(Cp936(Text::DecryptedPrefix) + "a.txt")));
+  for (const char* source : {"sealed.txt", "a.txt", "tampered.txt", "missing.txt"}) {
+    EXPECT_FALSE(FileExists(At(Cp936(Text::DecryptedPrefix) + source))) << source;
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(Inputs, DecryptRefusalTest, ::testing::ValuesIn(kDecryptRefusals),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(JobsTest, DecryptShowsVerifyingWhileItsDialogIsOpenAndRestoresOnCancel) {
   ASSERT_TRUE(WriteWholeFile(At("a.txt"), Bytes("abc")));

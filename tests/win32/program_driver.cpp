@@ -1,5 +1,6 @@
 #include "win32/program_driver.h"
 
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -41,12 +42,15 @@ std::vector<HWND> TopWindowsOf(DWORD processId) {
   return search.found;
 }
 
-enum class DialogKind { Message, Question, Save };
+enum class DialogKind { Message, Question, Save, Other };
 
+// Told apart by their controls; a dialog being torn down, its controls
+// already gone, is none of them.
 DialogKind KindOf(HWND dialog) {
   if (GetDlgItem(dialog, kNameField) != nullptr) return DialogKind::Save;
   if (GetDlgItem(dialog, IDYES) != nullptr) return DialogKind::Question;
-  return DialogKind::Message;
+  if (GetDlgItem(dialog, kMessageText) != nullptr && GetDlgItem(dialog, IDOK) != nullptr) return DialogKind::Message;
+  return DialogKind::Other;
 }
 
 HWND FindDialog(DWORD processId, DialogKind kind) {
@@ -64,17 +68,34 @@ BoxIcon JudgeIcon(HWND box) {
   RECT area{};
   GetWindowRect(icon, &area);
   if (area.right - area.left < 8) return BoxIcon::None;
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  // One copy of the screen area, then the pixels are counted in memory.
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof(format.bmiHeader);
+  format.bmiHeader.biWidth = width;
+  format.bmiHeader.biHeight = -height;
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
   HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP picture = CreateDIBSection(screen, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ previous = SelectObject(memory, picture);
+  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+  GdiFlush();
   int red = 0;
   int blue = 0;
-  for (int y = area.top; y < area.bottom; ++y) {
-    for (int x = area.left; x < area.right; ++x) {
-      const COLORREF colour = GetPixel(screen, x, y);
-      const int r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
-      if (r > 150 && g < 100 && b < 100) ++red;
-      if (b > 150 && r < 120) ++blue;
-    }
+  const auto* pixels = static_cast<const std::uint8_t*>(bits);
+  for (int i = 0; i < width * height; ++i) {
+    const int b = pixels[4 * i], g = pixels[4 * i + 1], r = pixels[4 * i + 2];
+    if (r > 150 && g < 100 && b < 100) ++red;
+    if (b > 150 && r < 120) ++blue;
   }
+  SelectObject(memory, previous);
+  DeleteObject(picture);
+  DeleteDC(memory);
   ReleaseDC(nullptr, screen);
   if (red > 20 && red > blue) return BoxIcon::Error;
   if (blue > 20 && blue > red) return BoxIcon::Information;
@@ -155,6 +176,10 @@ std::optional<MessageBoxSeen> ProgramDriver::WaitForMessageBox() const {
 
 void ProgramDriver::CloseMessageBox(const MessageBoxSeen& box) const {
   PostMessageA(box.box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  // The box hides at once but is destroyed only when its loop next wakes;
+  // a message wakes it, so the program goes on as it would after a real click.
+  WaitUntil([&] { return !IsWindow(box.box) || !IsWindowVisible(box.box); });
+  PostMessageA(box.box, WM_NULL, 0, 0);
   WaitUntil([&] { return !IsWindow(box.box); });
 }
 

@@ -108,7 +108,7 @@ TEST_F(WindowControlsTest, UncheckedWhileAJobsBoxIsOpenTheWindowFollowsTheCheckB
   EXPECT_TRUE(WaitUntil([&] { return !program->IsChecked(ControlId::AlwaysOnTopBox); }));
   program->CloseMessageBox(*box);
   // Give a wrong restore every chance to show before looking.
-  WaitUntil([&] { return program->IsTopmost(); }, std::chrono::seconds(1));
+  WaitUntil([&] { return program->IsTopmost(); }, std::chrono::seconds(3));
   EXPECT_FALSE(program->IsTopmost());
   EXPECT_FALSE(program->IsChecked(ControlId::AlwaysOnTopBox));
 }
