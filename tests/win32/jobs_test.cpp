@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <set>
 
 #include "win32/ui_fixture.h"
 
@@ -80,6 +82,48 @@ TEST_F(JobsTest, SameSourceAndPasswordGiveTheSameFile) {
   ASSERT_NO_FATAL_FAILURE(Encrypt("a.bin", "pw", "one.bin"));
   ASSERT_NO_FATAL_FAILURE(Encrypt("a.bin", "pw", "two.bin"));
   EXPECT_EQ(ReadWholeFile(At("one.bin")), ReadWholeFile(At("two.bin")));
+}
+
+TEST_F(JobsTest, TwoJobsSideBySideKeepTheirOwnTargets) {
+  const std::vector<std::uint8_t> first = SampleContent(20000, 21);
+  const std::vector<std::uint8_t> second = SampleContent(30000, 22);
+  ASSERT_TRUE(WriteWholeFile(At("first.txt"), first));
+  ASSERT_TRUE(WriteWholeFile(At("second.txt"), second));
+  EnterPasswords("pw", "pw");
+  program_->SetText(ControlId::PathBox, At("first.txt"));
+  program_->Click(ControlId::EncryptButton);
+  ASSERT_NE(program_->WaitForSaveDialog(), nullptr);
+  // The window stays usable, and a second job starts beside the first.
+  program_->SetText(ControlId::PathBox, At("second.txt"));
+  program_->Click(ControlId::EncryptButton);
+  const std::vector<HWND> dialogs = program_->WaitForSaveDialogs(2);
+  ASSERT_EQ(dialogs.size(), 2u);
+
+  // Each dialog suggests its own source's name; answer the later one first.
+  std::map<std::string, HWND> bySuggestion;
+  for (HWND dialog : dialogs) bySuggestion[program_->SaveDialogName(dialog)] = dialog;
+  const std::string prefix = Cp936(Text::EncryptedPrefix);
+  ASSERT_EQ(bySuggestion.count(prefix + "first.txt"), 1u);
+  ASSERT_EQ(bySuggestion.count(prefix + "second.txt"), 1u);
+  program_->ConfirmSaveDialog(bySuggestion[prefix + "second.txt"], "second.zvl");
+  program_->ConfirmSaveDialog(bySuggestion[prefix + "first.txt"], "first.zvl");
+  std::set<std::string> messages;
+  for (int i = 0; i < 2; ++i) {
+    const auto box = program_->WaitForMessageBox();
+    ASSERT_TRUE(box.has_value());
+    messages.insert(box->text);
+    program_->CloseMessageBox(*box);
+  }
+  const std::string head = Cp936(Text::EncryptedSuccessHead), tail = Cp936(Text::SuccessTail);
+  EXPECT_EQ(messages, (std::set<std::string>{head + At("first.zvl") + tail, head + At("second.zvl") + tail}));
+
+  for (const auto& [sealed, content] : {std::pair{"first.zvl", first}, std::pair{"second.zvl", second}}) {
+    SCOPED_TRACE(sealed);
+    program_->SetText(ControlId::PathBox, At(sealed));
+    ASSERT_NO_FATAL_FAILURE(RunToSuccess(ControlId::DecryptButton, Cp936(Text::DecryptedPrefix) + sealed,
+                                         std::string("back-") + sealed, Text::DecryptedSuccessHead));
+    EXPECT_EQ(ReadWholeFile(At(std::string("back-") + sealed)), content);
+  }
 }
 
 TEST_F(JobsTest, CancelledSaveDialogChangesNothing) {

@@ -53,11 +53,17 @@ DialogKind KindOf(HWND dialog) {
   return DialogKind::Other;
 }
 
-HWND FindDialog(DWORD processId, DialogKind kind) {
+std::vector<HWND> FindDialogs(DWORD processId, DialogKind kind) {
+  std::vector<HWND> found;
   for (HWND window : TopWindowsOf(processId)) {
-    if (IsWindowVisible(window) && ClassOf(window) == "#32770" && KindOf(window) == kind) return window;
+    if (IsWindowVisible(window) && ClassOf(window) == "#32770" && KindOf(window) == kind) found.push_back(window);
   }
-  return nullptr;
+  return found;
+}
+
+HWND FindDialog(DWORD processId, DialogKind kind) {
+  const std::vector<HWND> found = FindDialogs(processId, kind);
+  return found.empty() ? nullptr : found.front();
 }
 
 // The icon is read off the screen: the stop sign is drawn in red, the
@@ -164,6 +170,19 @@ void ProgramDriver::PressEscape(ControlId focus) const {
   PostMessageA(Control(focus), WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0010001));
 }
 
+HWND ProgramDriver::Focus() const {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  GetGUIThreadInfo(GetWindowThreadProcessId(window_, nullptr), &info);
+  return info.hwndFocus;
+}
+
+void ProgramDriver::PressTab() const {
+  HWND target = Focus() != nullptr ? Focus() : window_;
+  PostMessageA(target, WM_KEYDOWN, VK_TAB, 0x000f0001);
+  PostMessageA(target, WM_KEYUP, VK_TAB, static_cast<LPARAM>(0xC00f0001));
+}
+
 std::optional<MessageBoxSeen> ProgramDriver::WaitForMessageBox() const {
   HWND box = nullptr;
   if (!WaitUntil([&] { return (box = FindDialog(process_.dwProcessId, DialogKind::Message)) != nullptr; })) {
@@ -197,6 +216,12 @@ HWND ProgramDriver::WaitForSaveDialog() const {
   return dialog;
 }
 
+std::vector<HWND> ProgramDriver::WaitForSaveDialogs(std::size_t count) const {
+  std::vector<HWND> dialogs;
+  WaitUntil([&] { return (dialogs = FindDialogs(process_.dwProcessId, DialogKind::Save)).size() >= count; });
+  return dialogs;
+}
+
 std::string ProgramDriver::SaveDialogName(HWND dialog) const { return WindowText(GetDlgItem(dialog, kNameField)); }
 
 void ProgramDriver::ConfirmSaveDialog(HWND dialog, const std::string& name) const {
@@ -214,6 +239,18 @@ std::optional<DWORD> ProgramDriver::WaitForExit() const {
   DWORD code = 0;
   GetExitCodeProcess(process_.hProcess, &code);
   return code;
+}
+
+void TypeKeys(std::initializer_list<std::pair<WORD, DWORD>> strokes) {
+  std::vector<INPUT> keys;
+  for (const auto& [key, flags] : strokes) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = flags;
+    keys.push_back(input);
+  }
+  SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
 }
 
 bool WaitForCaption(const ProgramDriver& program, const std::string& caption) {

@@ -9,8 +9,11 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/win32/control_ids.h"
 
@@ -50,6 +53,10 @@ class ProgramDriver {
   // Posted, like a real click: the program may open a modal box in response.
   void Click(ControlId id) const;
   void PressEscape(ControlId focus) const;
+  // The control that has the keyboard focus in the program's window thread.
+  [[nodiscard]] HWND Focus() const;
+  // Tab as the window's thread receives it, sent to the focused control.
+  void PressTab() const;
 
   // The message box the program shows next (not the save dialog).
   [[nodiscard]] std::optional<MessageBoxSeen> WaitForMessageBox() const;
@@ -60,6 +67,8 @@ class ProgramDriver {
   void AnswerQuestion(int button) const;
 
   [[nodiscard]] HWND WaitForSaveDialog() const;
+  // Waits until count save dialogs are open at once and returns them.
+  [[nodiscard]] std::vector<HWND> WaitForSaveDialogs(std::size_t count) const;
   [[nodiscard]] std::string SaveDialogName(HWND dialog) const;
   // Types name into the name field and presses OK.
   void ConfirmSaveDialog(HWND dialog, const std::string& name) const;
@@ -72,6 +81,11 @@ class ProgramDriver {
   PROCESS_INFORMATION process_{};
   HWND window_ = nullptr;
 };
+
+// Types keys as the keyboard would, into the foreground window: each pair is
+// a virtual key and 0 (down) or KEYEVENTF_KEYUP. Unlike posted key messages,
+// these change the key state, so Shift is really down.
+void TypeKeys(std::initializer_list<std::pair<WORD, DWORD>> strokes);
 
 // Waits until the window's caption equals caption.
 bool WaitForCaption(const ProgramDriver& program, const std::string& caption);

@@ -201,9 +201,20 @@ TEST_F(StartUpTest, ProgramNameWithoutQuotesIsSkippedToTheFirstSpace) {
 TEST_F(StartUpTest, LineEndingInALeadByteStillStarts) {
   auto program = Start("abc\xb2");
   ASSERT_TRUE(program->started());
-  const std::string path = program->Text(ControlId::PathBox);
-  EXPECT_EQ(path.substr(0, 3), "abc");
-  EXPECT_EQ(path.find('\xb2'), std::string::npos);
+  EXPECT_EQ(program->Text(ControlId::PathBox), "abc");
+}
+
+TEST_F(StartUpTest, EscapeWithShiftHeldLeavesTheWindowOpenAndAloneClosesIt) {
+  auto program = Start();
+  ASSERT_TRUE(program->started());
+  SetForegroundWindow(program->window());
+  TypeKeys({{VK_SHIFT, 0}, {VK_ESCAPE, 0}, {VK_ESCAPE, KEYEVENTF_KEYUP}, {VK_SHIFT, KEYEVENTF_KEYUP}});
+  // Give a wrong close every chance to happen before looking.
+  EXPECT_FALSE(WaitUntil([&] { return !IsWindow(program->window()); }, std::chrono::seconds(2)));
+  TypeKeys({{VK_ESCAPE, 0}, {VK_ESCAPE, KEYEVENTF_KEYUP}});
+  const auto code = program->WaitForExit();
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 0u);
 }
 
 TEST_F(StartUpTest, EscapeFromAnyControlClosesWithExitCodeZero) {

@@ -144,6 +144,33 @@ TEST_F(WindowControlsTest, BrowseChoosesAFileAndShowsItAgainNextTime) {
   program->CancelSaveDialog(dialog);
 }
 
+TEST_F(WindowControlsTest, TabWalksTheControlsInTheirOrderAndComesRound) {
+  auto program = Start();
+  ASSERT_TRUE(program->started());
+  constexpr ControlId kOrder[] = {
+      ControlId::PathBox,     ControlId::BrowseButton,   ControlId::EncryptButton,   ControlId::DecryptButton,
+      ControlId::AlwaysOnTopBox, ControlId::AboutButton, ControlId::PasswordBox,     ControlId::ShowPasswordBox,
+      ControlId::ConfirmationBox, ControlId::RememberButton, ControlId::PathBox,
+  };
+  // From wherever the focus starts, Tab reaches the path box within one round.
+  for (int i = 0; i < 12 && program->Focus() != program->Control(ControlId::PathBox); ++i) {
+    HWND before = program->Focus();
+    program->PressTab();
+    WaitUntil([&] { return program->Focus() != before; }, std::chrono::seconds(2));
+  }
+  ASSERT_EQ(program->Focus(), program->Control(ControlId::PathBox));
+  for (std::size_t i = 1; i < std::size(kOrder); ++i) {
+    SCOPED_TRACE(static_cast<int>(kOrder[i]));
+    program->PressTab();
+    EXPECT_TRUE(WaitUntil([&] { return program->Focus() == program->Control(kOrder[i]); }));
+  }
+
+  // Shift+Tab goes back; it needs the shift key really down, so it is typed.
+  SetForegroundWindow(program->window());
+  TypeKeys({{VK_SHIFT, 0}, {VK_TAB, 0}, {VK_TAB, KEYEVENTF_KEYUP}, {VK_SHIFT, KEYEVENTF_KEYUP}});
+  EXPECT_TRUE(WaitUntil([&] { return program->Focus() == program->Control(ControlId::RememberButton); }));
+}
+
 class RememberedPasswordTest : public ZorvanelWindowTest {};
 
 TEST_F(RememberedPasswordTest, RememberedAtOneStartRestoredAtTheNextThenForgotten) {
