@@ -5,6 +5,7 @@
 #include "container/digest_text.h"
 #include "container/little_endian.h"
 #include "container/md5.h"
+#include "container/page_lanes.h"
 
 namespace zorvanel {
 namespace {
@@ -17,25 +18,28 @@ std::uint32_t DrawPageWord(Rc4State& wordState) {
   return DecodeFixed32(word.data());
 }
 
-// Enciphers `buffer`, which starts at `position` (at or after the plain
-// prefix), drawing one page word from wordState for each page it touches;
-// wordState must stand at the word of position's page when called.
+// Page words are drawn this many at a time, so the scratch for them stays
+// small whatever the length of the range.
+constexpr std::int64_t kWordsPerBatch = 256;
+
+// Enciphers source into destination (the same span or one of equal size),
+// which start at `position` (at or after the plain prefix), drawing one page
+// word from wordState for each page they touch; wordState must stand at the
+// word of position's page when called.
 void TransformPages(const KeyDigest& digest, Rc4State& wordState, std::int64_t position,
-                    std::span<std::uint8_t> buffer) {
-  std::int64_t page = position / kPageSize;
-  std::int64_t offset = position % kPageSize;
-  Rc4State pageState;
-  while (!buffer.empty()) {
-    const std::uint32_t pageWord = DrawPageWord(wordState);
-    const PageKey key = MakePageKey(pageWord, digest, static_cast<std::uint32_t>(page));
-    Rc4KeySchedule(key, pageState);
-    Rc4Discard(kPageDiscard + offset, pageState);
+                    std::span<const std::uint8_t> source, std::span<std::uint8_t> destination) {
+  std::array<std::uint32_t, kWordsPerBatch> words;
+  while (!destination.empty()) {
+    const std::int64_t batchEnd = (position / kPageSize + kWordsPerBatch) * kPageSize;
     const auto count = static_cast<std::size_t>(
-        std::min<std::int64_t>(kPageSize - offset, static_cast<std::int64_t>(buffer.size())));
-    Rc4Xor(buffer.first(count), pageState);
-    buffer = buffer.subspan(count);
-    ++page;
-    offset = 0;
+        std::min<std::int64_t>(batchEnd - position, static_cast<std::int64_t>(destination.size())));
+    const auto pages = static_cast<std::size_t>(PagesTouched(position, static_cast<std::int64_t>(count)));
+    for (std::size_t page = 0; page < pages; ++page) words[page] = DrawPageWord(wordState);
+    XorPageKeystream(digest, position, std::span(words.data(), pages), source.first(count),
+                     destination.first(count));
+    source = source.subspan(count);
+    destination = destination.subspan(count);
+    position += static_cast<std::int64_t>(count);
   }
 }
 
@@ -80,7 +84,7 @@ void PageCipher::Transform(std::int64_t position, std::span<std::uint8_t> buffer
   if (!active_ || !SkipPlainPrefix(plainPrefix_, position, buffer)) return;
   Rc4State wordState = baseState_;
   Rc4Discard(kPageWordSize * (position / kPageSize), wordState);
-  TransformPages(digest_, wordState, position, buffer);
+  TransformPages(digest_, wordState, position, buffer, buffer);
 }
 
 PageCursor::PageCursor(const PageCipher& cipher) : cipher_(cipher), wordState_(cipher.baseState()) {}
@@ -90,8 +94,23 @@ void PageCursor::Transform(std::int64_t position, std::span<std::uint8_t> buffer
   const std::int64_t firstPage = position / kPageSize;
   const std::int64_t lastPage = (position + static_cast<std::int64_t>(buffer.size()) - 1) / kPageSize;
   MoveTo(firstPage);
-  TransformPages(cipher_.digest(), wordState_, position, buffer);
+  TransformPages(cipher_.digest(), wordState_, position, buffer, buffer);
   nextPage_ = lastPage + 1;
+}
+
+void PageCursor::Transform(std::int64_t position, std::span<const std::uint8_t> source,
+                           std::span<std::uint8_t> destination) {
+  const std::size_t plainCount = static_cast<std::size_t>(
+      std::clamp<std::int64_t>(cipher_.plainPrefix() - position, 0, static_cast<std::int64_t>(source.size())));
+  const std::size_t keptCount = cipher_.active() ? plainCount : source.size();
+  std::copy_n(source.begin(), keptCount, destination.begin());
+  if (keptCount == source.size()) return;
+  position += static_cast<std::int64_t>(keptCount);
+  source = source.subspan(keptCount);
+  destination = destination.subspan(keptCount);
+  MoveTo(position / kPageSize);
+  TransformPages(cipher_.digest(), wordState_, position, source, destination);
+  nextPage_ = (position + static_cast<std::int64_t>(source.size()) - 1) / kPageSize + 1;
 }
 
 std::uint32_t PageCursor::PageWord(std::int64_t page) {

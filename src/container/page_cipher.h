@@ -62,6 +62,11 @@ class PageCursor {
   // backwards restarts the page words from the beginning.
   void Transform(std::int64_t position, std::span<std::uint8_t> buffer);
 
+  // The same keystream applied while copying: destination receives source
+  // transformed as if it lay at position; source is not changed.
+  // REQUIRES: destination.size() == source.size(), the two do not overlap.
+  void Transform(std::int64_t position, std::span<const std::uint8_t> source, std::span<std::uint8_t> destination);
+
   // The PageWord of page; REQUIRES page >= 0. Moves the cursor to page + 1.
   [[nodiscard]] std::uint32_t PageWord(std::int64_t page);
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "container/page_cipher.h"
+#include "container/rc4.h"
 #include "support/temp_folder.h"
 
 namespace zorvanel {
@@ -29,6 +31,26 @@ std::vector<std::uint32_t> WordsFor(const PageCipher& cipher, std::int64_t posit
     words.push_back(cursor.PageWord(firstPage + k));
   }
   return words;
+}
+
+// The page keystream the textbook way, one page at a time with the plain RC4
+// steps, written apart from the lanes under test (and from the cipher, which
+// uses them).
+std::vector<std::uint8_t> OnePageAtATime(const PageCipher& cipher, std::int64_t position,
+                                         std::vector<std::uint8_t> bytes) {
+  const std::vector<std::uint32_t> words = WordsFor(cipher, position, bytes.size());
+  std::size_t done = 0;
+  for (std::size_t word = 0; done < bytes.size(); ++word) {
+    const std::int64_t at = position + static_cast<std::int64_t>(done);
+    const auto offset = static_cast<std::size_t>(at % kPage);
+    const std::size_t count = std::min(bytes.size() - done, static_cast<std::size_t>(kPage) - offset);
+    Rc4State state;
+    Rc4KeySchedule(MakePageKey(words[word], cipher.digest(), static_cast<std::uint32_t>(at / kPage)), state);
+    Rc4Discard(kPageDiscard + static_cast<std::int64_t>(offset), state);
+    Rc4Xor(std::span(bytes).subspan(done, count), state);
+    done += count;
+  }
+  return bytes;
 }
 
 struct RangeCase {
@@ -57,14 +79,12 @@ constexpr RangeCase kRanges[] = {
 
 class PageLanesRangeTest : public ::testing::TestWithParam<RangeCase> {};
 
-TEST_P(PageLanesRangeTest, MatchesTransformInPlaceAndWhileCopying) {
+TEST_P(PageLanesRangeTest, MatchesOnePageAtATimeInPlaceAndWhileCopying) {
   const RangeCase& range = GetParam();
   const PageCipher cipher(Bytes("lanes password"), 0);
   const std::vector<std::uint8_t> plain = PatternBytes(range.length, 7);
   const std::vector<std::uint32_t> words = WordsFor(cipher, range.position, range.length);
-
-  std::vector<std::uint8_t> expected = plain;
-  cipher.Transform(range.position, expected);
+  const std::vector<std::uint8_t> expected = OnePageAtATime(cipher, range.position, plain);
 
   std::vector<std::uint8_t> inPlace = plain;
   XorPageKeystream(cipher.digest(), range.position, words, inPlace, inPlace);
@@ -101,6 +121,26 @@ TEST(PageLanesTest, AnySplitGivesTheSameBytesAsOneCall) {
                      all.subspan(cut));
     EXPECT_EQ(pieces, whole);
   }
+}
+
+// The cursor's copying form: the plain prefix is copied as it is, the rest
+// enciphered, and the source left alone, wherever the range starts.
+TEST(PageLanesTest, CursorTransformWhileCopyingEqualsTransformInPlace) {
+  const PageCipher cipher(Bytes("copying"), 4);
+  const std::vector<std::uint8_t> plain = PatternBytes(9 * kPage + 100, 9);
+  for (const std::int64_t position : {std::int64_t{0}, std::int64_t{2}, std::int64_t{72}, 3 * kPage + 5}) {
+    SCOPED_TRACE(position);
+    std::vector<std::uint8_t> inPlace = plain;
+    cipher.Transform(position, inPlace);
+    std::vector<std::uint8_t> copied(plain.size());
+    PageCursor cursor(cipher);
+    cursor.Transform(position, plain, copied);
+    EXPECT_EQ(copied, inPlace);
+  }
+  const PageCipher inactive(Bytes(""), 4);
+  std::vector<std::uint8_t> copied(plain.size());
+  PageCursor(inactive).Transform(0, plain, copied);
+  EXPECT_EQ(copied, plain);
 }
 
 TEST(PageLanesTest, PagesTouchedCountsEveryPageTheRangeReaches) {
