@@ -116,6 +116,33 @@ TEST_F(WindowJobsTest, CancellingTheSaveDialogChangesNothing) {
   EXPECT_EQ(window_->windowTitle(), QStringLiteral("Zorvanel"));
 }
 
+TEST_F(WindowJobsTest, TheSourceIsNeverItsOwnTargetEvenWhenReplacingIsConfirmed) {
+  StartWindow();
+  // Its suggested name is its own name.
+  const std::string source = folder_.File("已加密_a.txt");
+  const std::vector<std::uint8_t> content = PatternBytes(5000, 3);
+  WriteBytes(source, content);
+  Fill(Utf8(source), kPassword, kPassword);
+  Button("encryptButton").click();
+  ASSERT_TRUE(WaitUntil([] { return !Shown<QFileDialog>().empty(); }));
+  QFileDialog& dialog = *Shown<QFileDialog>().front();
+  EXPECT_EQ(dialog.selectedFiles().value(0), Utf8(source));
+  QString question;
+  AnswerModal([&] { static_cast<QDialog&>(dialog).accept(); },
+              [&](QWidget& modal) {
+                auto& box = dynamic_cast<QMessageBox&>(modal);
+                question = box.text();
+                box.button(QMessageBox::Yes)->click();
+              });
+  EXPECT_FALSE(question.isEmpty()) << "replacing a file is asked first";
+  const std::optional<ShownMessage> shown = AnswerJobMessage();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->text, MessageText(Text::TargetIsSource));
+  WaitForJobsToEnd();
+  EXPECT_EQ(ReadBytes(source), content);
+  EXPECT_EQ(folder_.Names(), std::vector<std::string>{"已加密_a.txt"});
+}
+
 TEST_F(WindowJobsTest, RefusalsArriveAsErrorBoxes) {
   const std::string plain = folder_.File("plain.txt");
   WriteBytes(plain, PatternBytes(100, 1));

@@ -1,6 +1,8 @@
 #include "run_window.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 #include "main_window.h"
 
@@ -13,7 +15,14 @@ int RunWindow(UserStore& store, const std::vector<std::string>& arguments) {
   QObject::connect(&window, &MainWindow::closed, qApp, &QCoreApplication::quit);
   window.Start(arguments);
   window.show();
-  return QApplication::exec();
+  const int exitCode = QApplication::exec();
+  if (window.RunningJobs() > 0) {
+    // Jobs still running end with the process here, before they could reach
+    // the window they belong to once it is gone.
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+  }
+  return exitCode;
 }
 
 }  // namespace zorvanel::qt
