@@ -86,7 +86,8 @@ class MainWindow final : public QWidget, private PasswordControls {
   // After a box: the window is on top exactly when the check box says so.
   void FollowOnTopBox();
 
-  // PasswordControls
+  // PasswordControls: the password texts in code page 936, the form in which
+  // the remembered password is stored on every desktop.
   [[nodiscard]] std::string ReadPasswordBox() override;
   void SetPasswordBox(std::string_view text) override;
   void SetConfirmationBox(std::string_view text) override;
