@@ -10,8 +10,9 @@
 namespace zorvanel {
 namespace {
 
-// Writes through a cipher encipher a copy in pieces of this size, so the
-// caller's bytes stay untouched without a second copy of a whole content.
+// Writes through a cipher encipher into a scratch buffer of this size, piece
+// by piece (the cipher copies as it goes), so the caller's bytes stay
+// untouched without a second copy of a whole content.
 constexpr std::size_t kScratchSize = std::size_t{1} << 20;
 
 constexpr std::size_t kInt32Size = 4;
@@ -114,6 +115,11 @@ std::unique_ptr<EncryptedFile> EncryptedFile::Adopt(std::unique_ptr<File> file, 
   return std::unique_ptr<EncryptedFile>(new EncryptedFile(std::move(file), password, plainPrefix));
 }
 
+std::optional<std::size_t> EncryptedFile::ReadStored(std::span<std::uint8_t> buffer) {
+  if (!file_) return std::nullopt;
+  return file_->Read(buffer);
+}
+
 std::optional<std::size_t> EncryptedFile::Read(std::span<std::uint8_t> buffer) {
   if (!file_) return std::nullopt;
   const std::int64_t position = file_->Position();
@@ -121,6 +127,8 @@ std::optional<std::size_t> EncryptedFile::Read(std::span<std::uint8_t> buffer) {
   if (count && *count > 0 && cursor_) cursor_->Transform(position, buffer.first(*count));
   return count;
 }
+
+bool EncryptedFile::WriteStored(std::span<const std::uint8_t> bytes) { return file_ && file_->Write(bytes); }
 
 bool EncryptedFile::Write(std::span<const std::uint8_t> bytes) {
   if (!file_) return false;
@@ -132,8 +140,7 @@ bool EncryptedFile::Write(std::span<const std::uint8_t> bytes) {
   std::int64_t position = file_->Position();
   while (!bytes.empty()) {
     const std::span<std::uint8_t> piece(scratch.get(), std::min(bytes.size(), scratchSize));
-    std::memcpy(piece.data(), bytes.data(), piece.size());
-    cursor_->Transform(position, piece);
+    cursor_->Transform(position, bytes.first(piece.size()), piece);
     if (!file_->Write(piece)) return false;
     position += static_cast<std::int64_t>(piece.size());
     bytes = bytes.subspan(piece.size());

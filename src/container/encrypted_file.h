@@ -53,9 +53,18 @@ class EncryptedFile {
   // on an I/O failure or when closed.
   [[nodiscard]] std::optional<std::size_t> Read(std::span<std::uint8_t> buffer);
 
+  // Reads like Read but leaves the bytes as they are stored, for a caller
+  // that deciphers them itself, on another thread, with a PageCursor over
+  // cipher() at the position they were read from.
+  [[nodiscard]] std::optional<std::size_t> ReadStored(std::span<std::uint8_t> buffer);
+
   // Writes bytes enciphered by position; the caller's bytes are not changed.
   // False on a failed or short write, or when closed.
   [[nodiscard]] bool Write(std::span<const std::uint8_t> bytes);
+
+  // Writes bytes that are already enciphered for the current position (by a
+  // caller that enciphered them itself, elsewhere); they go to disk as given.
+  [[nodiscard]] bool WriteStored(std::span<const std::uint8_t> bytes);
 
   [[nodiscard]] std::int64_t GetPosition() const;
   [[nodiscard]] bool Seek(std::int64_t offset, Origin origin);

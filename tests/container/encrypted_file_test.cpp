@@ -231,6 +231,43 @@ TEST(EncryptedFileTest, PayloadRecordsAreEncipheredByPositionAfterAPlainMagic) {
   }
 }
 
+// ReadStored and WriteStored move bytes as they are on disk, for callers that
+// run the cipher themselves; the position follows them like any read or
+// write, so ordinary reads and writes after them stay in step.
+TEST(EncryptedFileTest, StoredReadsAndWritesPassBytesAsTheyAreOnDisk) {
+  TempFolder folder;
+  const std::string path = folder.File("stored.bin");
+  constexpr std::size_t kSplit = 5000;
+  const Bytes plain = testing::PatternBytes(3 * 4096 + 100, 5);
+  Bytes stored = plain;
+  PageCipher(BytesOf(kPassword), 4).Transform(0, stored);
+  {
+    auto file = OpenFile(path, kOpenCreateWrite, kPassword);
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(file->WriteStored(Bytes(stored.begin(), stored.begin() + kSplit)));
+    EXPECT_EQ(file->GetPosition(), static_cast<std::int64_t>(kSplit));
+    ASSERT_TRUE(file->Write(Bytes(plain.begin() + kSplit, plain.end())));
+    ASSERT_TRUE(file->Close());
+  }
+  EXPECT_TRUE(testing::ReadBytes(path) == stored);
+
+  auto file = OpenFile(path, kOpenRead, kPassword);
+  ASSERT_NE(file, nullptr);
+  Bytes head(kSplit);
+  const std::optional<std::size_t> headCount = file->ReadStored(head);
+  ASSERT_TRUE(headCount.has_value());
+  EXPECT_EQ(*headCount, kSplit);
+  EXPECT_TRUE(head == Bytes(stored.begin(), stored.begin() + kSplit));
+  Bytes rest(plain.size() - kSplit);
+  const std::optional<std::size_t> restCount = file->Read(rest);
+  ASSERT_TRUE(restCount.has_value());
+  EXPECT_EQ(*restCount, rest.size());
+  EXPECT_TRUE(rest == Bytes(plain.begin() + kSplit, plain.end()));
+  file->Close();
+  EXPECT_FALSE(file->ReadStored(head).has_value());
+  EXPECT_FALSE(file->WriteStored(head));
+}
+
 TEST(EncryptedFileTest, AnotherPasswordReadsOtherBytesWithoutError) {
   TempFolder folder;
   const std::string path = folder.File("payload.bin");
