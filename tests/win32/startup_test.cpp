@@ -188,7 +188,7 @@ TEST_P(CommandLineTest, FirstArgumentBecomesThePath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, CommandLineTest, ::testing::ValuesIn(kCommandLines),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(StartUpTest, ProgramNameWithoutQuotesIsSkippedToTheFirstSpace) {
   // The program's folder is the current folder, so the bare name starts it.
