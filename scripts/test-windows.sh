@@ -43,11 +43,8 @@ fi
 
 cmake --preset mingw
 cmake --build --preset mingw -j2
-# The jobs' unit tests spell their expected texts in UTF-8 and run the jobs
-# with the platform's own conventions, which on Windows speak code page 936;
-# until they name their conventions they run in the Linux builds only.
 tests_status=0
-ctest --preset mingw -j2 -E '^(encrypt_job_test|decrypt_job_test)$' || tests_status=$?
+ctest --preset mingw -j2 || tests_status=$?
 
 # The main window as a user sees it, for the build's artifacts. It opens
 # centred, so its place follows from the size of the screen.
