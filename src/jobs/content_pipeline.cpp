@@ -7,41 +7,58 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <vector>
+
+#include "container/page_lanes.h"
 
 namespace zorvanel {
 namespace {
 
-// Chunks in flight at once: enough that neither thread waits for the other
-// while one of them is held up by the kernel, few enough to keep memory small.
-constexpr std::int64_t kSlotCount = 8;
+// The cipher's share of a chunk that one thread takes at a time: small enough
+// that the two threads finish a chunk together, large enough that taking one
+// costs nothing next to enciphering it.
+constexpr std::int64_t kCipherUnitSize = 16 * kPageSize;
 
-// Where each chunk of the content lies.
+// The page words of one chunk: one per page it touches.
+constexpr std::int64_t kWordsPerChunk = kContentChunkSize / kPageSize + 1;
+
+// Where each chunk of the content lies in the file.
 class ChunkPlan {
  public:
-  ChunkPlan(std::int64_t length, std::size_t firstChunkShortfall)
-      : length_(std::max<std::int64_t>(length, 0)),
-        first_(static_cast<std::int64_t>(kContentChunkSize - firstChunkShortfall % kContentChunkSize)) {}
+  explicit ChunkPlan(const ContentPlace& place)
+      : start_(place.position), end_(place.position + std::max<std::int64_t>(place.length, 0)) {}
 
   [[nodiscard]] std::int64_t count() const {
-    if (length_ == 0) return 0;
-    if (length_ <= first_) return 1;
-    return 1 + (length_ - first_ + kChunk - 1) / kChunk;
+    return end_ == start_ ? 0 : (end_ - 1) / kContentChunkSize - start_ / kContentChunkSize + 1;
   }
-  [[nodiscard]] std::int64_t offset(std::int64_t chunk) const {
-    return chunk == 0 ? 0 : first_ + (chunk - 1) * kChunk;
+  // The file position of the chunk's first byte.
+  [[nodiscard]] std::int64_t begin(std::int64_t chunk) const {
+    return chunk == 0 ? start_ : (start_ / kContentChunkSize + chunk) * kContentChunkSize;
+  }
+  [[nodiscard]] std::int64_t end(std::int64_t chunk) const {
+    return std::min(end_, (start_ / kContentChunkSize + chunk + 1) * kContentChunkSize);
   }
   [[nodiscard]] std::size_t size(std::int64_t chunk) const {
-    const std::int64_t nominal = chunk == 0 ? first_ : kChunk;
-    return static_cast<std::size_t>(std::min(nominal, length_ - offset(chunk)));
+    return static_cast<std::size_t>(end(chunk) - begin(chunk));
   }
+  // Content bytes up to the end of the chunk.
+  [[nodiscard]] std::int64_t doneAfter(std::int64_t chunk) const { return end(chunk) - start_; }
   [[nodiscard]] std::size_t largest() const {
-    return static_cast<std::size_t>(std::min<std::int64_t>(length_, kChunk));
+    return static_cast<std::size_t>(std::min(end_ - start_, kContentChunkSize));
+  }
+  [[nodiscard]] std::int64_t units(std::int64_t chunk) const {
+    return (end(chunk) - 1) / kCipherUnitSize - begin(chunk) / kCipherUnitSize + 1;
+  }
+  [[nodiscard]] std::int64_t unitBegin(std::int64_t chunk, std::int64_t unit) const {
+    return std::max(begin(chunk), (begin(chunk) / kCipherUnitSize + unit) * kCipherUnitSize);
+  }
+  [[nodiscard]] std::int64_t unitEnd(std::int64_t chunk, std::int64_t unit) const {
+    return std::min(end(chunk), (begin(chunk) / kCipherUnitSize + unit + 1) * kCipherUnitSize);
   }
 
  private:
-  static constexpr auto kChunk = static_cast<std::int64_t>(kContentChunkSize);
-  std::int64_t length_;
-  std::int64_t first_;
+  std::int64_t start_;
+  std::int64_t end_;
 };
 
 // Fills chunk whole; false when the read fails or the input ends first.
@@ -55,141 +72,248 @@ bool ReadWhole(ContentStages& stages, std::span<std::uint8_t> chunk) {
   return true;
 }
 
+// The buffers of the ring: content bytes and page words, one slot per chunk
+// in flight. Chunk k uses slot k mod the slot count.
+struct Ring {
+  std::int64_t slots;
+  std::size_t slotSize;
+  std::unique_ptr<std::uint8_t[]> bytes;
+  std::vector<std::uint32_t> words;
+};
+
+struct CipherUnit {
+  std::int64_t chunk;
+  std::int64_t unit;
+};
+
 class Pipeline {
  public:
-  Pipeline(ContentStages& stages, DigestOf digestOf, ChunkPlan plan, Md5& digest, std::uint8_t* buffers,
-           std::int64_t slots)
-      : stages_(stages), digestOf_(digestOf), plan_(plan), digest_(digest), buffers_(buffers), slots_(slots) {}
-
-  // The caller's thread reads and digests; a helper deciphers and delivers.
-  PipelineResult RunOnTwoThreads() {
-    std::thread helper;
-    try {
-      helper = std::thread([this] { DecipherAndDeliver(); });
-    } catch (const std::system_error&) {
-      return RunOnOneThread();
-    }
-    ReadAndDigest();
-    helper.join();
-    return Result();
+  Pipeline(ContentStages& stages, CipherDirection direction, const ContentPlace& place, Md5& digest, Ring& ring)
+      : stages_(stages),
+        direction_(direction),
+        cipher_(place.cipher != nullptr && place.cipher->active() ? place.cipher : nullptr),
+        plan_(place),
+        digest_(digest),
+        ring_(ring),
+        units_(static_cast<std::size_t>(ring.slots)) {
+    if (cipher_ != nullptr) cursor_.emplace(*cipher_);
   }
 
-  // Every stage in turn on the caller's thread: small contents, or no thread to be had.
+  PipelineResult Run() {
+    if (plan_.count() > 1) {
+      std::thread helper;
+      try {
+        helper = std::thread([this] { DeliverAndHelp(); });
+      } catch (const std::system_error&) {
+        return RunOnOneThread();
+      }
+      ReadDigestAndHelp();
+      helper.join();
+      return Result();
+    }
+    return RunOnOneThread();
+  }
+
+ private:
+  // How far the cipher has come through one chunk's units.
+  struct UnitProgress {
+    std::int64_t claimed = 0;
+    std::int64_t done = 0;
+  };
+
+  // Every stage in turn on the caller's thread.
   PipelineResult RunOnOneThread() {
     for (std::int64_t chunk = 0; chunk < plan_.count(); ++chunk) {
-      const std::span<std::uint8_t> bytes = Slot(chunk);
-      if (!ReadWhole(stages_, bytes)) return PipelineResult::ReadFailed;
-      if (digestOf_ == DigestOf::DecipheredBytes) stages_.Decipher(plan_.offset(chunk), bytes);
-      if (!stages_.Deliver(bytes)) return PipelineResult::DeliverFailed;
-      Digest(chunk);
+      if (!ReadChunk(chunk)) return PipelineResult::ReadFailed;
+      if (direction_ == CipherDirection::Encipher) DigestChunk(chunk);
+      for (std::int64_t unit = 0; unit < plan_.units(chunk); ++unit) TransformUnit({chunk, unit});
+      if (direction_ == CipherDirection::Decipher) DigestChunk(chunk);
+      if (!stages_.Deliver(Slot(chunk))) return PipelineResult::DeliverFailed;
     }
     return PipelineResult::Done;
   }
 
- private:
-  std::span<std::uint8_t> Slot(std::int64_t chunk) const {
-    return {buffers_ + (chunk % slots_) * plan_.largest(), plan_.size(chunk)};
+  // The caller's thread: reading whenever a slot is free (it is quick and
+  // keeps the ring full), then the digest, and cipher work while it would
+  // otherwise wait.
+  void ReadDigestAndHelp() {
+    std::unique_lock lock(mutex_);
+    while (!Failed()) {
+      if (read_ < plan_.count() && read_ < std::min(digested_, delivered_) + ring_.slots) {
+        const std::int64_t chunk = read_;
+        lock.unlock();
+        const bool read = ReadChunk(chunk);
+        lock.lock();
+        if (!read) {
+          readFailed_ = true;
+        } else {
+          units_[Index(chunk)] = {};
+          read_ = chunk + 1;
+          AdvanceEnciphered();
+        }
+      } else if (digested_ < Digestible()) {
+        const std::int64_t chunk = digested_;
+        lock.unlock();
+        DigestChunk(chunk);
+        lock.lock();
+        digested_ = chunk + 1;
+        AdvanceEnciphered();
+      } else if (const std::optional<CipherUnit> unit = ClaimUnit()) {
+        TransformUnitUnlocked(lock, *unit);
+      } else if (digested_ == plan_.count()) {
+        return;
+      } else {
+        changed_.wait(lock);
+        continue;
+      }
+      changed_.notify_all();
+    }
   }
 
-  void Digest(std::int64_t chunk) {
+  // The helper thread: output first, in order, then cipher work.
+  void DeliverAndHelp() {
+    std::unique_lock lock(mutex_);
+    while (!Failed() && delivered_ < plan_.count()) {
+      if (delivered_ < enciphered_) {
+        const std::int64_t chunk = delivered_;
+        lock.unlock();
+        const bool delivered = stages_.Deliver(Slot(chunk));
+        lock.lock();
+        if (delivered) {
+          delivered_ = chunk + 1;
+        } else {
+          deliverFailed_ = true;
+        }
+      } else if (const std::optional<CipherUnit> unit = ClaimUnit()) {
+        TransformUnitUnlocked(lock, *unit);
+      } else {
+        changed_.wait(lock);
+        continue;
+      }
+      changed_.notify_all();
+    }
+  }
+
+  [[nodiscard]] std::size_t Index(std::int64_t chunk) const { return static_cast<std::size_t>(chunk % ring_.slots); }
+
+  [[nodiscard]] std::span<std::uint8_t> Slot(std::int64_t chunk) const {
+    return {ring_.bytes.get() + Index(chunk) * ring_.slotSize, plan_.size(chunk)};
+  }
+
+  [[nodiscard]] std::span<std::uint32_t> Words(std::int64_t chunk) {
+    return std::span(ring_.words).subspan(Index(chunk) * kWordsPerChunk, kWordsPerChunk);
+  }
+
+  // Reads the chunk and draws its page words; the words come from one
+  // keystream in page order, so only this thread draws them.
+  bool ReadChunk(std::int64_t chunk) {
+    if (!ReadWhole(stages_, Slot(chunk))) return false;
+    if (cursor_) {
+      const std::int64_t firstPage = plan_.begin(chunk) / kPageSize;
+      const std::int64_t pages = PagesTouched(plan_.begin(chunk), static_cast<std::int64_t>(plan_.size(chunk)));
+      const std::span<std::uint32_t> words = Words(chunk);
+      for (std::int64_t page = 0; page < pages; ++page) words[page] = cursor_->PageWord(firstPage + page);
+    }
+    return true;
+  }
+
+  void DigestChunk(std::int64_t chunk) {
     digest_.Update(Slot(chunk));
-    stages_.Digested(plan_.offset(chunk) + static_cast<std::int64_t>(plan_.size(chunk)));
+    stages_.Digested(plan_.doneAfter(chunk));
+  }
+
+  // A chunk may be transformed once its bytes are what the cipher takes in:
+  // read (deciphering) or digested (enciphering in place).
+  [[nodiscard]] std::int64_t Transformable() const {
+    return direction_ == CipherDirection::Encipher ? digested_ : read_;
+  }
+  [[nodiscard]] std::int64_t Digestible() const {
+    return direction_ == CipherDirection::Encipher ? read_ : enciphered_;
+  }
+  [[nodiscard]] std::int64_t UnitCount(std::int64_t chunk) const {
+    return cipher_ != nullptr ? plan_.units(chunk) : 0;
+  }
+
+  std::optional<CipherUnit> ClaimUnit() {
+    for (; nextUnitChunk_ < Transformable(); ++nextUnitChunk_) {
+      UnitProgress& progress = units_[Index(nextUnitChunk_)];
+      if (progress.claimed < UnitCount(nextUnitChunk_)) return CipherUnit{nextUnitChunk_, progress.claimed++};
+    }
+    return std::nullopt;
+  }
+
+  void TransformUnitUnlocked(std::unique_lock<std::mutex>& lock, CipherUnit unit) {
+    lock.unlock();
+    TransformUnit(unit);
+    lock.lock();
+    ++units_[Index(unit.chunk)].done;
+    AdvanceEnciphered();
+  }
+
+  // Chunks finish their units in any order; enciphered_ counts the leading
+  // run of finished ones.
+  void AdvanceEnciphered() {
+    while (enciphered_ < Transformable() && units_[Index(enciphered_)].done == UnitCount(enciphered_)) {
+      ++enciphered_;
+    }
+  }
+
+  void TransformUnit(CipherUnit unit) {
+    if (cipher_ == nullptr) return;
+    const std::int64_t end = plan_.unitEnd(unit.chunk, unit.unit);
+    const std::int64_t begin = std::max<std::int64_t>(plan_.unitBegin(unit.chunk, unit.unit), cipher_->plainPrefix());
+    if (begin >= end) return;
+    const std::int64_t chunkBegin = plan_.begin(unit.chunk);
+    const std::span<std::uint8_t> bytes =
+        Slot(unit.chunk).subspan(static_cast<std::size_t>(begin - chunkBegin), static_cast<std::size_t>(end - begin));
+    const std::span<const std::uint32_t> words =
+        Words(unit.chunk).subspan(static_cast<std::size_t>(begin / kPageSize - chunkBegin / kPageSize));
+    XorPageKeystream(cipher_->digest(), begin, words, bytes, bytes);
   }
 
   [[nodiscard]] bool Failed() const { return readFailed_ || deliverFailed_; }
 
-  PipelineResult Result() const {
+  [[nodiscard]] PipelineResult Result() const {
     if (readFailed_) return PipelineResult::ReadFailed;
     if (deliverFailed_) return PipelineResult::DeliverFailed;
     return PipelineResult::Done;
   }
 
-  // Reading comes first whenever a slot is free, so the helper never starves;
-  // otherwise the oldest chunk ready for the digest is digested.
-  void ReadAndDigest() {
-    std::unique_lock lock(mutex_);
-    while (!Failed() && digested_ < plan_.count()) {
-      const std::int64_t digestible = digestOf_ == DigestOf::ReadBytes ? read_ : deciphered_;
-      if (read_ < plan_.count() && read_ < std::min(digested_, delivered_) + slots_) {
-        const std::int64_t chunk = read_;
-        lock.unlock();
-        const bool read = ReadWhole(stages_, Slot(chunk));
-        lock.lock();
-        if (read) {
-          read_ = chunk + 1;
-        } else {
-          readFailed_ = true;
-        }
-        changed_.notify_all();
-      } else if (digested_ < digestible) {
-        const std::int64_t chunk = digested_;
-        lock.unlock();
-        Digest(chunk);
-        lock.lock();
-        digested_ = chunk + 1;
-        changed_.notify_all();
-      } else {
-        changed_.wait(lock);
-      }
-    }
-  }
-
-  void DecipherAndDeliver() {
-    for (std::int64_t chunk = 0; chunk < plan_.count(); ++chunk) {
-      {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return Failed() || read_ > chunk; });
-        if (Failed()) return;
-      }
-      const std::span<std::uint8_t> bytes = Slot(chunk);
-      if (digestOf_ == DigestOf::DecipheredBytes) {
-        stages_.Decipher(plan_.offset(chunk), bytes);
-        std::lock_guard lock(mutex_);
-        deciphered_ = chunk + 1;
-        changed_.notify_all();
-      }
-      const bool delivered = stages_.Deliver(bytes);
-      std::lock_guard lock(mutex_);
-      if (!delivered) {
-        deliverFailed_ = true;
-        changed_.notify_all();
-        return;
-      }
-      delivered_ = chunk + 1;
-      changed_.notify_all();
-    }
-  }
-
   ContentStages& stages_;
-  const DigestOf digestOf_;
+  const CipherDirection direction_;
+  const PageCipher* const cipher_;
   const ChunkPlan plan_;
   Md5& digest_;
-  std::uint8_t* const buffers_;
-  const std::int64_t slots_;
+  Ring& ring_;
+  std::optional<PageCursor> cursor_;  // used by the reading thread only
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  // Chunks that have passed each stage; every stage takes chunks in order.
+  // Chunks that have passed each stage; each count only grows, in order.
   std::int64_t read_ = 0;
-  std::int64_t deciphered_ = 0;
   std::int64_t digested_ = 0;
+  std::int64_t enciphered_ = 0;
   std::int64_t delivered_ = 0;
+  std::int64_t nextUnitChunk_ = 0;
+  std::vector<UnitProgress> units_;
   bool readFailed_ = false;
   bool deliverFailed_ = false;
 };
 
 }  // namespace
 
-PipelineResult RunContentPipeline(ContentStages& stages, DigestOf digestOf, std::int64_t length,
-                                  std::size_t firstChunkShortfall, Md5& digest) {
-  const ChunkPlan plan(length, firstChunkShortfall);
+PipelineResult RunContentPipeline(ContentStages& stages, CipherDirection direction, const ContentPlace& place,
+                                  Md5& digest) {
+  const ChunkPlan plan(place);
   if (plan.count() == 0) return PipelineResult::Done;
-  const std::int64_t slots = std::min(plan.count(), kSlotCount);
-  const std::unique_ptr<std::uint8_t[]> buffers(
-      new (std::nothrow) std::uint8_t[static_cast<std::size_t>(slots) * plan.largest()]);
-  if (!buffers) return PipelineResult::ReadFailed;
-  Pipeline pipeline(stages, digestOf, plan, digest, buffers.get(), slots);
-  return plan.count() == 1 ? pipeline.RunOnOneThread() : pipeline.RunOnTwoThreads();
+  Ring ring;
+  ring.slots = std::min(plan.count(), kContentChunksInFlight);
+  ring.slotSize = plan.largest();
+  ring.bytes.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(ring.slots) * ring.slotSize]);
+  if (!ring.bytes) return PipelineResult::ReadFailed;
+  ring.words.resize(static_cast<std::size_t>(ring.slots * kWordsPerChunk));
+  Pipeline pipeline(stages, direction, place, digest, ring);
+  return pipeline.Run();
 }
 
 }  // namespace zorvanel

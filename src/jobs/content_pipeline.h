@@ -1,7 +1,7 @@
 // ContentPipeline: moves a content of known length through a small ring of
-// chunk buffers on two threads, so that reading and the MD5 digest (one
-// sequential chain, the slowest part) run on the calling thread while the
-// page cipher and the output run beside them on a helper thread.
+// chunk buffers on two threads: the MD5 digest (one sequential chain, the
+// slowest part) and the reads run on the calling thread, the output on a
+// helper thread, and both share the page cipher, page group by page group.
 #pragma once
 
 #include <cstddef>
@@ -10,49 +10,60 @@
 #include <span>
 
 #include "container/md5.h"
+#include "container/page_cipher.h"
 
 namespace zorvanel {
 
-// The work done on each chunk. Every call for one stage comes in content
-// order, one at a time; Read runs on the caller's thread, Decipher and
-// Deliver on the helper thread (or all on the caller's thread when no helper
-// can be started).
+// The input and the output of the content. Every call for one stage comes in
+// content order, one at a time: Read and Digested on the caller's thread,
+// Deliver on the helper thread (or all on the caller's thread when the
+// content is one chunk or no helper can be started).
 class ContentStages {
  public:
   virtual ~ContentStages() = default;
   // Fills chunk with the next bytes of the input. Returns the count read (less
   // than chunk.size() only at the end of the input), nothing on a failure.
   [[nodiscard]] virtual std::optional<std::size_t> Read(std::span<std::uint8_t> chunk) = 0;
-  // Changes the chunk in place before it is digested; offset counts content
-  // bytes before it. Only called when the digest is of the deciphered bytes.
-  virtual void Decipher(std::int64_t offset, std::span<std::uint8_t> chunk) = 0;
-  // Passes the chunk on (to a file, or nowhere). Runs while the digest reads
-  // the same bytes, so it must not change them. False stops the pipeline.
+  // Passes a finished chunk on (to a file, or nowhere). It may run while the
+  // digest reads the same bytes, so it must not change them. False stops the
+  // pipeline.
   [[nodiscard]] virtual bool Deliver(std::span<const std::uint8_t> chunk) = 0;
-  // Called on the caller's thread after each chunk has been digested.
+  // Called after each chunk has been digested; done counts content bytes.
   virtual void Digested(std::int64_t done) = 0;
 };
 
-enum class DigestOf {
-  ReadBytes,        // encrypting: the digest is of the bytes as read
-  DecipheredBytes,  // decrypting: Decipher runs first, the digest follows
+enum class CipherDirection {
+  Encipher,  // the digest is of the bytes read; they are enciphered, then delivered
+  Decipher,  // the bytes read are deciphered, then digested and delivered
+};
+
+// Where the content lies in the encrypted file and the cipher that covers it;
+// cipher may be null (an ordinary file: bytes pass unchanged).
+struct ContentPlace {
+  const PageCipher* cipher;
+  std::int64_t position;  // file position of the first content byte, at least 0
+  std::int64_t length;
 };
 
 enum class PipelineResult {
-  Done,           // every byte read, digested and delivered
+  Done,           // every byte read, digested, transformed and delivered
   ReadFailed,     // a read failed, the input ended early, or no memory for the buffers
   DeliverFailed,  // Deliver returned false
 };
 
-// Chunks are this long, except the first, which is shortened by
-// firstChunkShortfall bytes so that every later chunk starts at a page
-// boundary of the file when the content starts that many bytes into a page.
-inline constexpr std::size_t kContentChunkSize = std::size_t{1} << 20;
+// Chunks end at multiples of this many bytes of file position, so every
+// chunk but the first starts on a page boundary.
+inline constexpr std::int64_t kContentChunkSize = std::int64_t{1} << 20;
+// Chunks in flight at once: reading runs at most this far ahead of the
+// digest and the output. Enough that neither thread waits for the other
+// while one of them is held up by the kernel, few enough to keep memory small.
+inline constexpr std::int64_t kContentChunksInFlight = 8;
 
-// Runs the stages over length content bytes and feeds digest with them. On
-// Done, digest has seen the whole content; on a failure nothing more is read,
-// deciphered or delivered once the failure is seen.
-[[nodiscard]] PipelineResult RunContentPipeline(ContentStages& stages, DigestOf digestOf, std::int64_t length,
-                                                std::size_t firstChunkShortfall, Md5& digest);
+// Runs the stages over the content and feeds digest with its plain bytes.
+// On Done, digest has seen the whole content and every chunk was delivered
+// transformed with the cipher by its file position. On a failure nothing
+// more is read or delivered once the failure is seen.
+[[nodiscard]] PipelineResult RunContentPipeline(ContentStages& stages, CipherDirection direction,
+                                                const ContentPlace& place, Md5& digest);
 
 }  // namespace zorvanel

@@ -3,18 +3,36 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "container/digest_text.h"
 #include "container/md5.h"
+#include "jobs/content_pipeline.h"
 #include "jobs/payload_layout.h"
 
 namespace zorvanel {
 namespace {
 
-constexpr std::size_t kChunkSize = 1 << 20;
-
 std::string EmptyContentDigest() { return DigestText(std::span<const std::uint8_t>()); }
+
+// Decrypting: the stored bytes are read and digested on the job's thread;
+// the pipeline deciphers them, and its helper hands them to the sink.
+class DecryptStages : public ContentStages {
+ public:
+  DecryptStages(EncryptedFile& file, ContentSink& sink, ProgressListener* progress, std::int64_t length)
+      : file_(file), sink_(sink), progress_(progress), length_(length) {}
+
+  std::optional<std::size_t> Read(std::span<std::uint8_t> chunk) override { return file_.ReadStored(chunk); }
+  bool Deliver(std::span<const std::uint8_t> chunk) override { return sink_.Accept(chunk); }
+  void Digested(std::int64_t done) override {
+    if (progress_ != nullptr) progress_->Advanced(done, length_);
+  }
+
+ private:
+  EncryptedFile& file_;
+  ContentSink& sink_;
+  ProgressListener* progress_;
+  std::int64_t length_;
+};
 
 }  // namespace
 
@@ -59,18 +77,13 @@ PayloadCheck PayloadReader::readContent(ContentSink& sink, ProgressListener* pro
   if (!fileSize || length < 0 || length > *fileSize - file_.GetPosition()) return asEmptyContent();
 
   Md5 contentDigest;
-  std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min<std::int64_t>(length, kChunkSize)));
-  std::int64_t done = 0;
-  if (progress != nullptr) progress->Advanced(done, length);
-  while (done < length) {
-    const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(length - done, kChunkSize));
-    const std::optional<std::size_t> got = file_.Read(std::span(chunk.data(), wanted));
-    if (!got || *got == 0) return asEmptyContent();
-    const std::span<const std::uint8_t> piece(chunk.data(), *got);
-    contentDigest.Update(piece);
-    if (!sink.Accept(piece)) return PayloadCheck::ContentTampered;
-    done += static_cast<std::int64_t>(*got);
-    if (progress != nullptr) progress->Advanced(done, length);
+  if (progress != nullptr) progress->Advanced(0, length);
+  DecryptStages stages(file_, sink, progress, length);
+  const ContentPlace place{file_.cipher(), file_.GetPosition(), length};
+  switch (RunContentPipeline(stages, CipherDirection::Decipher, place, contentDigest)) {
+    case PipelineResult::Done: break;
+    case PipelineResult::ReadFailed: return asEmptyContent();
+    case PipelineResult::DeliverFailed: return PayloadCheck::ContentTampered;
   }
   return DigestTextOf(contentDigest.Final()) == stored ? PayloadCheck::Good : PayloadCheck::ContentTampered;
 }

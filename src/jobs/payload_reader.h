@@ -13,7 +13,9 @@ namespace zorvanel {
 
 enum class PayloadCheck { Good, NotEncrypted, WrongPassword, ContentTampered };
 
-// Receives the content as it is read, in order, in bounded chunks.
+// Receives the content as it is read, in order, in bounded chunks. Accept may
+// run on a helper thread of the reader, one call at a time; Restart runs on
+// the caller's thread.
 class ContentSink {
  public:
   virtual ~ContentSink() = default;

@@ -1,17 +1,34 @@
 #include "jobs/payload_writer.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "container/digest_text.h"
 #include "container/md5.h"
+#include "jobs/content_pipeline.h"
 #include "jobs/payload_layout.h"
 
 namespace zorvanel {
 namespace {
 
-// Content moves through this much memory at a time, whatever its size.
-constexpr std::size_t kChunkSize = 1 << 20;
+// Encrypting: the source is read and digested on the job's thread; the
+// pipeline enciphers it, and its helper writes it as it is to be stored.
+class EncryptStages : public ContentStages {
+ public:
+  EncryptStages(File& source, EncryptedFile& target, ProgressListener* progress, std::int64_t total)
+      : source_(source), target_(target), progress_(progress), total_(total) {}
+
+  std::optional<std::size_t> Read(std::span<std::uint8_t> chunk) override { return source_.Read(chunk); }
+  bool Deliver(std::span<const std::uint8_t> chunk) override { return target_.WriteStored(chunk); }
+  void Digested(std::int64_t done) override {
+    if (progress_ != nullptr) progress_->Advanced(done, total_);
+  }
+
+ private:
+  File& source_;
+  EncryptedFile& target_;
+  ProgressListener* progress_;
+  std::int64_t total_;
+};
 
 }  // namespace
 
@@ -38,18 +55,13 @@ StreamResult PayloadWriter::streamContent(File& source, ProgressListener* progre
   if (!WriteInt32(file_, static_cast<std::int32_t>(total))) return StreamResult::TargetWriteFailed;
 
   Md5 contentDigest;
-  std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min<std::int64_t>(total, kChunkSize)));
-  std::int64_t done = 0;
-  if (progress != nullptr) progress->Advanced(done, total);
-  while (done < total) {
-    const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(total - done, kChunkSize));
-    const std::optional<std::size_t> got = source.Read(std::span(chunk.data(), wanted));
-    if (!got || *got == 0) return StreamResult::SourceReadFailed;  // failed, or the source shrank
-    const std::span<const std::uint8_t> piece(chunk.data(), *got);
-    contentDigest.Update(piece);
-    if (!file_.Write(piece)) return StreamResult::TargetWriteFailed;
-    done += static_cast<std::int64_t>(*got);
-    if (progress != nullptr) progress->Advanced(done, total);
+  if (progress != nullptr) progress->Advanced(0, total);
+  EncryptStages stages(source, file_, progress, total);
+  const ContentPlace place{file_.cipher(), file_.GetPosition(), total};
+  switch (RunContentPipeline(stages, CipherDirection::Encipher, place, contentDigest)) {
+    case PipelineResult::Done: break;
+    case PipelineResult::ReadFailed: return StreamResult::SourceReadFailed;  // failed, or the source shrank
+    case PipelineResult::DeliverFailed: return StreamResult::TargetWriteFailed;
   }
 
   const std::int64_t end = file_.GetPosition();

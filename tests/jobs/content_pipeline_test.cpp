@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "support/temp_folder.h"
@@ -14,14 +15,15 @@ namespace {
 
 using testing::PatternBytes;
 
-constexpr std::size_t kHeader = 72;  // where the content starts in an encrypted file
-constexpr std::int64_t kChunk = static_cast<std::int64_t>(kContentChunkSize);
+constexpr std::int64_t kHeader = 72;  // where the content starts in an encrypted file
+constexpr std::int64_t kChunk = kContentChunkSize;
 
-// The stand-in for a cipher: each byte changes by its content offset.
-std::uint8_t Mask(std::int64_t offset) { return static_cast<std::uint8_t>(offset * 31 + 7); }
+std::span<const std::uint8_t> Bytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
 
-// Reads from memory in uneven pieces, deciphers with Mask, keeps what it is
-// given, and records what the pipeline asked of it.
+// Reads from memory in uneven pieces, keeps what it is given, and records
+// what the pipeline asked of it.
 class RecordingStages : public ContentStages {
  public:
   explicit RecordingStages(std::vector<std::uint8_t> input) : input_(std::move(input)) {}
@@ -34,13 +36,10 @@ class RecordingStages : public ContentStages {
     readAt_ += count;
     return count;
   }
-  void Decipher(std::int64_t offset, std::span<std::uint8_t> chunk) override {
-    decipherOffsets.push_back(offset);
-    for (std::size_t k = 0; k < chunk.size(); ++k) chunk[k] ^= Mask(offset + static_cast<std::int64_t>(k));
-  }
   bool Deliver(std::span<const std::uint8_t> chunk) override {
     if (deliveriesBeforeFailure_ && deliveries_ == *deliveriesBeforeFailure_) return false;
     ++deliveries_;
+    deliveredSizes.push_back(chunk.size());
     delivered.insert(delivered.end(), chunk.begin(), chunk.end());
     return true;
   }
@@ -50,8 +49,8 @@ class RecordingStages : public ContentStages {
   void FailDeliveryAfter(int deliveries) { deliveriesBeforeFailure_ = deliveries; }
   [[nodiscard]] std::size_t bytesRead() const { return readAt_; }
 
-  std::vector<std::int64_t> decipherOffsets;
   std::vector<std::uint8_t> delivered;
+  std::vector<std::size_t> deliveredSizes;
   std::vector<std::int64_t> digestedProgress;
 
  private:
@@ -65,11 +64,6 @@ class RecordingStages : public ContentStages {
   std::optional<int> deliveriesBeforeFailure_;
 };
 
-std::vector<std::uint8_t> Deciphered(std::vector<std::uint8_t> bytes) {
-  for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] ^= Mask(static_cast<std::int64_t>(k));
-  return bytes;
-}
-
 struct LengthCase {
   const char* name;
   std::int64_t length;
@@ -80,28 +74,41 @@ struct LengthCase {
 constexpr LengthCase kLengths[] = {
     {"Empty", 0},
     {"OneByte", 1},
-    {"WholeFirstChunk", kChunk - static_cast<std::int64_t>(kHeader)},
-    {"OneByteIntoSecondChunk", kChunk - static_cast<std::int64_t>(kHeader) + 1},
+    {"WholeFirstChunk", kChunk - kHeader},
+    {"OneByteIntoSecondChunk", kChunk - kHeader + 1},
     {"ThreeAndAHalfChunks", 3 * kChunk + kChunk / 2},
     {"MoreChunksThanSlots", 11 * kChunk + 4321},
 };
 
 class ContentPipelineLengthTest : public ::testing::TestWithParam<LengthCase> {};
 
-TEST_P(ContentPipelineLengthTest, DeliversAndDigestsEveryByteInOrder) {
-  const auto length = static_cast<std::size_t>(GetParam().length);
-  const std::vector<std::uint8_t> input = PatternBytes(length, 11);
-  for (const DigestOf digestOf : {DigestOf::ReadBytes, DigestOf::DecipheredBytes}) {
-    SCOPED_TRACE(digestOf == DigestOf::ReadBytes ? "read bytes" : "deciphered bytes");
-    const std::vector<std::uint8_t> expected = digestOf == DigestOf::ReadBytes ? input : Deciphered(input);
-    RecordingStages stages(input);
+// Both directions against the cipher itself: enciphering delivers what
+// Transform makes of the plain bytes, deciphering gives the plain bytes back,
+// and the digest is of the plain bytes either way.
+TEST_P(ContentPipelineLengthTest, DeliversTheTransformAndDigestsThePlainBytes) {
+  const std::int64_t length = GetParam().length;
+  const PageCipher cipher(Bytes("pipeline"), 4);
+  const std::vector<std::uint8_t> plain = PatternBytes(static_cast<std::size_t>(length), 11);
+  std::vector<std::uint8_t> enciphered = plain;
+  if (length > 0) cipher.Transform(kHeader, enciphered);
+
+  struct Direction {
+    const char* name;
+    CipherDirection direction;
+    const std::vector<std::uint8_t>& input;
+    const std::vector<std::uint8_t>& output;
+  };
+  for (const Direction& way : {Direction{"encipher", CipherDirection::Encipher, plain, enciphered},
+                               Direction{"decipher", CipherDirection::Decipher, enciphered, plain}}) {
+    SCOPED_TRACE(way.name);
+    RecordingStages stages(way.input);
     Md5 digest;
-    EXPECT_EQ(RunContentPipeline(stages, digestOf, GetParam().length, kHeader, digest), PipelineResult::Done);
-    EXPECT_EQ(stages.delivered, expected);
-    EXPECT_EQ(digest.Final(), Md5Of(expected));
+    EXPECT_EQ(RunContentPipeline(stages, way.direction, {&cipher, kHeader, length}, digest), PipelineResult::Done);
+    EXPECT_EQ(stages.delivered, way.output);
+    EXPECT_EQ(digest.Final(), Md5Of(plain));
     if (length > 0) {
       ASSERT_FALSE(stages.digestedProgress.empty());
-      EXPECT_EQ(stages.digestedProgress.back(), GetParam().length);
+      EXPECT_EQ(stages.digestedProgress.back(), length);
       EXPECT_TRUE(std::is_sorted(stages.digestedProgress.begin(), stages.digestedProgress.end()));
     }
   }
@@ -110,20 +117,29 @@ TEST_P(ContentPipelineLengthTest, DeliversAndDigestsEveryByteInOrder) {
 INSTANTIATE_TEST_SUITE_P(Lengths, ContentPipelineLengthTest, ::testing::ValuesIn(kLengths),
                          [](const auto& lengthInfo) { return std::string(lengthInfo.param.name); });
 
-// The cipher works fastest on whole pages: after the first chunk every chunk
-// must start on a page boundary of the file.
-TEST(ContentPipelineTest, LaterChunksStartOnPageBoundariesOfTheFile) {
+TEST(ContentPipelineTest, WithoutACipherBytesPassUnchanged) {
+  const std::vector<std::uint8_t> input = PatternBytes(static_cast<std::size_t>(3 * kChunk), 8);
+  const PageCipher inactive(Bytes(""), 4);
+  for (const PageCipher* cipher : {static_cast<const PageCipher*>(nullptr), &inactive}) {
+    RecordingStages stages(input);
+    Md5 digest;
+    EXPECT_EQ(RunContentPipeline(stages, CipherDirection::Decipher, {cipher, kHeader, 3 * kChunk}, digest),
+              PipelineResult::Done);
+    EXPECT_EQ(stages.delivered, input);
+    EXPECT_EQ(digest.Final(), Md5Of(input));
+  }
+}
+
+// The cipher works fastest on whole pages and the disk on large aligned
+// writes: after the first chunk every chunk starts on a chunk boundary of the file.
+TEST(ContentPipelineTest, LaterChunksStartOnChunkBoundariesOfTheFile) {
   constexpr std::int64_t kLength = 5 * kChunk;
   RecordingStages stages(PatternBytes(static_cast<std::size_t>(kLength), 2));
   Md5 digest;
-  ASSERT_EQ(RunContentPipeline(stages, DigestOf::DecipheredBytes, kLength, kHeader, digest), PipelineResult::Done);
-  ASSERT_GT(stages.decipherOffsets.size(), 2u);
-  EXPECT_EQ(stages.decipherOffsets.front(), 0);
-  for (std::size_t k = 1; k < stages.decipherOffsets.size(); ++k) {
-    SCOPED_TRACE(k);
-    EXPECT_EQ((stages.decipherOffsets[k] + static_cast<std::int64_t>(kHeader)) % 4096, 0);
-    EXPECT_GT(stages.decipherOffsets[k], stages.decipherOffsets[k - 1]);
-  }
+  ASSERT_EQ(RunContentPipeline(stages, CipherDirection::Encipher, {nullptr, kHeader, kLength}, digest),
+            PipelineResult::Done);
+  const std::vector<std::size_t> expected = {kChunk - kHeader, kChunk, kChunk, kChunk, kChunk, kHeader};
+  EXPECT_EQ(stages.deliveredSizes, expected);
 }
 
 TEST(ContentPipelineTest, FailedReadStopsWithWhatCameBeforeIt) {
@@ -132,30 +148,33 @@ TEST(ContentPipelineTest, FailedReadStopsWithWhatCameBeforeIt) {
   RecordingStages stages(input);
   stages.FailReadAfter(20);
   Md5 digest;
-  EXPECT_EQ(RunContentPipeline(stages, DigestOf::ReadBytes, kLength, kHeader, digest), PipelineResult::ReadFailed);
+  EXPECT_EQ(RunContentPipeline(stages, CipherDirection::Encipher, {nullptr, kHeader, kLength}, digest),
+            PipelineResult::ReadFailed);
   EXPECT_LE(stages.delivered.size(), stages.bytesRead());
   EXPECT_TRUE(std::equal(stages.delivered.begin(), stages.delivered.end(), input.begin()));
 }
 
 TEST(ContentPipelineTest, InputShorterThanTheLengthIsAFailedRead) {
-  const std::vector<std::uint8_t> input = PatternBytes(3 * kContentChunkSize, 5);
+  const std::vector<std::uint8_t> input = PatternBytes(static_cast<std::size_t>(2 * kChunk), 5);
+  const PageCipher cipher(Bytes("short"), 4);
   for (const std::int64_t claimed : {std::int64_t{100}, 4 * kChunk}) {
     SCOPED_TRACE(claimed);
     RecordingStages stages(std::vector<std::uint8_t>(input.begin(), input.begin() + claimed / 2));
     Md5 digest;
-    EXPECT_EQ(RunContentPipeline(stages, DigestOf::DecipheredBytes, claimed, kHeader, digest),
+    EXPECT_EQ(RunContentPipeline(stages, CipherDirection::Decipher, {&cipher, kHeader, claimed}, digest),
               PipelineResult::ReadFailed);
   }
 }
 
 TEST(ContentPipelineTest, RefusedDeliveryStopsReadingAndDelivering) {
   constexpr std::int64_t kLength = 40 * kChunk;
+  const PageCipher cipher(Bytes("refused"), 4);
   RecordingStages stages(PatternBytes(static_cast<std::size_t>(kLength), 6));
   stages.FailDeliveryAfter(2);
   Md5 digest;
-  EXPECT_EQ(RunContentPipeline(stages, DigestOf::ReadBytes, kLength, kHeader, digest),
+  EXPECT_EQ(RunContentPipeline(stages, CipherDirection::Decipher, {&cipher, kHeader, kLength}, digest),
             PipelineResult::DeliverFailed);
-  EXPECT_EQ(stages.delivered.size(), 2 * kContentChunkSize - kHeader);
+  EXPECT_EQ(stages.delivered.size(), static_cast<std::size_t>(2 * kChunk - kHeader));
   // Reading runs ahead by at most the ring of buffers, never to the end.
   EXPECT_LT(stages.bytesRead(), static_cast<std::size_t>(kLength) / 2);
 }

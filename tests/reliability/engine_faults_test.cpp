@@ -18,6 +18,7 @@
 
 #include "child_process.h"
 #include "container/encrypted_file.h"
+#include "jobs/content_pipeline.h"
 #include "jobs/file_encryption.h"
 #include "jobs/payload_layout.h"
 #include "platform/files.h"
@@ -34,8 +35,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr char kPassword[] = "correct horse";
 const Bytes kKeepMe{'k', 'e', 'e', 'p', ' ', 'm', 'e'};
-// Larger than one chunk of the engine, so a fault can strike between chunks.
-constexpr std::size_t kSeveralChunks = std::size_t{2} << 20;
+// More chunks than the engine reads ahead, so a fault can strike between
+// chunks while the content is still being read.
+constexpr auto kSeveralChunks = static_cast<std::size_t>((kContentChunksInFlight + 2) * kContentChunkSize);
 
 // Calls action once, at the first progress report after some content moved.
 class FaultAfterFirstChunk final : public ProgressListener {
