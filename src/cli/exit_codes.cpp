@@ -1,48 +1,41 @@
 #include "cli/exit_codes.h"
 
+#include "jobs/outcome_texts.h"
+
 namespace zorvanel {
+namespace {
 
-Verdict VerdictOf(EncryptOutcome outcome) {
+ExitCode ExitCodeOf(EncryptOutcome outcome) {
   switch (outcome) {
-    case EncryptOutcome::Written:
-      return {ExitCode::Success, std::nullopt};
+    case EncryptOutcome::Written: return ExitCode::Success;
     case EncryptOutcome::SourceMissing:
-      return {ExitCode::SourceProblem, Text::FileMissing};
-    case EncryptOutcome::SourceUnreadable:
-      return {ExitCode::SourceProblem, Text::ReadSourceFailed};
+    case EncryptOutcome::SourceUnreadable: return ExitCode::SourceProblem;
     case EncryptOutcome::TooLarge:
-      return {ExitCode::BadInput, Text::TooLarge};
-    case EncryptOutcome::TargetIsSource:
-      return {ExitCode::BadInput, Text::TargetIsSource};
+    case EncryptOutcome::TargetIsSource: return ExitCode::BadInput;
     case EncryptOutcome::TargetNotCreated:
-      return {ExitCode::TargetProblem, Text::CreateEncryptedFailed};
-    case EncryptOutcome::TargetWriteFailed:
-      return {ExitCode::TargetProblem, Text::WriteEncryptedFailed};
+    case EncryptOutcome::TargetWriteFailed: return ExitCode::TargetProblem;
   }
-  return {ExitCode::TargetProblem, Text::WriteEncryptedFailed};
+  return ExitCode::TargetProblem;
 }
 
-Verdict VerdictOf(DecryptOutcome outcome) {
+ExitCode ExitCodeOf(DecryptOutcome outcome) {
   switch (outcome) {
-    case DecryptOutcome::Written:
-      return {ExitCode::Success, std::nullopt};
-    case DecryptOutcome::SourceUnopenable:
-      return {ExitCode::SourceProblem, Text::OpenEncryptedFailed};
-    case DecryptOutcome::NotEncrypted:
-      return {ExitCode::NotEncrypted, Text::NotEncrypted};
-    case DecryptOutcome::WrongPassword:
-      return {ExitCode::WrongPassword, Text::WrongPassword};
-    case DecryptOutcome::ContentTampered:
-      return {ExitCode::ContentTampered, Text::ContentTampered};
-    case DecryptOutcome::TargetIsSource:
-      return {ExitCode::BadInput, Text::TargetIsSource};
-    // The decrypted file has no message of its own for a failed creation;
-    // to the user both are the same failed write.
+    case DecryptOutcome::Written: return ExitCode::Success;
+    case DecryptOutcome::SourceUnopenable: return ExitCode::SourceProblem;
+    case DecryptOutcome::NotEncrypted: return ExitCode::NotEncrypted;
+    case DecryptOutcome::WrongPassword: return ExitCode::WrongPassword;
+    case DecryptOutcome::ContentTampered: return ExitCode::ContentTampered;
+    case DecryptOutcome::TargetIsSource: return ExitCode::BadInput;
     case DecryptOutcome::TargetNotCreated:
-    case DecryptOutcome::TargetWriteFailed:
-      return {ExitCode::TargetProblem, Text::WriteDecryptedFailed};
+    case DecryptOutcome::TargetWriteFailed: return ExitCode::TargetProblem;
   }
-  return {ExitCode::TargetProblem, Text::WriteDecryptedFailed};
+  return ExitCode::TargetProblem;
 }
+
+}  // namespace
+
+Verdict VerdictOf(EncryptOutcome outcome) { return {ExitCodeOf(outcome), FailureText(outcome)}; }
+
+Verdict VerdictOf(DecryptOutcome outcome) { return {ExitCodeOf(outcome), FailureText(outcome)}; }
 
 }  // namespace zorvanel

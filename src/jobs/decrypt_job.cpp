@@ -8,6 +8,7 @@
 
 #include "container/encrypted_file.h"
 #include "jobs/file_encryption.h"
+#include "jobs/outcome_texts.h"
 #include "jobs/output_namer.h"
 #include "jobs/payload_layout.h"
 #include "jobs/payload_reader.h"
@@ -116,17 +117,7 @@ class DecryptRun {
       return Text::WriteDecryptedFailed;
     }
     // Replacing the encrypted file itself is safe: the rename comes last.
-    switch (DecryptFileTo(files_, path_, target, passwordBytes_, /*allowTargetIsSource=*/true, nullptr)) {
-      case DecryptOutcome::Written: return std::nullopt;
-      case DecryptOutcome::SourceUnopenable: return Text::OpenEncryptedFailed;
-      case DecryptOutcome::NotEncrypted: return Text::NotEncrypted;
-      case DecryptOutcome::WrongPassword: return Text::WrongPassword;
-      case DecryptOutcome::ContentTampered: return Text::ContentTampered;
-      case DecryptOutcome::TargetIsSource: return Text::TargetIsSource;
-      case DecryptOutcome::TargetNotCreated: return Text::WriteDecryptedFailed;
-      case DecryptOutcome::TargetWriteFailed: return Text::WriteDecryptedFailed;
-    }
-    return Text::WriteDecryptedFailed;
+    return FailureText(DecryptFileTo(files_, path_, target, passwordBytes_, /*allowTargetIsSource=*/true, nullptr));
   }
 
   bool fail(Text message) {

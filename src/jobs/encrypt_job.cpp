@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "jobs/file_encryption.h"
+#include "jobs/outcome_texts.h"
 #include "jobs/output_namer.h"
 #include "jobs/payload_layout.h"
 
@@ -86,19 +87,13 @@ class EncryptRun {
   }
 
   void report(EncryptOutcome outcome, const std::string& target) {
-    switch (outcome) {
-      case EncryptOutcome::Written:
-        window_.SetPathBox(target);
-        window_.ShowMessage(EncryptedSuccessMessage(target, conventions_.charset), MessageIcon::Information,
-                            text(Text::SuccessTitle));
-        return;
-      case EncryptOutcome::SourceMissing: showError(Text::FileMissing); return;
-      case EncryptOutcome::SourceUnreadable: showError(Text::ReadSourceFailed); return;
-      case EncryptOutcome::TooLarge: showError(Text::TooLarge); return;
-      case EncryptOutcome::TargetIsSource: showError(Text::TargetIsSource); return;
-      case EncryptOutcome::TargetNotCreated: showError(Text::CreateEncryptedFailed); return;
-      case EncryptOutcome::TargetWriteFailed: showError(Text::WriteEncryptedFailed); return;
+    if (const std::optional<Text> failure = FailureText(outcome)) {
+      showError(*failure);
+      return;
     }
+    window_.SetPathBox(target);
+    window_.ShowMessage(EncryptedSuccessMessage(target, conventions_.charset), MessageIcon::Information,
+                        text(Text::SuccessTitle));
   }
 
   std::nullopt_t fail(Text message) {
