@@ -51,21 +51,27 @@ make_random_file() {  # path bytes
 }
 
 # timed LABEL COMMAND...: sync so earlier write-back does not land on this
-# command, then run it once; appends "nanoseconds peak-rss-kib" to LABEL's file.
+# command, then run it once; appends "nanoseconds peak-rss-kib cpu-seconds"
+# (user + system, all threads) to LABEL's file.
 timed() {
   local label=$1
   shift
   sync
   local start end
   start=$(date +%s%N)
-  /usr/bin/time -f %M -o "$out/rss.last" "$@"
+  /usr/bin/time -f '%M %U %S' -o "$out/rss.last" "$@"
   end=$(date +%s%N)
-  echo "$((end - start)) $(tail -n 1 "$out/rss.last")" >>"$out/times/$label"
+  echo "$((end - start)) $(tail -n 1 "$out/rss.last" | awk '{print $1, $2 + $3}')" >>"$out/times/$label"
 }
 
 median_seconds() {  # label
   awk '{print $1}' "$out/times/$1" | sort -n |
     awk '{v[NR] = $1} END {m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.3f", m / 1e9}'
+}
+
+median_cpu() {  # label
+  awk '{print $3}' "$out/times/$1" | sort -n |
+    awk '{v[NR] = $1} END {m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.2f", m}'
 }
 
 peak_mib() {  # label
@@ -82,11 +88,11 @@ measure() {
     eval "$prepare"
     timed "$label" bash -c "$command"
   done
-  printf '%-28s %9s %10s %7s %8s %10s\n' "$label" "$(median_seconds "$label")" \
+  printf '%-28s %9s %10s %7s %8s %10s %8s\n' "$label" "$(median_seconds "$label")" \
     "$(median_seconds "$label.md5sum")" \
     "$(awk -v a="$(median_seconds "$label")" -v b="$(median_seconds "$label.md5sum")" 'BEGIN {printf "%.2f", a / b}')" \
     "$(awk -v s="$(median_seconds "$label")" -v n="$((size_mib * 1048576))" 'BEGIN {printf "%.0f", n / s / 1e6}')" \
-    "$(peak_mib "$label")"
+    "$(peak_mib "$label")" "$(median_cpu "$label")"
 }
 
 same_content() {  # a b
@@ -111,9 +117,10 @@ cat "$source_file" >/dev/null  # into the page cache
 echo
 echo "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores, $(uname -r)"
 echo "file: $size_mib MiB of random bytes in the page cache; median of $runs runs, each after sync,"
-echo "alternating with md5sum of the same file; ratio = median / md5sum median of the same rows"
+echo "alternating with md5sum of the same file; ratio = median / md5sum median of the same rows;"
+echo "cpu s = median user + system time of all the command's threads"
 echo
-printf '%-28s %9s %10s %7s %8s %10s\n' command seconds md5sum ratio MB/s "peak MiB"
+printf '%-28s %9s %10s %7s %8s %10s %8s\n' command seconds md5sum ratio MB/s "peak MiB" "cpu s"
 
 enc=$out/bench.enc
 dec=$out/bench.dec
@@ -159,6 +166,9 @@ for tool in $tools; do
   esac
   rm -f "$enc" "$dec"
 done
+
+cat "$out"/times/*.md5sum >"$out/times/all.md5sum"
+echo "md5sum over all rows: median $(median_seconds all.md5sum) s, cpu $(median_cpu all.md5sum) s"
 
 if [[ $large == 1 ]]; then
   echo
