@@ -30,6 +30,16 @@ class EncryptStages : public ContentStages {
   std::int64_t total_;
 };
 
+// True when the source holds nothing beyond the bytes its size promised. A
+// source that grew while it was read, or one whose size the system does not
+// know (files under /proc report 0), would otherwise be stored cut short and
+// reported as encrypted whole.
+bool AtEnd(File& source) {
+  std::uint8_t probe = 0;
+  const std::optional<std::size_t> count = source.Read(std::span(&probe, 1));
+  return count == std::size_t{0};
+}
+
 }  // namespace
 
 bool PayloadWriter::writeHeader(std::string_view passwordDigest) {
@@ -63,6 +73,7 @@ StreamResult PayloadWriter::streamContent(File& source, ProgressListener* progre
     case PipelineResult::ReadFailed: return StreamResult::SourceReadFailed;  // failed, or the source shrank
     case PipelineResult::DeliverFailed: return StreamResult::TargetWriteFailed;
   }
+  if (!AtEnd(source)) return StreamResult::SourceReadFailed;
 
   const std::int64_t end = file_.GetPosition();
   if (!file_.Seek(digestPosition, Origin::Begin)) return StreamResult::TargetWriteFailed;

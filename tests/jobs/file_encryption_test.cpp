@@ -119,6 +119,16 @@ TEST_F(FileEncryptionTest, UnreadableSourceIsReported) {
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"source.bin"});
 }
 
+#ifdef __linux__
+// Files under /proc report a size of 0 but hold text: storing them as empty
+// and calling that a success would lose the content without a word.
+TEST_F(FileEncryptionTest, SourceLongerThanItsSizeIsReportedNotCutShort) {
+  EXPECT_EQ(EncryptFileTo(files, "/proc/self/status", folder.File("status.enc"), kPassword, nullptr),
+            EncryptOutcome::SourceUnreadable);
+  EXPECT_TRUE(folder.Names().empty());
+}
+#endif
+
 TEST_F(FileEncryptionTest, DecryptFailuresWriteNothingAndKeepAnExistingTarget) {
   const std::string encrypted = Encrypted();
   auto tampered = ReadBytes(encrypted);
