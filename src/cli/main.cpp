@@ -9,6 +9,7 @@
 #include "cli/usage.h"
 #include "jobs/path_conventions.h"
 #include "platform/files.h"
+#include "platform/unfinished_files.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     case CliCommand::Encrypt:
     case CliCommand::Decrypt:
     case CliCommand::Verify:
+      // Ctrl-C or a kill in the middle of a file leaves no partial output.
+      RemoveUnfinishedFilesOnInterrupt();
       return static_cast<int>(RunFileCommand(*parsed.request, SystemFiles(), conventions));
   }
   return static_cast<int>(ExitCode::BadInput);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/unfinished_files.h"
+
 namespace zorvanel {
 
 std::unique_ptr<StagedOutput> StagedOutput::Create(Files& files, const std::string& target) {
@@ -12,7 +14,10 @@ std::unique_ptr<StagedOutput> StagedOutput::Create(Files& files, const std::stri
 }
 
 StagedOutput::StagedOutput(Files& files, std::string target, std::string temporary, std::unique_ptr<File> file)
-    : files_(files), target_(std::move(target)), temporary_(std::move(temporary)), file_(std::move(file)) {}
+    : files_(files), target_(std::move(target)), temporary_(std::move(temporary)), file_(std::move(file)) {
+  // Until it is renamed or removed, an interruption of the process removes it.
+  TrackUnfinishedFile(temporary_);
+}
 
 StagedOutput::~StagedOutput() {
   if (committed_) return;
@@ -20,6 +25,7 @@ StagedOutput::~StagedOutput() {
   if (file_) (void)file_->Close();
   file_.reset();
   files_.Remove(temporary_);
+  ForgetUnfinishedFile(temporary_);
 }
 
 bool StagedOutput::Commit() {
@@ -29,8 +35,12 @@ bool StagedOutput::Commit() {
   file_.reset();
   if (!closed || !files_.Replace(temporary_, target_)) {
     files_.Remove(temporary_);
+    ForgetUnfinishedFile(temporary_);
     return false;
   }
+  // Forgotten only after the rename: an interruption in between finds no
+  // file under the temporary name and removes nothing.
+  ForgetUnfinishedFile(temporary_);
   committed_ = true;
   return true;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "main_window.h"
+#include "platform/unfinished_files.h"
 
 namespace zorvanel::qt {
 
@@ -19,6 +20,8 @@ int RunWindow(UserStore& store, const std::vector<std::string>& arguments) {
   if (window.RunningJobs() > 0) {
     // Jobs still running end with the process here, before they could reach
     // the window they belong to once it is gone.
+    // Their unfinished outputs go with them.
+    RemoveUnfinishedFiles();
     std::fflush(nullptr);
     std::_Exit(exitCode);
   }
