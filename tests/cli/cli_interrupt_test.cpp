@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,9 +23,12 @@ using testing::TempFolder;
 // Large enough that encrypting it takes a while, sparse so making it is instant.
 constexpr off_t kSourceSize = off_t{512} << 20;
 
+// True once the output has taken its first bytes: by then the program has
+// long registered it, so the signal meets a file the program knows about.
 bool HasTemporaryFile(const TempFolder& folder) {
   for (const std::string& name : folder.Names()) {
-    if (name != "source.bin") return true;
+    std::error_code ignored;
+    if (name != "source.bin" && std::filesystem::file_size(folder.path() / name, ignored) > 0) return true;
   }
   return false;
 }

@@ -25,6 +25,10 @@ void RemoveUnfinishedFilesOnInterrupt() {
   action.sa_handler = &OnInterrupt;
   ::sigemptyset(&action.sa_mask);
   for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signalNumber, &action, nullptr);
+  // Past a file-size limit a write then fails like a full disk, and the usual
+  // failure path reports it and removes the output, instead of the process
+  // being killed mid-file.
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace zorvanel
