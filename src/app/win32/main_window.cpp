@@ -165,10 +165,10 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 bool MainWindow::OnCreate() {
   const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
   SendMessageA(window_, WM_SETFONT, font, FALSE);
-  for (const ControlSpec& spec : ControlTable()) {
-    HWND control = CreateWindowExA(spec.exStyle, spec.windowClass, spec.text.c_str(), WS_CHILD | WS_VISIBLE | spec.style,
-                                   spec.x, spec.y, spec.width, spec.height, window_,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
+  for (const ControlSpec& entry : ControlTable()) {
+    HWND control = CreateWindowExA(entry.exStyle, entry.windowClass, entry.text.c_str(), WS_CHILD | WS_VISIBLE | entry.style,
+                                   entry.x, entry.y, entry.width, entry.height, window_,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)), instance_, nullptr);
     if (control == nullptr) return false;
     SendMessageA(control, WM_SETFONT, font, FALSE);
   }
