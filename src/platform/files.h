@@ -87,7 +87,8 @@ class Files {
   [[nodiscard]] virtual std::unique_ptr<File> CreateTemporaryBeside(const std::string& target,
                                                                     std::string& temporaryPath) = 0;
 
-  // Atomically renames `from` to `to`, replacing `to` if it exists.
+  // Atomically renames `from` to `to`, replacing `to` if it exists. When it
+  // does, `from`'s content is on the disk before the name moves.
   [[nodiscard]] virtual bool Replace(const std::string& from, const std::string& to) = 0;
 
   // Removes a file; true when it is gone.

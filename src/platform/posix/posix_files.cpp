@@ -273,11 +273,15 @@ class PosixFiles final : public Files {
 
   bool Replace(const std::string& from, const std::string& to) override {
     if (from.empty() || to.empty()) return false;
-    // The content reaches the disk before the name does, so a crash never
-    // leaves the target name on an empty file.
-    SyncPath(from, O_RDONLY);
+    // Replacing a file that exists: its content reaches the disk before the
+    // name moves, so a crash never swaps the old file for an empty one.
+    // A new name has nothing to lose and is written back by the kernel in
+    // its own time, as every program's ordinary output is; waiting for the
+    // disk would only make the user wait.
+    const bool replacing = Exists(to);
+    if (replacing) SyncPath(from, O_RDONLY);
     if (::rename(from.c_str(), to.c_str()) != 0) return false;
-    SyncPath(FolderPart(to), O_RDONLY | O_DIRECTORY);
+    if (replacing) SyncPath(FolderPart(to), O_RDONLY | O_DIRECTORY);
     return true;
   }
 
