@@ -44,7 +44,7 @@ fi
 cmake --preset mingw
 cmake --build --preset mingw -j2
 tests_status=0
-ctest --preset mingw -j2 || tests_status=$?
+ctest --preset mingw -j2 --timeout 600 || tests_status=$?
 
 # The main window as a user sees it, for the build's artifacts. It opens
 # centred, so its place follows from the size of the screen.

@@ -58,7 +58,7 @@ build_and_test() {
   local preset="$1"
   run_step "configure $preset" cmake --preset "$preset" || return 0
   run_step "build $preset" cmake --build --preset "$preset" --parallel 2 || return 0
-  run_step "test $preset" ctest --preset "$preset" --output-on-failure -j2 || return 0
+  run_step "test $preset" ctest --preset "$preset" --output-on-failure -j2 --timeout 600 || return 0
 }
 
 started=$SECONDS

@@ -133,31 +133,20 @@ class Pipeline {
     return PipelineResult::Done;
   }
 
-  // The caller's thread: reading whenever a slot is free (it is quick and
-  // keeps the ring full), then the digest, and cipher work while it would
-  // otherwise wait.
+  // The caller's thread: the digest first (it is the one long chain the
+  // whole run waits for), then reading and cipher work while it would wait.
   void ReadDigestAndHelp() {
     std::unique_lock lock(mutex_);
     while (!Failed()) {
-      if (read_ < plan_.count() && read_ < std::min(digested_, delivered_) + ring_.slots) {
-        const std::int64_t chunk = read_;
-        lock.unlock();
-        const bool read = ReadChunk(chunk);
-        lock.lock();
-        if (!read) {
-          readFailed_ = true;
-        } else {
-          units_[Index(chunk)] = {};
-          read_ = chunk + 1;
-          AdvanceEnciphered();
-        }
-      } else if (digested_ < Digestible()) {
+      if (digested_ < Digestible()) {
         const std::int64_t chunk = digested_;
         lock.unlock();
         DigestChunk(chunk);
         lock.lock();
         digested_ = chunk + 1;
         AdvanceEnciphered();
+      } else if (CanRead()) {
+        ReadUnlocked(lock);
       } else if (const std::optional<CipherUnit> unit = ClaimUnit()) {
         TransformUnitUnlocked(lock, *unit);
       } else if (digested_ == plan_.count()) {
@@ -170,7 +159,8 @@ class Pipeline {
     }
   }
 
-  // The helper thread: output first, in order, then cipher work.
+  // The helper thread: output first, in order, then reading (which keeps
+  // the digest fed), then cipher work.
   void DeliverAndHelp() {
     std::unique_lock lock(mutex_);
     while (!Failed() && delivered_ < plan_.count()) {
@@ -184,6 +174,8 @@ class Pipeline {
         } else {
           deliverFailed_ = true;
         }
+      } else if (CanRead()) {
+        ReadUnlocked(lock);
       } else if (const std::optional<CipherUnit> unit = ClaimUnit()) {
         TransformUnitUnlocked(lock, *unit);
       } else {
@@ -192,6 +184,31 @@ class Pipeline {
       }
       changed_.notify_all();
     }
+  }
+
+  // The next chunk may be read when no thread is reading and its slot is
+  // free: both the digest and the output are done with the chunk before it
+  // in that slot.
+  [[nodiscard]] bool CanRead() const {
+    return !reading_ && read_ < plan_.count() && read_ < std::min(digested_, delivered_) + ring_.slots;
+  }
+
+  // Reads the next chunk outside the lock; reading_ keeps the reads (and the
+  // page words drawn with them) in order and one at a time.
+  void ReadUnlocked(std::unique_lock<std::mutex>& lock) {
+    const std::int64_t chunk = read_;
+    reading_ = true;
+    lock.unlock();
+    const bool read = ReadChunk(chunk);
+    lock.lock();
+    reading_ = false;
+    if (!read) {
+      readFailed_ = true;
+      return;
+    }
+    units_[Index(chunk)] = {};
+    read_ = chunk + 1;
+    AdvanceEnciphered();
   }
 
   [[nodiscard]] std::size_t Index(std::int64_t chunk) const { return static_cast<std::size_t>(chunk % ring_.slots); }
@@ -205,7 +222,7 @@ class Pipeline {
   }
 
   // Reads the chunk and draws its page words; the words come from one
-  // keystream in page order, so only this thread draws them.
+  // keystream in page order, so chunks are read strictly one after another.
   bool ReadChunk(std::int64_t chunk) {
     if (!ReadWhole(stages_, Slot(chunk))) return false;
     if (cursor_) {
@@ -235,6 +252,9 @@ class Pipeline {
   }
 
   std::optional<CipherUnit> ClaimUnit() {
+    // A chunk before enciphered_ is finished, and its slot may already hold a
+    // later chunk whose progress starts again at zero: never look back at it.
+    nextUnitChunk_ = std::max(nextUnitChunk_, enciphered_);
     for (; nextUnitChunk_ < Transformable(); ++nextUnitChunk_) {
       UnitProgress& progress = units_[Index(nextUnitChunk_)];
       if (progress.claimed < UnitCount(nextUnitChunk_)) return CipherUnit{nextUnitChunk_, progress.claimed++};
@@ -285,7 +305,7 @@ class Pipeline {
   const ChunkPlan plan_;
   Md5& digest_;
   Ring& ring_;
-  std::optional<PageCursor> cursor_;  // used by the reading thread only
+  std::optional<PageCursor> cursor_;  // used only by the thread that holds reading_
 
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -296,6 +316,7 @@ class Pipeline {
   std::int64_t delivered_ = 0;
   std::int64_t nextUnitChunk_ = 0;
   std::vector<UnitProgress> units_;
+  bool reading_ = false;
   bool readFailed_ = false;
   bool deliverFailed_ = false;
 };

@@ -1,7 +1,7 @@
 // ContentPipeline: moves a content of known length through a small ring of
 // chunk buffers on two threads: the MD5 digest (one sequential chain, the
-// slowest part) and the reads run on the calling thread, the output on a
-// helper thread, and both share the page cipher, page group by page group.
+// slowest part) runs on the calling thread, the output on a helper thread,
+// and both share the reading and the page cipher, page group by page group.
 #pragma once
 
 #include <cstddef>
@@ -15,9 +15,10 @@
 namespace zorvanel {
 
 // The input and the output of the content. Every call for one stage comes in
-// content order, one at a time: Read and Digested on the caller's thread,
-// Deliver on the helper thread (or all on the caller's thread when the
-// content is one chunk or no helper can be started).
+// content order, one at a time: Digested on the caller's thread, Deliver on
+// the helper thread, Read on either (never two at once, each call seeing
+// what the one before did), or all on the caller's thread when the content
+// is one chunk or no helper can be started.
 class ContentStages {
  public:
   virtual ~ContentStages() = default;

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
+#include <chrono>
 #include <optional>
+#include <random>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "support/temp_folder.h"
@@ -29,6 +33,7 @@ class RecordingStages : public ContentStages {
   explicit RecordingStages(std::vector<std::uint8_t> input) : input_(std::move(input)) {}
 
   std::optional<std::size_t> Read(std::span<std::uint8_t> chunk) override {
+    MaybePause();
     if (readsBeforeFailure_ && reads_ == *readsBeforeFailure_) return std::nullopt;
     ++reads_;
     const std::size_t count = std::min({chunk.size(), kReadPiece, input_.size() - readAt_});
@@ -37,6 +42,7 @@ class RecordingStages : public ContentStages {
     return count;
   }
   bool Deliver(std::span<const std::uint8_t> chunk) override {
+    MaybePause();
     if (deliveriesBeforeFailure_ && deliveries_ == *deliveriesBeforeFailure_) return false;
     ++deliveries_;
     deliveredSizes.push_back(chunk.size());
@@ -45,6 +51,9 @@ class RecordingStages : public ContentStages {
   }
   void Digested(std::int64_t done) override { digestedProgress.push_back(done); }
 
+  // Makes some reads and deliveries stall for a moment, chosen by the seed,
+  // so that the two threads meet the ring in ever different orders.
+  void PauseNowAndThen(unsigned seed) { pauses_.emplace(seed); }
   void FailReadAfter(int reads) { readsBeforeFailure_ = reads; }
   void FailDeliveryAfter(int deliveries) { deliveriesBeforeFailure_ = deliveries; }
   [[nodiscard]] std::size_t bytesRead() const { return readAt_; }
@@ -62,6 +71,17 @@ class RecordingStages : public ContentStages {
   int deliveries_ = 0;
   std::optional<int> readsBeforeFailure_;
   std::optional<int> deliveriesBeforeFailure_;
+  std::optional<std::mt19937> pauses_;  // read and delivery never run at once
+  std::mutex pausesMutex_;
+
+  void MaybePause() {
+    if (!pauses_) return;
+    std::unique_lock lock(pausesMutex_);
+    const unsigned draw = (*pauses_)() % 8;
+    lock.unlock();
+    if (draw == 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
+    if (draw == 1) std::this_thread::yield();
+  }
 };
 
 struct LengthCase {
@@ -116,6 +136,29 @@ TEST_P(ContentPipelineLengthTest, DeliversTheTransformAndDigestsThePlainBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ContentPipelineLengthTest, ::testing::ValuesIn(kLengths),
                          [](const auto& lengthInfo) { return std::string(lengthInfo.param.name); });
+
+// Reading, digest, cipher and output run at uneven speeds from run to run;
+// whatever order the two threads meet in, every chunk comes out right.
+TEST(ContentPipelineTest, UnevenTimingNeverMixesUpTheChunksOfTheRing) {
+  constexpr std::int64_t kLength = 3 * kContentChunksInFlight * kChunk + 777;
+  const PageCipher cipher(Bytes("uneven"), 4);
+  const std::vector<std::uint8_t> plain = PatternBytes(static_cast<std::size_t>(kLength), 9);
+  std::vector<std::uint8_t> enciphered = plain;
+  cipher.Transform(kHeader, enciphered);
+  const Md5Digest plainDigest = Md5Of(plain);
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    for (const CipherDirection direction : {CipherDirection::Encipher, CipherDirection::Decipher}) {
+      const bool enciphering = direction == CipherDirection::Encipher;
+      RecordingStages stages(enciphering ? plain : enciphered);
+      stages.PauseNowAndThen(seed);
+      Md5 digest;
+      ASSERT_EQ(RunContentPipeline(stages, direction, {&cipher, kHeader, kLength}, digest), PipelineResult::Done);
+      ASSERT_TRUE(stages.delivered == (enciphering ? enciphered : plain));
+      ASSERT_EQ(digest.Final(), plainDigest);
+    }
+  }
+}
 
 TEST(ContentPipelineTest, WithoutACipherBytesPassUnchanged) {
   const std::vector<std::uint8_t> input = PatternBytes(static_cast<std::size_t>(3 * kChunk), 8);
