@@ -254,6 +254,7 @@ TEST_F(JobsTest, EncryptRefusalsStopWithTheirMessageBeforeAnyDialog) {
         program_->SetText(ControlId::PathBox, At("*.txt"));
         break;
       case Source::Locked:
+        // Held by this test program, a process of its own beside Zorvanel.exe.
         held = CreateFileA(At("a.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         program_->SetText(ControlId::PathBox, At("a.txt"));
         break;
@@ -278,7 +279,7 @@ TEST_F(JobsTest, EncryptRefusalsStopWithTheirMessageBeforeAnyDialog) {
   }
 }
 
-enum class Damage { None, Missing, NeverEncrypted, WrongPassword, ChangedByte };
+enum class Damage { None, Missing, NeverEncrypted, WrongPassword, ChangedByte, LockedByAnotherProgram };
 
 struct DecryptRefusal {
   const char* name;
@@ -293,6 +294,7 @@ constexpr DecryptRefusal kDecryptRefusals[] = {
     {"NeverEncryptedFile", "pw", Damage::NeverEncrypted, Text::NotEncrypted},
     {"WrongPassword", "other", Damage::WrongPassword, Text::WrongPassword},
     {"OneChangedContentByte", "pw", Damage::ChangedByte, Text::ContentTampered},
+    {"HeldWithoutSharingByAnotherProgram", "pw", Damage::LockedByAnotherProgram, Text::OpenEncryptedFailed},
 };
 
 TEST_F(JobsTest, DecryptRefusalsStopWithTheirMessageAndWriteNothing) {
@@ -307,10 +309,18 @@ TEST_F(JobsTest, DecryptRefusalsStopWithTheirMessageAndWriteNothing) {
     if (c.damage == Damage::Missing) path = At("missing.txt");
     if (c.damage == Damage::NeverEncrypted) path = At("a.txt");
     if (c.damage == Damage::ChangedByte) path = At("tampered.txt");
+    // This test program is another process to Zorvanel.exe: its handle
+    // without sharing refuses the job's open.
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (c.damage == Damage::LockedByAnotherProgram) {
+      held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+      ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    }
     program_->SetText(ControlId::PathBox, path);
     EnterPasswords(c.password, "");
     program_->Click(ControlId::DecryptButton);
     ExpectError(*program_, c.message);
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
     // The tampered file's job puts the caption back after its box was closed.
     EXPECT_TRUE(WaitForCaption(*program_, "Zorvanel"));
     EXPECT_EQ(program_->Text(ControlId::PathBox), path);
