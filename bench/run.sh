@@ -88,7 +88,7 @@ measure() {
     eval "$prepare"
     timed "$label" bash -c "$command"
   done
-  printf '%-28s %9s %10s %7s %8s %10s %8s\n' "$label" "$(median_seconds "$label")" \
+  printf '%-32s %9s %10s %7s %8s %10s %8s\n' "$label" "$(median_seconds "$label")" \
     "$(median_seconds "$label.md5sum")" \
     "$(awk -v a="$(median_seconds "$label")" -v b="$(median_seconds "$label.md5sum")" 'BEGIN {printf "%.2f", a / b}')" \
     "$(awk -v s="$(median_seconds "$label")" -v n="$((size_mib * 1048576))" 'BEGIN {printf "%.0f", n / s / 1e6}')" \
@@ -120,7 +120,7 @@ echo "file: $size_mib MiB of random bytes in the page cache; median of $runs run
 echo "alternating with md5sum of the same file; ratio = median / md5sum median of the same rows;"
 echo "cpu s = median user + system time of all the command's threads"
 echo
-printf '%-28s %9s %10s %7s %8s %10s %8s\n' command seconds md5sum ratio MB/s "peak MiB" "cpu s"
+printf '%-32s %9s %10s %7s %8s %10s %8s\n' command seconds md5sum ratio MB/s "peak MiB" "cpu s"
 
 enc=$out/bench.enc
 dec=$out/bench.dec
@@ -130,6 +130,9 @@ for tool in $tools; do
   case $tool in
     zorvanel)
       measure "zorvanel-cli encrypt" "rm -f $enc" "$cli encrypt -q -f -p $pw $src $enc"
+      # Over an existing file the output is flushed to disk before it takes
+      # the name, so that a crash cannot cost the old file: the durable case.
+      measure "zorvanel-cli encrypt, replacing" ":" "$cli encrypt -q -f -p $pw $src $enc"
       measure "zorvanel-cli decrypt" "rm -f $dec" "$cli decrypt -q -f -p $pw $enc $dec"
       same_content "$src" "$dec"
       measure "zorvanel-cli verify" ":" "$cli verify -q -p $pw $enc"
