@@ -251,13 +251,13 @@ class Pipeline {
     return cipher_ != nullptr ? plan_.units(chunk) : 0;
   }
 
+  // The search starts at enciphered_: every chunk before it is finished, and
+  // its slot may already hold a later chunk whose progress starts again at
+  // zero. At most a ring's worth of chunks lies between.
   std::optional<CipherUnit> ClaimUnit() {
-    // A chunk before enciphered_ is finished, and its slot may already hold a
-    // later chunk whose progress starts again at zero: never look back at it.
-    nextUnitChunk_ = std::max(nextUnitChunk_, enciphered_);
-    for (; nextUnitChunk_ < Transformable(); ++nextUnitChunk_) {
-      UnitProgress& progress = units_[Index(nextUnitChunk_)];
-      if (progress.claimed < UnitCount(nextUnitChunk_)) return CipherUnit{nextUnitChunk_, progress.claimed++};
+    for (std::int64_t chunk = enciphered_; chunk < Transformable(); ++chunk) {
+      UnitProgress& progress = units_[Index(chunk)];
+      if (progress.claimed < UnitCount(chunk)) return CipherUnit{chunk, progress.claimed++};
     }
     return std::nullopt;
   }
@@ -314,7 +314,6 @@ class Pipeline {
   std::int64_t digested_ = 0;
   std::int64_t enciphered_ = 0;
   std::int64_t delivered_ = 0;
-  std::int64_t nextUnitChunk_ = 0;
   std::vector<UnitProgress> units_;
   bool reading_ = false;
   bool readFailed_ = false;

@@ -11,8 +11,7 @@ namespace zorvanel::qt {
 
 int RunWindow(UserStore& store, const std::vector<std::string>& arguments) {
   MainWindow window(store);
-  // Closing the window ends the program, even while a job's box is still open;
-  // jobs still running end with the process.
+  // Closing the window ends the program, even while a job's box is still open.
   QObject::connect(&window, &MainWindow::closed, qApp, &QCoreApplication::quit);
   window.Start(arguments);
   window.show();
