@@ -5,7 +5,7 @@
 
 #include "cli/cli_arguments.h"
 #include "cli/exit_codes.h"
-#include "jobs/path_conventions.h"
+#include "platform/path_conventions.h"
 #include "platform/files.h"
 
 namespace zorvanel {

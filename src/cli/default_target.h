@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "jobs/path_conventions.h"
+#include "platform/path_conventions.h"
 #include "jobs/texts.h"
 
 namespace zorvanel {

@@ -7,7 +7,7 @@
 #include "cli/cli_arguments.h"
 #include "cli/cli_commands.h"
 #include "cli/usage.h"
-#include "jobs/path_conventions.h"
+#include "platform/path_conventions.h"
 #include "platform/files.h"
 #include "platform/unfinished_files.h"
 

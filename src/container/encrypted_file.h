@@ -21,20 +21,26 @@ namespace zorvanel {
 // little-endian length followed by the bytes.
 using ByteBlock = std::vector<std::uint8_t>;
 
-// Open modes, as callers pass them: 1 read existing, 2 write existing,
-// 3 read/write existing, 4 create or truncate for writing, 5 write (create
-// when missing), 6 read/write (create when missing).
-// Share modes: 1 others may read and write, 2 write only, 3 read only, 4 neither.
-inline constexpr int kOpenRead = 1;
-inline constexpr int kOpenCreateWrite = 4;
-inline constexpr int kShareReadWrite = 1;
+// How EncryptedFile::Open opens a file. The numbers are the ones the format's
+// callers have always used, kept so the modes read the same everywhere.
+enum class OpenMode : std::int32_t {
+  ReadExisting = 1,
+  WriteExisting = 2,
+  ReadWriteExisting = 3,
+  CreateWrite = 4,      // created when missing, truncated when present
+  WriteAlways = 5,      // created when missing
+  ReadWriteAlways = 6,  // created when missing
+};
+
+// What other openers may do meanwhile.
+enum class ShareMode : std::int32_t { ReadWrite = 1, WriteOnly = 2, ReadOnly = 3, None = 4 };
 
 class EncryptedFile {
  public:
-  // On success the open file at position 0. Nothing for an empty path, an
-  // open mode outside 1-6, a share mode outside 1-4, or any refusal by the OS.
+  // On success the open file at position 0. Nothing for an empty path, a
+  // mode that names none of the enumerators, or any refusal by the OS.
   [[nodiscard]] static std::unique_ptr<EncryptedFile> Open(Files& files, const std::string& path,
-                                                           int openMode, int shareMode,
+                                                           OpenMode openMode, ShareMode shareMode,
                                                            std::string_view password,
                                                            std::int32_t plainPrefix);
 
@@ -85,7 +91,8 @@ class EncryptedFile {
   std::unique_ptr<PageCursor> cursor_;
 };
 
-// Record operations. On failure the position is back where the operation began.
+// Record operations. On failure the position is back where the operation
+// began, except for ReadText, which has no failure result: see there.
 [[nodiscard]] bool WriteInt32(EncryptedFile& file, std::int32_t value);
 [[nodiscard]] bool WriteText(EncryptedFile& file, std::string_view text);
 [[nodiscard]] bool WriteBlock(EncryptedFile& file, std::span<const std::uint8_t> block);
@@ -93,6 +100,9 @@ class EncryptedFile {
 [[nodiscard]] bool ReadInt32(EncryptedFile& file, std::int32_t& destination);
 // Up to count bytes, ending early at a 0x00 or 0x1A terminator (not consumed);
 // a byte >= 0x80 takes the next byte with it unless that byte is 0x00.
+// An I/O failure or a lack of memory gives the empty text and leaves the
+// position at the end of the file, which every build of the format does: a
+// reader that goes on then meets the end at once instead of stale bytes.
 [[nodiscard]] std::string ReadText(EncryptedFile& file, std::int32_t count);
 // On failure (short read, negative or oversized length) destination is empty.
 // Never allocates more than the bytes the file still holds.

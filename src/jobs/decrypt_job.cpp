@@ -84,7 +84,7 @@ class DecryptRun {
     // A folder may open for reading on some systems; it is no encrypted file.
     std::unique_ptr<EncryptedFile> file;
     if (files_.Kind(path_) == PathKind::RegularFile) {
-      file = EncryptedFile::Open(files_, path_, kOpenRead, kShareReadWrite, passwordBytes_, kPayloadPlainPrefix);
+      file = EncryptedFile::Open(files_, path_, OpenMode::ReadExisting, ShareMode::ReadWrite, passwordBytes_, kPayloadPlainPrefix);
     }
     if (!file) return failed(Text::OpenEncryptedFailed);
     PayloadReader reader(*file);

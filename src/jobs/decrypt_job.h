@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "jobs/job_window.h"
-#include "jobs/path_conventions.h"
+#include "platform/path_conventions.h"
 #include "platform/files.h"
 
 namespace zorvanel {

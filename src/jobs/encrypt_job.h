@@ -5,7 +5,7 @@
 #pragma once
 
 #include "jobs/job_window.h"
-#include "jobs/path_conventions.h"
+#include "platform/path_conventions.h"
 #include "platform/files.h"
 
 namespace zorvanel {

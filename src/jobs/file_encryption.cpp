@@ -106,7 +106,7 @@ DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std:
   const bool verifyOnly = target.empty();
   if (!verifyOnly && !allowTargetIsSource && files.SameFile(source, target)) return DecryptOutcome::TargetIsSource;
   std::unique_ptr<EncryptedFile> input =
-      EncryptedFile::Open(files, source, kOpenRead, kShareReadWrite, password, kPayloadPlainPrefix);
+      EncryptedFile::Open(files, source, OpenMode::ReadExisting, ShareMode::ReadWrite, password, kPayloadPlainPrefix);
   if (!input) return DecryptOutcome::SourceUnopenable;
 
   PayloadReader reader(*input);

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "jobs/file_dialog.h"
-#include "jobs/path_conventions.h"
+#include "platform/path_conventions.h"
 #include "jobs/texts.h"
 
 namespace zorvanel {

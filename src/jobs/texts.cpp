@@ -1,72 +1,54 @@
 #include "jobs/texts.h"
 
 #include <array>
-#include <utility>
+#include <optional>
+
+#include "platform/text_codec.h"
 
 namespace zorvanel {
 namespace {
 
-struct Encodings {
-  std::string_view utf8;
-  std::string_view cp936;
+constexpr std::string_view kUtf8Texts[] = {
+#define ZORVANEL_TEXT_WORDS(name, words) words,
+    ZORVANEL_TEXTS(ZORVANEL_TEXT_WORDS)
+#undef ZORVANEL_TEXT_WORDS
 };
+constexpr std::size_t kTextCount = std::size(kUtf8Texts);
 
-// Indexed by Text; the code page 936 bytes are spelled out so the source
-// encoding of this file can never change them.
-constexpr std::array<Encodings, 32> kTexts{{
-    {"请输入密码！", "\xc7\xeb\xca\xe4\xc8\xeb\xc3\xdc\xc2\xeb\xa3\xa1"},  // EnterPassword
-    {"对不起，两次密码不一致！", "\xb6\xd4\xb2\xbb\xc6\xf0\xa3\xac\xc1\xbd\xb4\xce\xc3\xdc\xc2\xeb\xb2\xbb\xd2\xbb\xd6\xc2\xa3\xa1"},  // PasswordsDiffer
-    {"指定文件不存在！", "\xd6\xb8\xb6\xa8\xce\xc4\xbc\xfe\xb2\xbb\xb4\xe6\xd4\xda\xa3\xa1"},  // FileMissing
-    {"创建加密文件失败！", "\xb4\xb4\xbd\xa8\xbc\xd3\xc3\xdc\xce\xc4\xbc\xfe\xca\xa7\xb0\xdc\xa3\xa1"},  // CreateEncryptedFailed
-    {"打开指定加密文件失败！", "\xb4\xf2\xbf\xaa\xd6\xb8\xb6\xa8\xbc\xd3\xc3\xdc\xce\xc4\xbc\xfe\xca\xa7\xb0\xdc\xa3\xa1"},  // OpenEncryptedFailed
-    {"指定文件不是加密文件！", "\xd6\xb8\xb6\xa8\xce\xc4\xbc\xfe\xb2\xbb\xca\xc7\xbc\xd3\xc3\xdc\xce\xc4\xbc\xfe\xa3\xa1"},  // NotEncrypted
-    {"不正确的密码！", "\xb2\xbb\xd5\xfd\xc8\xb7\xb5\xc4\xc3\xdc\xc2\xeb\xa3\xa1"},  // WrongPassword
-    {"文件已经被非法篡改！", "\xce\xc4\xbc\xfe\xd2\xd1\xbe\xad\xb1\xbb\xb7\xc7\xb7\xa8\xb4\xdb\xb8\xc4\xa3\xa1"},  // ContentTampered
-    {"读取源文件失败！", "\xb6\xc1\xc8\xa1\xd4\xb4\xce\xc4\xbc\xfe\xca\xa7\xb0\xdc\xa3\xa1"},  // ReadSourceFailed
-    {"写入加密文件失败！", "\xd0\xb4\xc8\xeb\xbc\xd3\xc3\xdc\xce\xc4\xbc\xfe\xca\xa7\xb0\xdc\xa3\xa1"},  // WriteEncryptedFailed
-    {"写入解密文件失败！", "\xd0\xb4\xc8\xeb\xbd\xe2\xc3\xdc\xce\xc4\xbc\xfe\xca\xa7\xb0\xdc\xa3\xa1"},  // WriteDecryptedFailed
-    {"目标文件不能是源文件！", "\xc4\xbf\xb1\xea\xce\xc4\xbc\xfe\xb2\xbb\xc4\xdc\xca\xc7\xd4\xb4\xce\xc4\xbc\xfe\xa3\xa1"},  // TargetIsSource
-    {"文件太大，不能超过2GB！", "\xce\xc4\xbc\xfe\xcc\xab\xb4\xf3\xa3\xac\xb2\xbb\xc4\xdc\xb3\xac\xb9\xfd\x32\x47\x42\xa3\xa1"},  // TooLarge
-    {"密码含有无法使用的字符！", "\xc3\xdc\xc2\xeb\xba\xac\xd3\xd0\xce\xde\xb7\xa8\xca\xb9\xd3\xc3\xb5\xc4\xd7\xd6\xb7\xfb\xa3\xa1"},  // PasswordUnrepresentable
-    {"错误", "\xb4\xed\xce\xf3"},  // ErrorTitle
-    {"成功", "\xb3\xc9\xb9\xa6"},  // SuccessTitle
-    {"Zorvanel", "\x5a\x6f\x72\x76\x61\x6e\x65\x6c"},  // ProductCaption
-    {"正在加密", "\xd5\xfd\xd4\xda\xbc\xd3\xc3\xdc"},  // EncryptingCaption
-    {"正在校验数据", "\xd5\xfd\xd4\xda\xd0\xa3\xd1\xe9\xca\xfd\xbe\xdd"},  // VerifyingCaption
-    {"正在解密", "\xd5\xfd\xd4\xda\xbd\xe2\xc3\xdc"},  // DecryptingCaption
-    {"创建加密文件“", "\xb4\xb4\xbd\xa8\xbc\xd3\xc3\xdc\xce\xc4\xbc\xfe\xa1\xb0"},  // EncryptedSuccessHead
-    {"创建解密文件“", "\xb4\xb4\xbd\xa8\xbd\xe2\xc3\xdc\xce\xc4\xbc\xfe\xa1\xb0"},  // DecryptedSuccessHead
-    {"”成功！", "\xa1\xb1\xb3\xc9\xb9\xa6\xa3\xa1"},  // SuccessTail
-    {"已加密_", "\xd2\xd1\xbc\xd3\xc3\xdc\x5f"},  // EncryptedPrefix
-    {"已解密_", "\xd2\xd1\xbd\xe2\xc3\xdc\x5f"},  // DecryptedPrefix
-    {"记住密码", "\xbc\xc7\xd7\xa1\xc3\xdc\xc2\xeb"},  // RememberCaption
-    {"删除密码", "\xc9\xbe\xb3\xfd\xc3\xdc\xc2\xeb"},  // ForgetCaption
-    {"可直接拖拽文件到这里", "\xbf\xc9\xd6\xb1\xbd\xd3\xcd\xcf\xd7\xa7\xce\xc4\xbc\xfe\xb5\xbd\xd5\xe2\xc0\xef"},  // PathBoxInitial
-    {"目标文件已经存在！", "\xc4\xbf\xb1\xea\xce\xc4\xbc\xfe\xd2\xd1\xbe\xad\xb4\xe6\xd4\xda\xa3\xa1"},  // TargetExists
-    {"读取密码文件失败！", "\xb6\xc1\xc8\xa1\xc3\xdc\xc2\xeb\xce\xc4\xbc\xfe\xca\xa7\xb0\xdc\xa3\xa1"},  // PasswordFileUnreadable
-    {"密码：", "\xc3\xdc\xc2\xeb\xa3\xba"},  // PasswordLabel
-    {"确认：", "\xc8\xb7\xc8\xcf\xa3\xba"},  // ConfirmLabel
-}};
+// Made once per process from the UTF-8 table. Every text is plain Chinese that
+// code page 936 holds (a test converts the whole table both ways); should the
+// codec ever refuse one, the text stays empty rather than wrong.
+const std::array<std::string, kTextCount>& Cp936Texts() {
+  static const std::array<std::string, kTextCount> texts = [] {
+    std::array<std::string, kTextCount> converted;
+    for (std::size_t index = 0; index < kTextCount; ++index) {
+      converted[index] = Utf8ToCp936(kUtf8Texts[index]).value_or(std::string());
+    }
+    return converted;
+  }();
+  return texts;
+}
+
+std::string SuccessMessage(Text head, std::string_view path, Charset charset) {
+  std::string message(TextOf(head, charset));
+  message += path;
+  message += TextOf(Text::SuccessTail, charset);
+  return message;
+}
 
 }  // namespace
 
 std::string_view TextOf(Text text, Charset charset) {
-  const Encodings& entry = kTexts[static_cast<std::size_t>(text)];
-  return charset == Charset::Utf8 ? entry.utf8 : entry.cp936;
+  const auto index = static_cast<std::size_t>(text);
+  return charset == Charset::Utf8 ? kUtf8Texts[index] : std::string_view(Cp936Texts()[index]);
 }
 
 std::string EncryptedSuccessMessage(std::string_view path, Charset charset) {
-  std::string message(TextOf(Text::EncryptedSuccessHead, charset));
-  message += path;
-  message += TextOf(Text::SuccessTail, charset);
-  return message;
+  return SuccessMessage(Text::EncryptedSuccessHead, path, charset);
 }
 
 std::string DecryptedSuccessMessage(std::string_view path, Charset charset) {
-  std::string message(TextOf(Text::DecryptedSuccessHead, charset));
-  message += path;
-  message += TextOf(Text::SuccessTail, charset);
-  return message;
+  return SuccessMessage(Text::DecryptedSuccessHead, path, charset);
 }
 
 }  // namespace zorvanel

@@ -1,47 +1,20 @@
 // Texts: every message, caption and prefix the system shows or writes, in
 // both encodings the front ends use (UTF-8 on Linux, code page 936 on Windows).
+// The words themselves are in text_table.h.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "jobs/text_table.h"
+#include "platform/charset.h"
+
 namespace zorvanel {
 
-enum class Charset { Utf8, Cp936 };
-
 enum class Text {
-  EnterPassword,
-  PasswordsDiffer,
-  FileMissing,
-  CreateEncryptedFailed,
-  OpenEncryptedFailed,
-  NotEncrypted,
-  WrongPassword,
-  ContentTampered,
-  ReadSourceFailed,
-  WriteEncryptedFailed,
-  WriteDecryptedFailed,
-  TargetIsSource,
-  TooLarge,
-  PasswordUnrepresentable,
-  ErrorTitle,
-  SuccessTitle,
-  ProductCaption,
-  EncryptingCaption,
-  VerifyingCaption,
-  DecryptingCaption,
-  EncryptedSuccessHead,
-  DecryptedSuccessHead,
-  SuccessTail,
-  EncryptedPrefix,
-  DecryptedPrefix,
-  RememberCaption,
-  ForgetCaption,
-  PathBoxInitial,
-  TargetExists,
-  PasswordFileUnreadable,
-  PasswordLabel,
-  ConfirmLabel,
+#define ZORVANEL_TEXT_NAME(name, words) name,
+  ZORVANEL_TEXTS(ZORVANEL_TEXT_NAME)
+#undef ZORVANEL_TEXT_NAME
 };
 
 // The text in the given encoding, byte for byte.

@@ -6,29 +6,29 @@ namespace zorvanel {
 
 void PasswordStore::restore() {
   if (!store_.ValueExists()) {
-    controls_.SetRememberButtonCaption(TextOf(Text::RememberCaption, charset_));
+    controls_.SetRememberButtonCaption(captions_.remember);
     return;
   }
   controls_.SetPasswordBox(PasswordCipher::decrypt(store_.ReadValue(), PasswordKeyText));
   // The confirmation box gets what the password box now shows, read back.
   controls_.SetConfirmationBox(controls_.ReadPasswordBox());
-  controls_.SetRememberButtonCaption(TextOf(Text::ForgetCaption, charset_));
+  controls_.SetRememberButtonCaption(captions_.forget);
 }
 
 void PasswordStore::remember() {
   // The caption changes even when the store refused the write: the caption,
   // not the store, is what the next press acts on.
   (void)store_.WriteValue(PasswordCipher::encrypt(controls_.ReadPasswordBox(), PasswordKeyText));
-  controls_.SetRememberButtonCaption(TextOf(Text::ForgetCaption, charset_));
+  controls_.SetRememberButtonCaption(captions_.forget);
 }
 
 void PasswordStore::forget() {
   (void)store_.DeleteValue();
-  controls_.SetRememberButtonCaption(TextOf(Text::RememberCaption, charset_));
+  controls_.SetRememberButtonCaption(captions_.remember);
 }
 
 void PasswordStore::click() {
-  if (controls_.RememberButtonCaption() == TextOf(Text::RememberCaption, charset_)) {
+  if (controls_.RememberButtonCaption() == captions_.remember) {
     remember();
   } else {
     forget();

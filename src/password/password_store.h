@@ -5,8 +5,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "jobs/texts.h"
 #include "password/user_store.h"
 
 namespace zorvanel {
@@ -24,10 +24,17 @@ class PasswordControls {
   virtual void SetRememberButtonCaption(std::string_view caption) = 0;
 };
 
+// The remember button's two captions, in the front end's own encoding; the
+// caption shown decides what the next press does.
+struct RememberCaptions {
+  std::string remember;  // "记住密码": nothing remembered yet
+  std::string forget;    // "删除密码": a password is remembered
+};
+
 class PasswordStore {
  public:
-  PasswordStore(UserStore& store, PasswordControls& controls, Charset charset)
-      : store_(store), controls_(controls), charset_(charset) {}
+  PasswordStore(UserStore& store, PasswordControls& controls, RememberCaptions captions)
+      : store_(store), controls_(controls), captions_(std::move(captions)) {}
 
   void restore();
   void remember();
@@ -38,7 +45,7 @@ class PasswordStore {
  private:
   UserStore& store_;
   PasswordControls& controls_;
-  Charset charset_;
+  RememberCaptions captions_;
 };
 
 }  // namespace zorvanel

@@ -60,21 +60,21 @@ Bytes Joined(std::initializer_list<Bytes> parts) {
   return all;
 }
 
-std::unique_ptr<EncryptedFile> OpenFile(const std::string& path, int openMode, std::string_view password,
+std::unique_ptr<EncryptedFile> OpenFile(const std::string& path, OpenMode openMode, std::string_view password,
                                         std::int32_t plainPrefix = 4) {
-  return EncryptedFile::Open(SystemFiles(), path, openMode, kShareReadWrite, password, plainPrefix);
+  return EncryptedFile::Open(SystemFiles(), path, openMode, ShareMode::ReadWrite, password, plainPrefix);
 }
 
 // Writes plain bytes through the cipher of kPassword with prefix 4.
 void WriteThroughCipher(const std::string& path, const Bytes& plain) {
-  auto file = OpenFile(path, kOpenCreateWrite, kPassword);
+  auto file = OpenFile(path, OpenMode::CreateWrite, kPassword);
   ASSERT_NE(file, nullptr);
   ASSERT_TRUE(file->Write(plain));
   ASSERT_TRUE(file->Close());
 }
 
 struct OpenModeCase {
-  int openMode;
+  OpenMode openMode;
   bool createsMissing;
   bool truncates;
   bool reads;
@@ -82,13 +82,14 @@ struct OpenModeCase {
 };
 
 constexpr OpenModeCase kOpenModes[] = {
-    {1, false, false, true, false}, {2, false, false, false, true}, {3, false, false, true, true},
-    {4, true, true, false, true},   {5, true, false, false, true},  {6, true, false, true, true},
+    {OpenMode::ReadExisting, false, false, true, false},     {OpenMode::WriteExisting, false, false, false, true},
+    {OpenMode::ReadWriteExisting, false, false, true, true}, {OpenMode::CreateWrite, true, true, false, true},
+    {OpenMode::WriteAlways, true, false, false, true},       {OpenMode::ReadWriteAlways, true, false, true, true},
 };
 
 TEST(EncryptedFileTest, OpenModesOnExistingAndMissingFiles) {
   for (const OpenModeCase& mode : kOpenModes) {
-    SCOPED_TRACE(mode.openMode);
+    SCOPED_TRACE(static_cast<int>(mode.openMode));
     TempFolder folder;
     const std::string missing = folder.File("missing.bin");
     auto created = OpenFile(missing, mode.openMode, "");
@@ -133,9 +134,12 @@ TEST(EncryptedFileTest, InvalidArgumentsOpenNothingAndTouchNothing) {
     const std::string existing = folder.File("existing.bin");
     testing::WriteBytes(existing, BytesOf("keep me"));
     const std::string path = c.emptyPath ? std::string() : existing;
-    EXPECT_EQ(EncryptedFile::Open(SystemFiles(), path, c.openMode, c.shareMode, kPassword, 4), nullptr);
-    EXPECT_EQ(EncryptedFile::Open(SystemFiles(), c.emptyPath ? path : folder.File("new.bin"), c.openMode,
-                                  c.shareMode, kPassword, 4),
+    // Modes outside the enumerators can still arrive through a cast.
+    const auto openMode = static_cast<OpenMode>(c.openMode);
+    const auto shareMode = static_cast<ShareMode>(c.shareMode);
+    EXPECT_EQ(EncryptedFile::Open(SystemFiles(), path, openMode, shareMode, kPassword, 4), nullptr);
+    EXPECT_EQ(EncryptedFile::Open(SystemFiles(), c.emptyPath ? path : folder.File("new.bin"), openMode,
+                                  shareMode, kPassword, 4),
               nullptr);
     EXPECT_EQ(testing::ReadBytes(existing), BytesOf("keep me"));
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"existing.bin"});
@@ -147,16 +151,16 @@ TEST(EncryptedFileTest, ShareModeOneOpenersMeetShareModeFourRefuses) {
   const std::string path = folder.File("shared.bin");
   testing::WriteBytes(path, BytesOf("data"));
   {
-    auto writer = EncryptedFile::Open(SystemFiles(), path, 6, 1, kPassword, 4);
-    auto reader = EncryptedFile::Open(SystemFiles(), path, kOpenRead, 1, kPassword, 4);
+    auto writer = EncryptedFile::Open(SystemFiles(), path, OpenMode::ReadWriteAlways, ShareMode::ReadWrite, kPassword, 4);
+    auto reader = EncryptedFile::Open(SystemFiles(), path, OpenMode::ReadExisting, ShareMode::ReadWrite, kPassword, 4);
     EXPECT_NE(writer, nullptr);
     EXPECT_NE(reader, nullptr);
-    EXPECT_EQ(EncryptedFile::Open(SystemFiles(), path, kOpenRead, 4, kPassword, 4), nullptr);
+    EXPECT_EQ(EncryptedFile::Open(SystemFiles(), path, OpenMode::ReadExisting, ShareMode::None, kPassword, 4), nullptr);
   }
-  auto alone = EncryptedFile::Open(SystemFiles(), path, kOpenRead, 4, kPassword, 4);
+  auto alone = EncryptedFile::Open(SystemFiles(), path, OpenMode::ReadExisting, ShareMode::None, kPassword, 4);
   ASSERT_NE(alone, nullptr);
-  EXPECT_EQ(EncryptedFile::Open(SystemFiles(), path, kOpenRead, 1, kPassword, 4), nullptr);
-  EXPECT_EQ(EncryptedFile::Open(SystemFiles(), path, kOpenCreateWrite, 1, kPassword, 4), nullptr);
+  EXPECT_EQ(EncryptedFile::Open(SystemFiles(), path, OpenMode::ReadExisting, ShareMode::ReadWrite, kPassword, 4), nullptr);
+  EXPECT_EQ(EncryptedFile::Open(SystemFiles(), path, OpenMode::CreateWrite, ShareMode::ReadWrite, kPassword, 4), nullptr);
 #ifndef _WIN32
   // Windows refuses before it truncates too, but Wine, which runs the Windows
   // tests, truncates first.
@@ -167,7 +171,7 @@ TEST(EncryptedFileTest, ShareModeOneOpenersMeetShareModeFourRefuses) {
 TEST(EncryptedFileTest, EmptyPasswordStoresTheRecordEncodingsUnchanged) {
   TempFolder folder;
   const std::string path = folder.File("plain.bin");
-  auto file = OpenFile(path, kOpenCreateWrite, "");
+  auto file = OpenFile(path, OpenMode::CreateWrite, "");
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(file->cipher(), nullptr);
   ASSERT_TRUE(WriteInt32(*file, -2));
@@ -187,7 +191,7 @@ TEST(EncryptedFileTest, PayloadRecordsAreEncipheredByPositionAfterAPlainMagic) {
   const Bytes content = testing::PatternBytes((5u << 20) / 2 + 12345, 3);
   const Bytes contentCopy = content;
   {
-    auto file = OpenFile(path, kOpenCreateWrite, kPassword);
+    auto file = OpenFile(path, OpenMode::CreateWrite, kPassword);
     ASSERT_NE(file, nullptr);
     ASSERT_TRUE(WriteInt32(*file, kPayloadMagic));
     ASSERT_TRUE(WriteText(*file, kDigest));
@@ -204,7 +208,7 @@ TEST(EncryptedFileTest, PayloadRecordsAreEncipheredByPositionAfterAPlainMagic) {
   EXPECT_NE(Bytes(onDisk.begin() + 4, onDisk.begin() + 36), BytesOf(kDigest));
   EXPECT_TRUE(onDisk == expected) << "disk bytes are the plain stream transformed by position";
 
-  auto file = OpenFile(path, kOpenRead, kPassword);
+  auto file = OpenFile(path, OpenMode::ReadExisting, kPassword);
   ASSERT_NE(file, nullptr);
   std::int32_t magic = 0;
   ASSERT_TRUE(ReadInt32(*file, magic));
@@ -242,7 +246,7 @@ TEST(EncryptedFileTest, StoredReadsAndWritesPassBytesAsTheyAreOnDisk) {
   Bytes stored = plain;
   PageCipher(BytesOf(kPassword), 4).Transform(0, stored);
   {
-    auto file = OpenFile(path, kOpenCreateWrite, kPassword);
+    auto file = OpenFile(path, OpenMode::CreateWrite, kPassword);
     ASSERT_NE(file, nullptr);
     ASSERT_TRUE(file->WriteStored(Bytes(stored.begin(), stored.begin() + kSplit)));
     EXPECT_EQ(file->GetPosition(), static_cast<std::int64_t>(kSplit));
@@ -251,7 +255,7 @@ TEST(EncryptedFileTest, StoredReadsAndWritesPassBytesAsTheyAreOnDisk) {
   }
   EXPECT_TRUE(testing::ReadBytes(path) == stored);
 
-  auto file = OpenFile(path, kOpenRead, kPassword);
+  auto file = OpenFile(path, OpenMode::ReadExisting, kPassword);
   ASSERT_NE(file, nullptr);
   Bytes head(kSplit);
   const std::optional<std::size_t> headCount = file->ReadStored(head);
@@ -273,7 +277,7 @@ TEST(EncryptedFileTest, AnotherPasswordReadsOtherBytesWithoutError) {
   const std::string path = folder.File("payload.bin");
   const Bytes plain = Joined({Int32Bytes(kPayloadMagic), BytesOf(kDigest)});
   WriteThroughCipher(path, plain);
-  auto file = OpenFile(path, kOpenRead, "other");
+  auto file = OpenFile(path, OpenMode::ReadExisting, "other");
   ASSERT_NE(file, nullptr);
   Bytes read(plain.size());
   ASSERT_EQ(file->Read(read), plain.size());
@@ -311,7 +315,7 @@ TEST(EncryptedFileTest, ReadTextStopsAtTerminatorsAndLeavesThemUnread) {
     TempFolder folder;
     const std::string path = folder.File("text.bin");
     WriteThroughCipher(path, Joined({Int32Bytes(kPayloadMagic), BytesOf(c.stored)}));
-    auto file = OpenFile(path, kOpenRead, kPassword);
+    auto file = OpenFile(path, OpenMode::ReadExisting, kPassword);
     ASSERT_NE(file, nullptr);
     ASSERT_TRUE(file->Seek(4, Origin::Begin));
     EXPECT_EQ(ReadText(*file, c.count), c.text);
@@ -323,7 +327,7 @@ TEST(EncryptedFileTest, ReadTextAfterATerminatorStartsAtIt) {
   TempFolder folder;
   const std::string path = folder.File("text.bin");
   WriteThroughCipher(path, Joined({Int32Bytes(kPayloadMagic), BytesOf("ab\0cd"sv)}));
-  auto file = OpenFile(path, kOpenRead, kPassword);
+  auto file = OpenFile(path, OpenMode::ReadExisting, kPassword);
   ASSERT_TRUE(file->Seek(4, Origin::Begin));
   EXPECT_EQ(ReadText(*file, 32), "ab");
   EXPECT_EQ(ReadText(*file, 32), "");
@@ -334,7 +338,7 @@ TEST(EncryptedFileTest, ReadInt32WithThreeBytesLeftChangesNothing) {
   TempFolder folder;
   const std::string path = folder.File("short.bin");
   WriteThroughCipher(path, Joined({Int32Bytes(kPayloadMagic), {1, 2, 3}}));
-  auto file = OpenFile(path, kOpenRead, kPassword);
+  auto file = OpenFile(path, OpenMode::ReadExisting, kPassword);
   ASSERT_TRUE(file->Seek(4, Origin::Begin));
   std::int32_t value = 77;
   EXPECT_FALSE(ReadInt32(*file, value));
@@ -346,12 +350,12 @@ TEST(EncryptedFileTest, EmptyBlockIsFourBytesAndReadsBackEmpty) {
   TempFolder folder;
   const std::string path = folder.File("empty.bin");
   {
-    auto file = OpenFile(path, kOpenCreateWrite, kPassword);
+    auto file = OpenFile(path, OpenMode::CreateWrite, kPassword);
     ASSERT_TRUE(WriteBlock(*file, {}));
     EXPECT_EQ(file->GetPosition(), 4);
   }
   EXPECT_EQ(testing::ReadBytes(path).size(), 4u);
-  auto file = OpenFile(path, kOpenRead, kPassword);
+  auto file = OpenFile(path, OpenMode::ReadExisting, kPassword);
   ByteBlock block{9, 9};
   EXPECT_TRUE(ReadBlock(*file, block));
   EXPECT_TRUE(block.empty());
@@ -374,7 +378,7 @@ TEST(EncryptedFileTest, ReadBlockRefusesBadLengthsWithoutAllocatingForThem) {
     TempFolder folder;
     const std::string path = folder.File("block.bin");
     WriteThroughCipher(path, Joined({Int32Bytes(kPayloadMagic), c.stored}));
-    auto file = OpenFile(path, kOpenRead, kPassword);
+    auto file = OpenFile(path, OpenMode::ReadExisting, kPassword);
     ASSERT_TRUE(file->Seek(4, Origin::Begin));
     ByteBlock block{1, 2, 3};
     gLargestAllocation = 0;
@@ -393,7 +397,7 @@ TEST(EncryptedFileTest, ClosedFileRefusesEveryOperation) {
   const std::string path = folder.File("closed.bin");
   WriteThroughCipher(path, Joined({Int32Bytes(kPayloadMagic), BytesOf(kDigest)}));
   const Bytes before = testing::ReadBytes(path);
-  auto file = OpenFile(path, 3, kPassword);
+  auto file = OpenFile(path, OpenMode::ReadWriteExisting, kPassword);
   ASSERT_NE(file, nullptr);
   ASSERT_TRUE(file->Seek(4, Origin::Begin));
   EXPECT_TRUE(file->Close());
@@ -423,7 +427,7 @@ TEST(EncryptedFileTest, ClosedFileRefusesEveryOperation) {
 TEST(EncryptedFileTest, FailedRecordWriteReturnsToWhereItBegan) {
   TempFolder folder;
   const std::string path = folder.File("full.bin");
-  auto file = OpenFile(path, kOpenCreateWrite, kPassword);
+  auto file = OpenFile(path, OpenMode::CreateWrite, kPassword);
   ASSERT_NE(file, nullptr);
   {
     testing::ScopedFileSizeLimit limit(100);

@@ -49,7 +49,7 @@ class CheckingProgress final : public ProgressListener {
 };
 
 std::unique_ptr<EncryptedFile> OpenSource(MemoryFiles& files, std::string_view password) {
-  auto file = EncryptedFile::Open(files, kSource, kOpenRead, kShareReadWrite, password,
+  auto file = EncryptedFile::Open(files, kSource, OpenMode::ReadExisting, ShareMode::ReadWrite, password,
                                   kPayloadPlainPrefix);
   FUZZ_CHECK(file != nullptr);
   return file;

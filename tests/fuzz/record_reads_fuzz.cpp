@@ -156,9 +156,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   zorvanel::fuzzing::MemoryFiles files;
   files.Put("file", input.TakeRest());
-  auto reference = EncryptedFile::Open(files, "file", zorvanel::kOpenRead,
-                                       zorvanel::kShareReadWrite, password, plainPrefix);
-  auto file = EncryptedFile::Open(files, "file", zorvanel::kOpenRead, zorvanel::kShareReadWrite,
+  auto reference = EncryptedFile::Open(files, "file", zorvanel::OpenMode::ReadExisting,
+                                       zorvanel::ShareMode::ReadWrite, password, plainPrefix);
+  auto file = EncryptedFile::Open(files, "file", zorvanel::OpenMode::ReadExisting, zorvanel::ShareMode::ReadWrite,
                                   password, plainPrefix);
   FUZZ_CHECK(reference && file);
   Model model{ReadAllPlain(*reference), 0};

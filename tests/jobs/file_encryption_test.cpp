@@ -43,7 +43,7 @@ class FileEncryptionTest : public ::testing::Test {
 TEST_F(FileEncryptionTest, EncryptedFileIsThePayloadByteForByteAndDecryptsBack) {
   const std::string encrypted = Encrypted();
   {
-    auto expected = EncryptedFile::Open(files, folder.File("expected.enc"), kOpenCreateWrite, kShareReadWrite,
+    auto expected = EncryptedFile::Open(files, folder.File("expected.enc"), OpenMode::CreateWrite, ShareMode::ReadWrite,
                                         kPassword, kPayloadPlainPrefix);
     PayloadWriter writer(*expected);
     ASSERT_TRUE(writer.writeHeader(DigestText(kPassword)));

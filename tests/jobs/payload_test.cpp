@@ -24,7 +24,7 @@ using testing::WriteBytes;
 constexpr std::string_view kPassword = "correct horse";
 
 std::unique_ptr<EncryptedFile> OpenForWriting(const std::string& path, std::string_view password = kPassword) {
-  return EncryptedFile::Open(SystemFiles(), path, kOpenCreateWrite, kShareReadWrite, password, kPayloadPlainPrefix);
+  return EncryptedFile::Open(SystemFiles(), path, OpenMode::CreateWrite, ShareMode::ReadWrite, password, kPayloadPlainPrefix);
 }
 
 void WriteInMemory(const std::string& path, const std::vector<std::uint8_t>& content,
@@ -72,7 +72,7 @@ struct ReadResult {
 enum class ContentRead { InMemory, Streamed };
 
 ReadResult ReadPayload(const std::string& path, ContentRead how, std::string_view password = kPassword) {
-  auto file = EncryptedFile::Open(SystemFiles(), path, kOpenRead, kShareReadWrite, password, kPayloadPlainPrefix);
+  auto file = EncryptedFile::Open(SystemFiles(), path, OpenMode::ReadExisting, ShareMode::ReadWrite, password, kPayloadPlainPrefix);
   if (!file) return {PayloadCheck::NotEncrypted, {}};
   PayloadReader reader(*file);
   if (auto check = reader.readMagic(); check != PayloadCheck::Good) return {check, {}};
@@ -221,7 +221,7 @@ TEST(PayloadTest, LengthWordBeyondTheFileOfAnEmptyContentReadsAsEmpty) {
   const std::string path = folder.File("empty.enc");
   WriteInMemory(path, {});
   {
-    auto file = EncryptedFile::Open(SystemFiles(), path, 3, kShareReadWrite, kPassword, kPayloadPlainPrefix);
+    auto file = EncryptedFile::Open(SystemFiles(), path, OpenMode::ReadWriteExisting, ShareMode::ReadWrite, kPassword, kPayloadPlainPrefix);
     ASSERT_TRUE(file);
     ASSERT_TRUE(file->Seek(kContentLengthPosition, Origin::Begin));
     ASSERT_TRUE(WriteInt32(*file, 5));
@@ -298,7 +298,7 @@ TEST(PayloadTest, SinkThatRefusesStopsTheReadAsTampered) {
     bool Accept(std::span<const std::uint8_t>) override { return false; }
     bool Restart() override { return true; }
   } sink;
-  auto file = EncryptedFile::Open(SystemFiles(), path, kOpenRead, kShareReadWrite, kPassword, kPayloadPlainPrefix);
+  auto file = EncryptedFile::Open(SystemFiles(), path, OpenMode::ReadExisting, ShareMode::ReadWrite, kPassword, kPayloadPlainPrefix);
   PayloadReader reader(*file);
   ASSERT_EQ(reader.readMagic(), PayloadCheck::Good);
   ASSERT_EQ(reader.checkPassword(kPassword), PayloadCheck::Good);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "jobs/texts.h"
 #include "password/password_cipher.h"
 
 namespace zorvanel {
@@ -52,7 +53,7 @@ class PasswordStoreTest : public ::testing::TestWithParam<Charset> {
 
   MemoryUserStore store;
   BoxControls controls;
-  PasswordStore passwords{store, controls, GetParam()};
+  PasswordStore passwords{store, controls, {Remember(), Forget()}};
 };
 
 TEST_P(PasswordStoreTest, FirstStartWithNothingStoredLeavesTheBoxesEmpty) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "jobs/path_conventions.h"
+#include "platform/path_conventions.h"
 
 namespace zorvanel {
 namespace {

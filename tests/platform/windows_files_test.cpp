@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "jobs/path_conventions.h"
+#include "platform/path_conventions.h"
 #include "platform/text_codec.h"
 #include "support/temp_folder.h"
 

@@ -16,7 +16,7 @@
 
 #include "run_window.h"
 #include "window_harness.h"
-#include "window_texts.h"
+#include "jobs/texts.h"
 
 namespace zorvanel::testing {
 namespace {
@@ -256,12 +256,12 @@ TEST_F(MainWindowTest, AboutBoxBlocksTheWindowAndLiftsOnTopWhileOpen) {
   EXPECT_EQ(shown->icon, QMessageBox::NoIcon);
   EXPECT_FALSE(shown->windowOnTopWhileShown);
   EXPECT_TRUE(windowBlocked);
-  EXPECT_EQ(shown->text, Utf8(std::string(qt::AboutText())).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  EXPECT_EQ(shown->text, Utf8(std::string(TextOf(Text::AboutText, Charset::Utf8))).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   EXPECT_TRUE(window_->IsAlwaysOnTop());
 }
 
 TEST(AboutText, KeepsItsLinesAndBreaks) {
-  const std::string text(qt::AboutText());
+  const std::string text(TextOf(Text::AboutText, Charset::Utf8));
   EXPECT_TRUE(text.starts_with("简介：\r\n\r\n本软件可对任何文件进行加密和解密"));
   EXPECT_NE(text.find("。\r\n\r\n用法：\r\n\r\n可直接拖拽文件到窗口上，\r\n"), std::string::npos);
   EXPECT_NE(text.find("路径。\r\n\r\n联系方式：\r\n\r\nMail:"), std::string::npos);

@@ -100,8 +100,7 @@ TEST_F(CliFaultTest, BadEncryptedFilesAreRefusedWithTheirMessageAndChangeNothing
     SCOPED_TRACE(bad.what);
     WriteBytes(encrypted, Bytes(whole.begin(), whole.begin() + bad.bytesKept));
     if (bad.storedLength != 100) {
-      constexpr int kOpenReadWriteExisting = 3;
-      auto file = EncryptedFile::Open(SystemFiles(), encrypted, kOpenReadWriteExisting, kShareReadWrite,
+      auto file = EncryptedFile::Open(SystemFiles(), encrypted, OpenMode::ReadWriteExisting, ShareMode::ReadWrite,
                                       kPassword, kPayloadPlainPrefix);
       ASSERT_TRUE(file && file->Seek(kContentLengthPosition, Origin::Begin));
       ASSERT_TRUE(WriteInt32(*file, bad.storedLength));

@@ -136,12 +136,11 @@ TEST_F(EngineFaultTest, AStoredLengthThatLiesIsTamperingAndWritesNothing) {
   const Bytes content = PatternBytes(100, 2);
   const Bytes whole = Encrypt(content);
   std::filesystem::remove(plain);
-  constexpr int kOpenReadWriteExisting = 3;
   for (const std::int32_t length : {-1, INT_MIN, 0, 99, 101, 1 << 30, INT_MAX}) {
     SCOPED_TRACE(length);
     WriteBytes(encrypted, whole);
     {
-      auto file = EncryptedFile::Open(files, encrypted, kOpenReadWriteExisting, kShareReadWrite,
+      auto file = EncryptedFile::Open(files, encrypted, OpenMode::ReadWriteExisting, ShareMode::ReadWrite,
                                       kPassword, kPayloadPlainPrefix);
       ASSERT_TRUE(file && file->Seek(kContentLengthPosition, Origin::Begin));
       ASSERT_TRUE(WriteInt32(*file, length));

@@ -15,15 +15,16 @@
 #include <QWindow>
 #include <memory>
 
+#include "app/remember_captions.h"
 #include "dropped_files.h"
 #include "jobs/decrypt_job.h"
 #include "jobs/encrypt_job.h"
+#include "jobs/texts.h"
 #include "message_box.h"
 #include "platform/files.h"
 #include "platform/text_codec.h"
 #include "qt_file_dialog.h"
 #include "qt_text.h"
-#include "window_texts.h"
 #include "worker_thread.h"
 
 namespace zorvanel::qt {
@@ -40,7 +41,6 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | 
                                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
 
-QString Caption(std::string_view text) { return FromUtf8(text); }
 QString Caption(Text text) { return FromUtf8(TextOf(text, Charset::Utf8)); }
 
 template <typename Control>
@@ -70,10 +70,10 @@ QLineEdit* NewPasswordBox(QWidget* parent) {
 MainWindow::MainWindow(UserStore& store, QWidget* parent)
     : QWidget(parent, kWindowFlags),
       jobWindow_(*this),
-      passwordStore_(store, *this, Charset::Utf8) {
+      passwordStore_(store, *this, RememberCaptionsIn(Charset::Utf8)) {
   setWindowTitle(Caption(Text::ProductCaption));
   resize(kClientSize);
-  browseSettings_.filter = std::string(kAllFilesFilter);
+  browseSettings_.filter = std::string(TextOf(Text::AllFilesFilter, Charset::Utf8));
   CreateControls();
   SetTabOrder();
   ConnectHandlers();
@@ -84,20 +84,20 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::CreateControls() {
   pathBox_ = Place(NewEditBox(this, Caption(Text::PathBoxInitial)), "pathBox", {8, 8, 260, 20});
-  browseButton_ = Place(new QPushButton(Caption(kBrowseCaption), this), "browseButton", {8, 32, 50, 20});
-  encryptButton_ = Place(new QPushButton(Caption(kEncryptCaption), this), "encryptButton", {60, 32, 50, 20});
-  decryptButton_ = Place(new QPushButton(Caption(kDecryptCaption), this), "decryptButton", {113, 32, 50, 20});
-  onTopBox_ = Place(new QPushButton(Caption(kOnTopCaption), this), "onTopBox", {166, 32, 50, 20});
+  browseButton_ = Place(new QPushButton(Caption(Text::BrowseCaption), this), "browseButton", {8, 32, 50, 20});
+  encryptButton_ = Place(new QPushButton(Caption(Text::EncryptCaption), this), "encryptButton", {60, 32, 50, 20});
+  decryptButton_ = Place(new QPushButton(Caption(Text::DecryptCaption), this), "decryptButton", {113, 32, 50, 20});
+  onTopBox_ = Place(new QPushButton(Caption(Text::OnTopCaption), this), "onTopBox", {166, 32, 50, 20});
   onTopBox_->setCheckable(true);
   onTopBox_->setChecked(true);
-  aboutButton_ = Place(new QPushButton(Caption(kAboutCaption), this), "aboutButton", {219, 32, 50, 20});
+  aboutButton_ = Place(new QPushButton(Caption(Text::AboutCaption), this), "aboutButton", {219, 32, 50, 20});
 
   groupBox_ = Place(new QGroupBox(this), "groupBox", {8, 53, 262, 79});
-  passwordLabel_ = Place(new QLabel(Caption(kPasswordLabel), groupBox_), "passwordLabel", {7, 21, 32, 16});
+  passwordLabel_ = Place(new QLabel(Caption(Text::PasswordLabel), groupBox_), "passwordLabel", {7, 21, 32, 16});
   passwordBox_ = Place(NewPasswordBox(groupBox_), "passwordBox", {40, 19, 144, 20});
   showPasswordBox_ =
-      Place(new QCheckBox(Caption(kShowPasswordCaption), groupBox_), "showPasswordBox", {191, 18, 68, 24});
-  confirmLabel_ = Place(new QLabel(Caption(kConfirmLabel), groupBox_), "confirmLabel", {8, 49, 32, 16});
+      Place(new QCheckBox(Caption(Text::ShowPasswordCaption), groupBox_), "showPasswordBox", {191, 18, 68, 24});
+  confirmLabel_ = Place(new QLabel(Caption(Text::ConfirmLabel), groupBox_), "confirmLabel", {8, 49, 32, 16});
   confirmationBox_ = Place(NewPasswordBox(groupBox_), "confirmationBox", {40, 46, 144, 20});
   rememberButton_ = Place(new QPushButton(groupBox_), "rememberButton", {192, 46, 64, 20});
   SetRememberButtonCaption(TextOf(Text::RememberCaption, Charset::Utf8));
@@ -158,23 +158,30 @@ void MainWindow::SetAlwaysOnTop(bool on) {
   if (QWindow* native = windowHandle()) native->setFlags(flags);
 }
 
-void MainWindow::FollowOnTopBox() { SetAlwaysOnTop(onTopBox_->isChecked()); }
+void MainWindow::BeforeMessageBox() {
+  onTopAroundMessages_.Opening();
+  SetAlwaysOnTop(false);
+}
+
+void MainWindow::AfterMessageBox() {
+  if (const std::optional<bool> onTop = onTopAroundMessages_.Closed(onTopBox_->isChecked())) SetAlwaysOnTop(*onTop);
+}
 
 void MainWindow::ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) {
-  SetAlwaysOnTop(false);
+  BeforeMessageBox();
   const std::unique_ptr<QMessageBox> box = NewMessageBox(text, icon, title);
   box->exec();
-  FollowOnTopBox();
+  AfterMessageBox();
 }
 
 void MainWindow::OpenJobMessage(std::string_view text, MessageIcon icon, std::string_view title,
                                 std::function<void()> closed) {
-  SetAlwaysOnTop(false);
+  BeforeMessageBox();
   QMessageBox* box = NewMessageBox(text, icon, title).release();
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::NonModal);
   connect(box, &QDialog::finished, this, [this, closed = std::move(closed)] {
-    FollowOnTopBox();
+    AfterMessageBox();
     closed();
   });
   box->show();
@@ -216,7 +223,7 @@ void MainWindow::ShowPassword(bool shown) {
   confirmationBox_->setEchoMode(mode);
 }
 
-void MainWindow::About() { ShowMessage(AboutText(), MessageIcon::None, kAboutTitle); }
+void MainWindow::About() { ShowMessage(TextOf(Text::AboutText, Charset::Utf8), MessageIcon::None, TextOf(Text::AboutTitle, Charset::Utf8)); }
 
 void MainWindow::StartJob(Job job) {
   ++runningJobs_;

@@ -12,8 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/on_top_around_messages.h"
 #include "jobs/job_window.h"
-#include "jobs/path_conventions.h"
+#include "platform/path_conventions.h"
 #include "platform/files.h"
 #include "password/password_store.h"
 #include "qt_job_window.h"
@@ -83,8 +84,9 @@ class MainWindow final : public QWidget, private PasswordControls {
   void ShowPassword(bool shown);
   void About();
   void StartJob(Job job);
-  // After a box: the window is on top exactly when the check box says so.
-  void FollowOnTopBox();
+  // Around every message box; the rule is OnTopAroundMessages.
+  void BeforeMessageBox();
+  void AfterMessageBox();
 
   // PasswordControls: the password texts in code page 936, the form in which
   // the remembered password is stored on every desktop.
@@ -96,6 +98,7 @@ class MainWindow final : public QWidget, private PasswordControls {
 
   QtJobWindow jobWindow_;
   PasswordStore passwordStore_;
+  OnTopAroundMessages onTopAroundMessages_;
   FileDialogSettings browseSettings_;
   std::atomic<int> runningJobs_{0};
   std::string rememberCaption_;

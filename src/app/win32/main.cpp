@@ -4,9 +4,11 @@
 #include <commctrl.h>
 #include <ole2.h>
 
+#include <string>
+
 #include "app/win32/main_window.h"
 #include "app/win32/program_folder.h"
-#include "app/win32/window_texts.h"
+#include "jobs/texts.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // Never deleted: jobs still running may use it until the process ends.
   auto* window = new zorvanel::MainWindow(instance);
   if (!window->Create(GetCommandLineA())) {
-    MessageBoxA(nullptr, zorvanel::window_texts::kCannotCreateWindow.data(), "Zorvanel", MB_OK | MB_ICONERROR);
+    MessageBoxA(nullptr, std::string(zorvanel::TextOf(zorvanel::Text::CannotCreateWindow, zorvanel::Charset::Cp936)).c_str(), "Zorvanel", MB_OK | MB_ICONERROR);
     return -1;
   }
   return RunMessageLoop(*window);

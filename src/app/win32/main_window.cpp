@@ -2,13 +2,15 @@
 
 #include <ole2.h>
 
+#include <optional>
+
 #include "app/command_line.h"
+#include "app/remember_captions.h"
 #include "app/win32/control_table.h"
 #include "app/win32/drop_target.h"
 #include "app/win32/file_dialog_win32.h"
 #include "app/win32/program_folder.h"
 #include "app/win32/show_message.h"
-#include "app/win32/window_texts.h"
 #include "app/win32/worker_thread.h"
 #include "jobs/decrypt_job.h"
 #include "jobs/encrypt_job.h"
@@ -59,8 +61,8 @@ std::string WindowText(HWND window) {
 }  // namespace
 
 MainWindow::MainWindow(HINSTANCE instance)
-    : instance_(instance), jobWindow_(*this), passwordStore_(userStore_, *this, Charset::Cp936) {
-  browseDialog_.filter = std::string(window_texts::kAllFilesFilter);
+    : instance_(instance), jobWindow_(*this), passwordStore_(userStore_, *this, RememberCaptionsIn(Charset::Cp936)) {
+  browseDialog_.filter = std::string(TextOf(Text::AllFilesFilter, Charset::Cp936));
 }
 
 MainWindow::~MainWindow() = default;
@@ -125,10 +127,19 @@ void MainWindow::SetAlwaysOnTop(bool onTop) {
   });
 }
 
-void MainWindow::MatchAlwaysOnTopToCheckBox() {
+void MainWindow::BeforeMessageBox() {
+  onTopAroundMessages_.Opening();
+  SetAlwaysOnTop(false);
+}
+
+void MainWindow::AfterMessageBox() {
   // One call on the window's thread, so a click cannot slip between the
   // reading of the check box and the change of the window.
-  RunOnWindowThread([&] { SetAlwaysOnTop(IsChecked(ControlId::AlwaysOnTopBox)); });
+  RunOnWindowThread([&] {
+    if (const std::optional<bool> onTop = onTopAroundMessages_.Closed(IsChecked(ControlId::AlwaysOnTopBox))) {
+      SetAlwaysOnTop(*onTop);
+    }
+  });
 }
 
 LRESULT CALLBACK MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -243,7 +254,7 @@ void MainWindow::OnShowPassword() {
 void MainWindow::OnAlwaysOnTop() { SetAlwaysOnTop(IsChecked(ControlId::AlwaysOnTopBox)); }
 
 void MainWindow::OnAbout() {
-  ShowMessage(*this, window_texts::kAboutText, MessageIcon::None, window_texts::kAboutTitle);
+  ShowMessage(*this, TextOf(Text::AboutText, Charset::Cp936), MessageIcon::None, TextOf(Text::AboutTitle, Charset::Cp936));
 }
 
 void MainWindow::OnRemember() { passwordStore_.click(); }

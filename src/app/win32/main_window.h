@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/on_top_around_messages.h"
 #include "app/win32/control_ids.h"
 #include "app/win32/registry_user_store.h"
 #include "app/win32/window_job_window.h"
@@ -41,8 +42,9 @@ class MainWindow final : private PasswordControls {
   void SetCaption(std::string_view caption);
   [[nodiscard]] bool IsAlwaysOnTop();
   void SetAlwaysOnTop(bool onTop);
-  // Puts always-on-top to what 选择框2 shows now.
-  void MatchAlwaysOnTopToCheckBox();
+  // Around every message box; the rule is OnTopAroundMessages.
+  void BeforeMessageBox();
+  void AfterMessageBox();
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -83,6 +85,7 @@ class MainWindow final : private PasswordControls {
   WindowJobWindow jobWindow_;
   RegistryUserStore userStore_;
   PasswordStore passwordStore_;
+  OnTopAroundMessages onTopAroundMessages_;
 };
 
 }  // namespace zorvanel

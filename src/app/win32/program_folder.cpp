@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "jobs/output_namer.h"
-#include "jobs/path_conventions.h"
+#include "platform/path_conventions.h"
 
 namespace zorvanel {
 

@@ -24,14 +24,11 @@ UINT IconStyle(MessageIcon icon) {
 }  // namespace
 
 void ShowMessage(MainWindow& window, std::string_view text, MessageIcon icon, std::string_view title) {
-  const bool wasOnTop = window.IsAlwaysOnTop();
-  if (wasOnTop) window.SetAlwaysOnTop(false);
+  window.BeforeMessageBox();
   // MB_TASKMODAL with no owner disables the calling thread's windows only:
   // the window itself when called from its thread, nothing from a job's.
   MessageBoxA(nullptr, std::string(text).c_str(), std::string(title).c_str(), MB_OK | MB_TASKMODAL | IconStyle(icon));
-  // The user may have switched 选择框2 while the box was open; the window
-  // follows the check box so the two never disagree.
-  if (wasOnTop) window.MatchAlwaysOnTopToCheckBox();
+  window.AfterMessageBox();
 }
 
 }  // namespace zorvanel

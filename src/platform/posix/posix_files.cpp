@@ -22,9 +22,7 @@
 #include <climits>
 #include <random>
 
-#include "jobs/path_conventions.h"
 #include "platform/files.h"
-#include "platform/text_codec.h"
 
 namespace zorvanel {
 namespace {
@@ -295,11 +293,6 @@ class PosixFiles final : public Files {
 Files& SystemFiles() {
   static PosixFiles files;
   return files;
-}
-
-const PathConventions& NativeConventions() {
-  static constexpr PathConventions kPosixPaths{'/', false, Charset::Utf8, &Utf8ToCp936};
-  return kPosixPaths;
 }
 
 }  // namespace zorvanel

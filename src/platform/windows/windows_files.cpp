@@ -6,7 +6,6 @@
 #include <climits>
 #include <random>
 
-#include "jobs/path_conventions.h"
 #include "platform/files.h"
 
 namespace zorvanel {
@@ -290,7 +289,5 @@ Files& SystemFiles() {
   static WindowsFiles files;
   return files;
 }
-
-const PathConventions& NativeConventions() { return kWindowsPaths; }
 
 }  // namespace zorvanel

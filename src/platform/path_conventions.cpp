@@ -1,4 +1,4 @@
-#include "jobs/path_conventions.h"
+#include "platform/path_conventions.h"
 
 namespace zorvanel {
 

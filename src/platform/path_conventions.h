@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "jobs/texts.h"
+#include "platform/charset.h"
 
 namespace zorvanel {
 
