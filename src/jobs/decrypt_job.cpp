@@ -6,29 +6,15 @@
 #include <string>
 #include <utility>
 
-#include "container/encrypted_file.h"
+#include "jobs/content_sinks.h"
 #include "jobs/file_encryption.h"
+#include "jobs/job_messages.h"
 #include "jobs/outcome_texts.h"
 #include "jobs/output_namer.h"
-#include "jobs/payload_layout.h"
-#include "jobs/payload_reader.h"
 #include "jobs/staged_output.h"
 
 namespace zorvanel {
 namespace {
-
-// Digests the content as it passes and keeps none of it.
-class DiscardingSink : public ContentSink {
- public:
-  bool Accept(std::span<const std::uint8_t>) override { return true; }
-  bool Restart() override { return true; }
-};
-
-// The whole content, verified; held only when it is small enough.
-struct VerifiedContent {
-  bool kept = false;
-  ByteBlock bytes;
-};
 
 bool WriteWholeFile(Files& files, const std::string& target, std::span<const std::uint8_t> bytes) {
   std::unique_ptr<StagedOutput> staged = StagedOutput::Create(files, target);
@@ -40,32 +26,31 @@ bool WriteWholeFile(Files& files, const std::string& target, std::span<const std
 class DecryptRun {
  public:
   DecryptRun(JobWindow& window, Files& files, const PathConventions& conventions, std::int64_t keptContentLimit)
-      : window_(window), files_(files), conventions_(conventions), keptContentLimit_(keptContentLimit) {}
+      : window_(window), files_(files), conventions_(conventions), kept_(keptContentLimit) {}
 
   void Run() {
     path_ = window_.ReadPathBox();
     extension_ = ExtensionPart(path_, conventions_);
     if (!readPassword()) return;
-    std::optional<VerifiedContent> content = verify();
-    if (!content) return;
+    if (!verify()) return;
 
+    // The verifying caption stays while the user chooses where to save.
     FileDialogSettings dialog;
     prepareSaveDialog(dialog, extension_, path_, Text::DecryptedPrefix, conventions_);
     if (!window_.OpenSaveDialog(dialog)) {
-      window_.SetCaption(text(Text::ProductCaption));
+      messages_.SetCaption(Text::ProductCaption);
       return;
     }
     const std::string target = dialog.fileName;
-    window_.SetCaption(text(Text::DecryptingCaption));
-    const std::optional<Text> failure = write(*content, target);
-    window_.SetCaption(text(Text::ProductCaption));
+    messages_.SetCaption(Text::DecryptingCaption);
+    const std::optional<Text> failure = write(target);
+    messages_.SetCaption(Text::ProductCaption);
     if (failure) {
-      showError(*failure);
+      messages_.ShowError(*failure);
       return;
     }
     window_.SetPathBox(target);
-    window_.ShowMessage(DecryptedSuccessMessage(target, conventions_.charset), MessageIcon::Information,
-                        text(Text::SuccessTitle));
+    messages_.ShowSuccess(DecryptedSuccessMessage(target, conventions_.charset));
   }
 
  private:
@@ -78,65 +63,42 @@ class DecryptRun {
     return true;
   }
 
-  // Marker, password and content digest, in that order, before any target is
-  // asked for. Each failure message shows while the file is still open.
-  std::optional<VerifiedContent> verify() {
-    // A folder may open for reading on some systems; it is no encrypted file.
-    std::unique_ptr<EncryptedFile> file;
-    if (files_.Kind(path_) == PathKind::RegularFile) {
-      file = EncryptedFile::Open(files_, path_, OpenMode::ReadExisting, ShareMode::ReadWrite, passwordBytes_, kPayloadPlainPrefix);
+  // Marker, password and content digest, in that order, through the same
+  // engine check as the command line's, before any target is asked for.
+  // The verifying caption shows from the content on; a failure's message
+  // shows under it, and the product caption comes back afterwards.
+  bool verify() {
+    CaptionWhileWorking caption(messages_, Text::VerifyingCaption);
+    const DecryptOutcome outcome = VerifyEncryptedFile(files_, path_, passwordBytes_, kept_, &caption);
+    if (const std::optional<Text> failure = FailureText(outcome)) {
+      messages_.ShowError(*failure);
+      caption.Finished();
+      return false;
     }
-    if (!file) return failed(Text::OpenEncryptedFailed);
-    PayloadReader reader(*file);
-    if (reader.readMagic() != PayloadCheck::Good) return failed(Text::NotEncrypted);
-    if (reader.checkPassword(passwordBytes_) != PayloadCheck::Good) return failed(Text::WrongPassword);
-
-    window_.SetCaption(text(Text::VerifyingCaption));
-    VerifiedContent content;
-    content.kept = file->Size().value_or(0) - kContentPosition <= keptContentLimit_;
-    PayloadCheck check = PayloadCheck::ContentTampered;
-    if (content.kept) {
-      check = reader.readContent(content.bytes);
-    } else {
-      DiscardingSink discard;
-      check = reader.readContent(discard, nullptr);
-    }
-    if (check != PayloadCheck::Good) {
-      showError(Text::ContentTampered);
-      file.reset();
-      window_.SetCaption(text(Text::ProductCaption));
-      return std::nullopt;
-    }
-    return content;
+    return true;
   }
 
   // Writes the verified content to target; the failure's message, or nothing.
-  std::optional<Text> write(const VerifiedContent& content, const std::string& target) {
-    if (content.kept) {
-      if (WriteWholeFile(files_, target, content.bytes)) return std::nullopt;
+  std::optional<Text> write(const std::string& target) {
+    if (kept_.kept()) {
+      if (WriteWholeFile(files_, target, kept_.bytes())) return std::nullopt;
       return Text::WriteDecryptedFailed;
     }
+    // Too large to keep: read and checked again, straight into the target.
     // Replacing the encrypted file itself is safe: the rename comes last.
     return FailureText(DecryptFileTo(files_, path_, target, passwordBytes_, /*allowTargetIsSource=*/true, nullptr));
   }
 
   bool fail(Text message) {
-    showError(message);
+    messages_.ShowError(message);
     return false;
   }
-  std::nullopt_t failed(Text message) {
-    showError(message);
-    return std::nullopt;
-  }
-  void showError(Text message) {
-    window_.ShowMessage(text(message), MessageIcon::Error, text(Text::ErrorTitle));
-  }
-  std::string_view text(Text which) const { return TextOf(which, conventions_.charset); }
 
   JobWindow& window_;
   Files& files_;
   const PathConventions& conventions_;
-  const std::int64_t keptContentLimit_;
+  JobMessages messages_{window_, conventions_.charset};
+  KeepingSink kept_;
   std::string path_;
   std::string extension_;
   std::string passwordBytes_;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "jobs/file_encryption.h"
+#include "jobs/job_messages.h"
 #include "jobs/outcome_texts.h"
 #include "jobs/output_namer.h"
 #include "jobs/payload_layout.h"
@@ -64,50 +65,31 @@ class EncryptRun {
     return std::nullopt;
   }
 
-  // The caption tells the user the work has begun once the target exists.
-  class CaptionOnStart : public ProgressListener {
-   public:
-    explicit CaptionOnStart(EncryptRun& run) : run_(run) {}
-    void Advanced(std::int64_t, std::int64_t) override {
-      if (shown) return;
-      shown = true;
-      run_.window_.SetCaption(run_.text(Text::EncryptingCaption));
-    }
-    bool shown = false;
-
-   private:
-    EncryptRun& run_;
-  };
-
   EncryptOutcome writeEncryptedFile(const CheckedInput& input, const std::string& target) {
-    CaptionOnStart caption(*this);
+    CaptionWhileWorking caption(messages_, Text::EncryptingCaption);
     const EncryptOutcome outcome = EncryptFileTo(files_, input.path, target, input.passwordBytes, &caption);
-    if (caption.shown) window_.SetCaption(text(Text::ProductCaption));
+    caption.Finished();
     return outcome;
   }
 
   void report(EncryptOutcome outcome, const std::string& target) {
     if (const std::optional<Text> failure = FailureText(outcome)) {
-      showError(*failure);
+      messages_.ShowError(*failure);
       return;
     }
     window_.SetPathBox(target);
-    window_.ShowMessage(EncryptedSuccessMessage(target, conventions_.charset), MessageIcon::Information,
-                        text(Text::SuccessTitle));
+    messages_.ShowSuccess(EncryptedSuccessMessage(target, conventions_.charset));
   }
 
   std::nullopt_t fail(Text message) {
-    showError(message);
+    messages_.ShowError(message);
     return std::nullopt;
   }
-  void showError(Text message) {
-    window_.ShowMessage(text(message), MessageIcon::Error, text(Text::ErrorTitle));
-  }
-  std::string_view text(Text which) const { return TextOf(which, conventions_.charset); }
 
   JobWindow& window_;
   Files& files_;
   const PathConventions& conventions_;
+  JobMessages messages_{window_, conventions_.charset};
 };
 
 }  // namespace

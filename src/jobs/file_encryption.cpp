@@ -4,6 +4,7 @@
 
 #include "container/digest_text.h"
 #include "container/encrypted_file.h"
+#include "jobs/content_sinks.h"
 #include "jobs/payload_layout.h"
 #include "jobs/payload_writer.h"
 #include "jobs/staged_output.h"
@@ -62,13 +63,6 @@ class StagedSink : public ContentSink {
   bool writeFailed_ = false;
 };
 
-// Verification only: content is digested and dropped.
-class DiscardingSink : public ContentSink {
- public:
-  bool Accept(std::span<const std::uint8_t>) override { return true; }
-  bool Restart() override { return true; }
-};
-
 DecryptOutcome ToDecryptOutcome(PayloadCheck check) {
   switch (check) {
     case PayloadCheck::Good: return DecryptOutcome::Written;
@@ -77,6 +71,28 @@ DecryptOutcome ToDecryptOutcome(PayloadCheck check) {
     case PayloadCheck::ContentTampered: return DecryptOutcome::ContentTampered;
   }
   return DecryptOutcome::ContentTampered;
+}
+
+// An encrypted file opened and checked up to its content: the marker and the
+// password. The reader stands at the content digest.
+struct CheckedSource {
+  DecryptOutcome outcome = DecryptOutcome::SourceUnopenable;
+  std::unique_ptr<EncryptedFile> file;
+  std::unique_ptr<PayloadReader> reader;
+};
+
+CheckedSource OpenChecked(Files& files, const std::string& source, std::string_view password) {
+  CheckedSource checked;
+  // A folder opens for reading on some systems; it is no encrypted file either way.
+  if (files.Kind(source) != PathKind::RegularFile) return checked;
+  checked.file =
+      EncryptedFile::Open(files, source, OpenMode::ReadExisting, ShareMode::ReadWrite, password, kPayloadPlainPrefix);
+  if (!checked.file) return checked;
+  checked.reader = std::make_unique<PayloadReader>(*checked.file);
+  PayloadCheck check = checked.reader->readMagic();
+  if (check == PayloadCheck::Good) check = checked.reader->checkPassword(password);
+  checked.outcome = ToDecryptOutcome(check);
+  return checked;
 }
 
 }  // namespace
@@ -94,39 +110,40 @@ EncryptOutcome EncryptFileTo(Files& files, const std::string& source, const std:
 
   std::unique_ptr<StagedOutput> staged = StagedOutput::Create(files, target);
   if (!staged) return EncryptOutcome::TargetNotCreated;
+  if (progress != nullptr) progress->Started();
   const EncryptOutcome written = WritePayload(*staged, *input, password, progress);
   if (written != EncryptOutcome::Written) return written;
   return staged->Commit() ? EncryptOutcome::Written : EncryptOutcome::TargetWriteFailed;
 }
 
+DecryptOutcome VerifyEncryptedFile(Files& files, const std::string& source, std::string_view password,
+                                   ContentSink& sink, ProgressListener* progress) {
+  CheckedSource checked = OpenChecked(files, source, password);
+  if (checked.outcome != DecryptOutcome::Written) return checked.outcome;
+  if (progress != nullptr) progress->Started();
+  return ToDecryptOutcome(checked.reader->readContent(sink, progress));
+}
+
 DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std::string& target,
                              std::string_view password, bool allowTargetIsSource, ProgressListener* progress) {
-  // A folder opens for reading on some systems; it is no encrypted file either way.
-  if (files.Kind(source) != PathKind::RegularFile) return DecryptOutcome::SourceUnopenable;
-  const bool verifyOnly = target.empty();
-  if (!verifyOnly && !allowTargetIsSource && files.SameFile(source, target)) return DecryptOutcome::TargetIsSource;
-  std::unique_ptr<EncryptedFile> input =
-      EncryptedFile::Open(files, source, OpenMode::ReadExisting, ShareMode::ReadWrite, password, kPayloadPlainPrefix);
-  if (!input) return DecryptOutcome::SourceUnopenable;
-
-  PayloadReader reader(*input);
-  if (const PayloadCheck magic = reader.readMagic(); magic != PayloadCheck::Good) return ToDecryptOutcome(magic);
-  if (const PayloadCheck check = reader.checkPassword(password); check != PayloadCheck::Good) {
-    return ToDecryptOutcome(check);
-  }
-  if (verifyOnly) {
+  if (target.empty()) {
     DiscardingSink discard;
-    return ToDecryptOutcome(reader.readContent(discard, progress));
+    return VerifyEncryptedFile(files, source, password, discard, progress);
   }
+  if (files.Kind(source) != PathKind::RegularFile) return DecryptOutcome::SourceUnopenable;
+  if (!allowTargetIsSource && files.SameFile(source, target)) return DecryptOutcome::TargetIsSource;
+  CheckedSource checked = OpenChecked(files, source, password);
+  if (checked.outcome != DecryptOutcome::Written) return checked.outcome;
 
   std::unique_ptr<StagedOutput> staged = StagedOutput::Create(files, target);
   if (!staged) return DecryptOutcome::TargetNotCreated;
+  if (progress != nullptr) progress->Started();
   StagedSink sink(files, target, staged);
-  const PayloadCheck content = reader.readContent(sink, progress);
+  const PayloadCheck content = checked.reader->readContent(sink, progress);
   if (sink.writeFailed()) return DecryptOutcome::TargetWriteFailed;
   if (content != PayloadCheck::Good) return ToDecryptOutcome(content);
   // The source closes before the rename, which may replace the source itself.
-  input->Close();
+  checked.file->Close();
   return staged->Commit() ? DecryptOutcome::Written : DecryptOutcome::TargetWriteFailed;
 }
 

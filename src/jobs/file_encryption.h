@@ -39,6 +39,11 @@ enum class DecryptOutcome {
   TargetWriteFailed,
 };
 
+// Checks marker, password and content digest, streaming the content into
+// sink (see jobs/content_sinks.h) and writing nothing. Written means verified.
+[[nodiscard]] DecryptOutcome VerifyEncryptedFile(Files& files, const std::string& source, std::string_view password,
+                                                 ContentSink& sink, ProgressListener* progress);
+
 // Checks marker, password and content digest, streaming the content to a
 // staged target that is renamed into place only when the digest matched.
 // An empty target only verifies and writes nothing.

@@ -8,9 +8,13 @@ namespace zorvanel {
 class ProgressListener {
  public:
   virtual ~ProgressListener() = default;
+  // Once, on the job's thread, when every check before the content passed
+  // (the marker and the password when decrypting) and the output, if any,
+  // exists: the work on the content begins. A window shows its progress word
+  // from here on.
+  virtual void Started() {}
   // done and total count content bytes; called from the job's thread. The
-  // first call, with done 0, comes once the output exists and before any
-  // content moves, so a listener can show that the work has begun.
+  // first call, with done 0, comes after Started and before any content moves.
   virtual void Advanced(std::int64_t done, std::int64_t total) = 0;
 };
 
