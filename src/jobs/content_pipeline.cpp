@@ -1,10 +1,13 @@
 #include "jobs/content_pipeline.h"
 
 #include <algorithm>
+#include <cassert>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <span>
+#include <stop_token>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -86,6 +89,21 @@ struct CipherUnit {
   std::int64_t unit;
 };
 
+// The work a thread can take on, one step at a time.
+enum class Work {
+  Digest,     // digest the next chunk (the caller's thread only: one MD5 chain)
+  Deliver,    // deliver the next chunk (the helper only: output stays in order)
+  Read,       // read the next chunk into a free slot (either, one at a time)
+  Transform,  // encipher or decipher a unit of a chunk (either, many at once)
+};
+
+// Each thread's priorities. The digest is the one long chain the whole run
+// waits for, so the caller's thread digests first and helps only while it
+// would otherwise wait; the helper writes first, then reads (which keeps the
+// digest fed), then helps with the cipher.
+constexpr Work kDigesterPriorities[] = {Work::Digest, Work::Read, Work::Transform};
+constexpr Work kDelivererPriorities[] = {Work::Deliver, Work::Read, Work::Transform};
+
 class Pipeline {
  public:
   Pipeline(ContentStages& stages, CipherDirection direction, const ContentPlace& place, Md5& digest, Ring& ring)
@@ -100,18 +118,18 @@ class Pipeline {
   }
 
   PipelineResult Run() {
-    if (plan_.count() > 1) {
-      std::thread helper;
-      try {
-        helper = std::thread([this] { DeliverAndHelp(); });
-      } catch (const std::system_error&) {
-        return RunOnOneThread();
-      }
-      ReadDigestAndHelp();
-      helper.join();
-      return Result();
+    if (plan_.count() <= 1) return RunOnOneThread();
+    // A jthread joins however this scope is left; should the caller's thread
+    // throw, the helper is asked to stop first, so the join cannot hang.
+    std::jthread helper;
+    try {
+      helper = std::jthread([this](std::stop_token stop) { WorkThrough(kDelivererPriorities, stop); });
+    } catch (const std::system_error&) {
+      return RunOnOneThread();
     }
-    return RunOnOneThread();
+    WorkThrough(kDigesterPriorities, std::stop_token());
+    helper.join();
+    return Result();
   }
 
  private:
@@ -133,57 +151,85 @@ class Pipeline {
     return PipelineResult::Done;
   }
 
-  // The caller's thread: the digest first (it is the one long chain the
-  // whole run waits for), then reading and cipher work while it would wait.
-  void ReadDigestAndHelp() {
+  // One thread's loop: the first work its priorities allow, else, once its
+  // own stage (the first priority) has seen every chunk, it is done; else it
+  // waits for the other thread to change something.
+  void WorkThrough(std::span<const Work> priorities, std::stop_token stop) {
     std::unique_lock lock(mutex_);
-    while (!Failed()) {
-      if (digested_ < Digestible()) {
-        const std::int64_t chunk = digested_;
-        lock.unlock();
-        DigestChunk(chunk);
-        lock.lock();
-        digested_ = chunk + 1;
-        AdvanceEnciphered();
-      } else if (CanRead()) {
-        ReadUnlocked(lock);
-      } else if (const std::optional<CipherUnit> unit = ClaimUnit()) {
-        TransformUnitUnlocked(lock, *unit);
-      } else if (digested_ == plan_.count()) {
+    while (!Failed() && !stop.stop_requested()) {
+      if (std::any_of(priorities.begin(), priorities.end(), [&](Work work) { return TryWork(work, lock); })) {
+        CheckInvariants();
+        changed_.notify_all();
+      } else if (StageFinished(priorities.front())) {
         return;
       } else {
-        changed_.wait(lock);
-        continue;
+        const std::int64_t before = changes_;
+        changed_.wait(lock, stop, [&] { return changes_ != before; });
       }
-      changed_.notify_all();
     }
+    changed_.notify_all();  // a failure or a stop: the other thread must see it
   }
 
-  // The helper thread: output first, in order, then reading (which keeps
-  // the digest fed), then cipher work.
-  void DeliverAndHelp() {
-    std::unique_lock lock(mutex_);
-    while (!Failed() && delivered_ < plan_.count()) {
-      if (delivered_ < enciphered_) {
-        const std::int64_t chunk = delivered_;
-        lock.unlock();
-        const bool delivered = stages_.Deliver(Slot(chunk));
-        lock.lock();
+  // Does one step of the work if there is one to do; called and returning
+  // with the lock held, which it gives up while the step runs.
+  bool TryWork(Work work, std::unique_lock<std::mutex>& lock) {
+    switch (work) {
+      case Work::Digest:
+        if (digested_ >= Digestible()) return false;
+        RunUnlocked(lock, [&, chunk = digested_] { DigestChunk(chunk); });
+        ++digested_;
+        AdvanceTransformed();
+        break;
+      case Work::Deliver: {
+        if (delivered_ >= transformed_) return false;
+        bool delivered = false;
+        RunUnlocked(lock, [&, chunk = delivered_] { delivered = stages_.Deliver(Slot(chunk)); });
         if (delivered) {
-          delivered_ = chunk + 1;
+          ++delivered_;
         } else {
           deliverFailed_ = true;
         }
-      } else if (CanRead()) {
-        ReadUnlocked(lock);
-      } else if (const std::optional<CipherUnit> unit = ClaimUnit()) {
-        TransformUnitUnlocked(lock, *unit);
-      } else {
-        changed_.wait(lock);
-        continue;
+        break;
       }
-      changed_.notify_all();
+      case Work::Read: {
+        if (!CanRead()) return false;
+        // reading_ keeps the reads (and the page words drawn with them) in
+        // order and one at a time.
+        reading_ = true;
+        bool read = false;
+        RunUnlocked(lock, [&, chunk = read_] { read = ReadChunk(chunk); });
+        reading_ = false;
+        if (!read) {
+          readFailed_ = true;
+          break;
+        }
+        units_[Index(read_)] = {};
+        ++read_;
+        AdvanceTransformed();
+        break;
+      }
+      case Work::Transform: {
+        const std::optional<CipherUnit> unit = ClaimUnit();
+        if (!unit) return false;
+        RunUnlocked(lock, [&] { TransformUnit(*unit); });
+        ++units_[Index(unit->chunk)].done;
+        AdvanceTransformed();
+        break;
+      }
     }
+    ++changes_;
+    return true;
+  }
+
+  template <typename Step>
+  static void RunUnlocked(std::unique_lock<std::mutex>& lock, Step step) {
+    lock.unlock();
+    step();
+    lock.lock();
+  }
+
+  [[nodiscard]] bool StageFinished(Work stage) const {
+    return (stage == Work::Digest ? digested_ : delivered_) == plan_.count();
   }
 
   // The next chunk may be read when no thread is reading and its slot is
@@ -191,24 +237,6 @@ class Pipeline {
   // in that slot.
   [[nodiscard]] bool CanRead() const {
     return !reading_ && read_ < plan_.count() && read_ < std::min(digested_, delivered_) + ring_.slots;
-  }
-
-  // Reads the next chunk outside the lock; reading_ keeps the reads (and the
-  // page words drawn with them) in order and one at a time.
-  void ReadUnlocked(std::unique_lock<std::mutex>& lock) {
-    const std::int64_t chunk = read_;
-    reading_ = true;
-    lock.unlock();
-    const bool read = ReadChunk(chunk);
-    lock.lock();
-    reading_ = false;
-    if (!read) {
-      readFailed_ = true;
-      return;
-    }
-    units_[Index(chunk)] = {};
-    read_ = chunk + 1;
-    AdvanceEnciphered();
   }
 
   [[nodiscard]] std::size_t Index(std::int64_t chunk) const { return static_cast<std::size_t>(chunk % ring_.slots); }
@@ -244,37 +272,31 @@ class Pipeline {
   [[nodiscard]] std::int64_t Transformable() const {
     return direction_ == CipherDirection::Encipher ? digested_ : read_;
   }
+  // A chunk may be digested once its bytes are plain: read (enciphering) or
+  // transformed (deciphering).
   [[nodiscard]] std::int64_t Digestible() const {
-    return direction_ == CipherDirection::Encipher ? read_ : enciphered_;
+    return direction_ == CipherDirection::Encipher ? read_ : transformed_;
   }
   [[nodiscard]] std::int64_t UnitCount(std::int64_t chunk) const {
     return cipher_ != nullptr ? plan_.units(chunk) : 0;
   }
 
-  // The search starts at enciphered_: every chunk before it is finished, and
+  // The search starts at transformed_: every chunk before it is finished, and
   // its slot may already hold a later chunk whose progress starts again at
   // zero. At most a ring's worth of chunks lies between.
   std::optional<CipherUnit> ClaimUnit() {
-    for (std::int64_t chunk = enciphered_; chunk < Transformable(); ++chunk) {
+    for (std::int64_t chunk = transformed_; chunk < Transformable(); ++chunk) {
       UnitProgress& progress = units_[Index(chunk)];
       if (progress.claimed < UnitCount(chunk)) return CipherUnit{chunk, progress.claimed++};
     }
     return std::nullopt;
   }
 
-  void TransformUnitUnlocked(std::unique_lock<std::mutex>& lock, CipherUnit unit) {
-    lock.unlock();
-    TransformUnit(unit);
-    lock.lock();
-    ++units_[Index(unit.chunk)].done;
-    AdvanceEnciphered();
-  }
-
-  // Chunks finish their units in any order; enciphered_ counts the leading
+  // Chunks finish their units in any order; transformed_ counts the leading
   // run of finished ones.
-  void AdvanceEnciphered() {
-    while (enciphered_ < Transformable() && units_[Index(enciphered_)].done == UnitCount(enciphered_)) {
-      ++enciphered_;
+  void AdvanceTransformed() {
+    while (transformed_ < Transformable() && units_[Index(transformed_)].done == UnitCount(transformed_)) {
+      ++transformed_;
     }
   }
 
@@ -289,6 +311,20 @@ class Pipeline {
     const std::span<const std::uint32_t> words =
         Words(unit.chunk).subspan(static_cast<std::size_t>(begin / kPageSize - chunkBegin / kPageSize));
     XorPageKeystream(cipher_->digest(), begin, words, bytes, bytes);
+  }
+
+  // The invariants below, checked after every step in debug builds.
+  void CheckInvariants() const {
+    assert(0 <= delivered_ && delivered_ <= transformed_);
+    assert(transformed_ <= Transformable() && Transformable() <= read_);
+    assert(digested_ <= Digestible() && Digestible() <= read_);
+    assert(read_ <= plan_.count());
+    assert(read_ <= std::min(digested_, delivered_) + ring_.slots);
+    for (std::int64_t chunk = transformed_; chunk < Transformable(); ++chunk) {
+      const UnitProgress& progress = units_[Index(chunk)];
+      assert(progress.done <= progress.claimed && progress.claimed <= UnitCount(chunk));
+      (void)progress;
+    }
   }
 
   [[nodiscard]] bool Failed() const { return readFailed_ || deliverFailed_; }
@@ -308,12 +344,25 @@ class Pipeline {
   std::optional<PageCursor> cursor_;  // used only by the thread that holds reading_
 
   std::mutex mutex_;
-  std::condition_variable changed_;
-  // Chunks that have passed each stage; each count only grows, in order.
-  std::int64_t read_ = 0;
-  std::int64_t digested_ = 0;
-  std::int64_t enciphered_ = 0;
-  std::int64_t delivered_ = 0;
+  std::condition_variable_any changed_;
+  std::int64_t changes_ = 0;  // steps taken so far; a waiting thread wakes when it moves
+
+  // Chunks that have passed each stage, counted from the first; each count
+  // only grows, and every chunk below a count has passed that stage. Under
+  // mutex_, always:
+  //   delivered_ <= transformed_ <= Transformable() <= read_
+  //   digested_ <= Digestible() <= read_ <= chunk count
+  //   read_ <= min(digested_, delivered_) + ring slots   (a slot is reused
+  //     only when the digest and the output are done with its last chunk)
+  // where Transformable() is digested_ when enciphering (the digest is of the
+  // plain bytes, so the cipher comes after it) and read_ when deciphering,
+  // and Digestible() is read_ when enciphering and transformed_ when
+  // deciphering. For each chunk from transformed_ up to Transformable(),
+  // units_ of its slot hold done <= claimed <= its unit count.
+  std::int64_t read_ = 0;         // read into their slot, page words drawn
+  std::int64_t digested_ = 0;     // added to the MD5 digest
+  std::int64_t transformed_ = 0;  // enciphered or deciphered whole
+  std::int64_t delivered_ = 0;    // passed to Deliver
   std::vector<UnitProgress> units_;
   bool reading_ = false;
   bool readFailed_ = false;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -49,13 +50,18 @@ class RecordingStages : public ContentStages {
     delivered.insert(delivered.end(), chunk.begin(), chunk.end());
     return true;
   }
-  void Digested(std::int64_t done) override { digestedProgress.push_back(done); }
+  void Digested(std::int64_t done) override {
+    MaybePause();
+    if (throwAfterDigesting_ && done >= *throwAfterDigesting_) throw std::runtime_error("digest listener failed");
+    digestedProgress.push_back(done);
+  }
 
-  // Makes some reads and deliveries stall for a moment, chosen by the seed,
+  // Makes some reads, digest steps and deliveries stall for a moment, chosen by the seed,
   // so that the two threads meet the ring in ever different orders.
   void PauseNowAndThen(unsigned seed) { pauses_.emplace(seed); }
   void FailReadAfter(int reads) { readsBeforeFailure_ = reads; }
   void FailDeliveryAfter(int deliveries) { deliveriesBeforeFailure_ = deliveries; }
+  void ThrowAfterDigesting(std::int64_t bytes) { throwAfterDigesting_ = bytes; }
   [[nodiscard]] std::size_t bytesRead() const { return readAt_; }
 
   std::vector<std::uint8_t> delivered;
@@ -71,7 +77,8 @@ class RecordingStages : public ContentStages {
   int deliveries_ = 0;
   std::optional<int> readsBeforeFailure_;
   std::optional<int> deliveriesBeforeFailure_;
-  std::optional<std::mt19937> pauses_;  // read and delivery never run at once
+  std::optional<std::int64_t> throwAfterDigesting_;
+  std::optional<std::mt19937> pauses_;  // drawn from by both threads, under pausesMutex_
   std::mutex pausesMutex_;
 
   void MaybePause() {
@@ -220,6 +227,21 @@ TEST(ContentPipelineTest, RefusedDeliveryStopsReadingAndDelivering) {
   EXPECT_EQ(stages.delivered.size(), static_cast<std::size_t>(2 * kChunk - kHeader));
   // Reading runs ahead by at most the ring of buffers, never to the end.
   EXPECT_LT(stages.bytesRead(), static_cast<std::size_t>(kLength) / 2);
+}
+
+// A throw on the caller's thread (from a stage it calls) leaves the pipeline
+// with the helper thread stopped and joined: the exception reaches the caller
+// instead of ending the process.
+TEST(ContentPipelineTest, ThrowOnTheCallersThreadStopsTheHelperAndPropagates) {
+  constexpr std::int64_t kLength = 20 * kChunk;
+  const PageCipher cipher(Bytes("throw"), 4);
+  for (const CipherDirection direction : {CipherDirection::Encipher, CipherDirection::Decipher}) {
+    RecordingStages stages(PatternBytes(static_cast<std::size_t>(kLength), 8));
+    stages.ThrowAfterDigesting(3 * kChunk);
+    Md5 digest;
+    EXPECT_THROW((void)RunContentPipeline(stages, direction, {&cipher, kHeader, kLength}, digest), std::runtime_error);
+    EXPECT_LT(stages.bytesRead(), static_cast<std::size_t>(kLength));
+  }
 }
 
 }  // namespace
