@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 
 namespace zorvanel {
 namespace {
@@ -19,17 +20,33 @@ constexpr int kTimingRounds = 3;
 // win, and they cost the most time.
 constexpr double kContenderFactor = 2.0;
 
+// A clock that ticks coarsely (some systems count in 100 ns steps) would
+// round one sample down to nothing; such a sample is repeated until the
+// clock has moved on a little, within a bound.
+constexpr auto kShortestTiming = std::chrono::microseconds(1);
+constexpr int kMostSampleRepeats = 16;
+// Used when the clock never moved at all: two lanes of 32-bit entries were
+// never far from the best on any processor measured.
+constexpr std::string_view kUntimedFormulation = "lanes2-u32";
+
 double NanosecondsPerByte(const PageLanesFormulation& formulation, std::span<std::uint8_t> pages) {
   const Clock::time_point start = Clock::now();
-  formulation.xorSample(pages, kSampleBytesPerLane);
-  const auto elapsed = std::chrono::duration<double, std::nano>(Clock::now() - start);
-  return elapsed.count() / static_cast<double>(kSampleBytesPerLane * formulation.lanes);
+  Clock::duration elapsed{};
+  int repeats = 0;
+  do {
+    formulation.xorSample(pages, kSampleBytesPerLane);
+    elapsed = Clock::now() - start;
+  } while (++repeats < kMostSampleRepeats && elapsed < kShortestTiming);
+  return std::chrono::duration<double, std::nano>(elapsed).count() /
+         static_cast<double>(kSampleBytesPerLane * formulation.lanes * repeats);
 }
 
 const PageLanesFormulation& Fastest(const std::vector<PageLanesTiming>& timings) {
-  return *std::min_element(timings.begin(), timings.end(), [](const auto& a, const auto& b) {
-            return a.nanosecondsPerByte < b.nanosecondsPerByte;
-          })->formulation;
+  const PageLanesTiming& fastest =
+      *std::min_element(timings.begin(), timings.end(),
+                        [](const auto& a, const auto& b) { return a.nanosecondsPerByte < b.nanosecondsPerByte; });
+  if (fastest.nanosecondsPerByte <= 0) return *FindPageLanesFormulation(kUntimedFormulation);
+  return *fastest.formulation;
 }
 
 PageLanesChoice Choose() {
