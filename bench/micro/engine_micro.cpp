@@ -7,6 +7,7 @@
 #include <openssl/evp.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -161,8 +162,13 @@ int PrintPageLanesChoice() {
   const std::vector<PageLanesTiming> timings = choice.named ? TimePageLanesFormulations() : choice.timings;
   std::printf("page cipher formulations, timed on the choosing sample (best of its rounds):\n");
   for (const PageLanesTiming& timing : timings) {
-    std::printf("  %-12s %7.0f MB/s%s\n", std::string(timing.formulation->name).c_str(),
-                1e3 / timing.nanosecondsPerByte, timing.formulation == choice.formulation ? "  <- chosen" : "");
+    const char* mark = timing.formulation == choice.formulation ? "  <- chosen" : "";
+    if (std::isinf(timing.nanosecondsPerByte)) {
+      std::printf("  %-12s  interrupted%s\n", std::string(timing.formulation->name).c_str(), mark);
+    } else {
+      std::printf("  %-12s %7.0f MB/s%s\n", std::string(timing.formulation->name).c_str(),
+                  1e3 / timing.nanosecondsPerByte, mark);
+    }
   }
   if (choice.named) {
     std::printf("chosen by %s: %s\n", kPageLanesVariable, std::string(choice.formulation->name).c_str());

@@ -25,9 +25,20 @@ constexpr double kContenderFactor = 2.0;
 // clock has moved on a little, within a bound.
 constexpr auto kShortestTiming = std::chrono::microseconds(1);
 constexpr int kMostSampleRepeats = 16;
-// Used when the clock never moved at all: two lanes of 32-bit entries were
-// never far from the best on any processor measured.
+// A sample that took longer than this was interrupted (the slowest
+// formulation needs a few microseconds): it is not counted, so the
+// interruption can neither decide the choice nor drop a formulation from
+// the later rounds.
+constexpr auto kInterrupted = std::chrono::microseconds(50);
+// Used when no sample could be timed (a clock that never moved, or every
+// sample interrupted): two lanes of 32-bit entries were never far from the
+// best on any processor measured.
 constexpr std::string_view kUntimedFormulation = "lanes2-u32";
+
+// The time of a formulation not timed yet, or whose every sample was interrupted.
+constexpr double kNotTimed = std::numeric_limits<double>::infinity();
+
+bool IsContender(double time, double fastest) { return time == kNotTimed || time <= kContenderFactor * fastest; }
 
 double NanosecondsPerByte(const PageLanesFormulation& formulation, std::span<std::uint8_t> pages) {
   const Clock::time_point start = Clock::now();
@@ -37,6 +48,7 @@ double NanosecondsPerByte(const PageLanesFormulation& formulation, std::span<std
     formulation.xorSample(pages, kSampleBytesPerLane);
     elapsed = Clock::now() - start;
   } while (++repeats < kMostSampleRepeats && elapsed < kShortestTiming);
+  if (elapsed > kInterrupted) return kNotTimed;
   return std::chrono::duration<double, std::nano>(elapsed).count() /
          static_cast<double>(kSampleBytesPerLane * formulation.lanes * repeats);
 }
@@ -45,7 +57,10 @@ const PageLanesFormulation& Fastest(const std::vector<PageLanesTiming>& timings)
   const PageLanesTiming& fastest =
       *std::min_element(timings.begin(), timings.end(),
                         [](const auto& a, const auto& b) { return a.nanosecondsPerByte < b.nanosecondsPerByte; });
-  if (fastest.nanosecondsPerByte <= 0) return *FindPageLanesFormulation(kUntimedFormulation);
+  const double time = fastest.nanosecondsPerByte;
+  if (time <= 0 || time == kNotTimed) {
+    return *FindPageLanesFormulation(kUntimedFormulation);
+  }
   return *fastest.formulation;
 }
 
@@ -75,13 +90,13 @@ std::vector<PageLanesTiming> TimePageLanesFormulations() {
   std::vector<std::uint8_t> pages(kMostPageLanes * static_cast<std::size_t>(kPageSize));
   std::vector<PageLanesTiming> timings;
   for (const PageLanesFormulation& formulation : PageLanesFormulations()) {
-    timings.push_back({&formulation, std::numeric_limits<double>::infinity()});
+    timings.push_back({&formulation, kNotTimed});
   }
-  double fastest = std::numeric_limits<double>::infinity();
+  double fastest = kNotTimed;
   for (int round = 0; round < kTimingRounds; ++round) {
-    const double bar = kContenderFactor * fastest;
+    const double fastestBeforeRound = fastest;
     for (PageLanesTiming& timing : timings) {
-      if (timing.nanosecondsPerByte > bar) continue;
+      if (!IsContender(timing.nanosecondsPerByte, fastestBeforeRound)) continue;
       timing.nanosecondsPerByte = std::min(timing.nanosecondsPerByte, NanosecondsPerByte(*timing.formulation, pages));
       fastest = std::min(fastest, timing.nanosecondsPerByte);
     }

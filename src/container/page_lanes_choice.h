@@ -22,7 +22,7 @@ inline constexpr const char* kPageLanesVariable = "ZORVANEL_PAGE_CIPHER";
 
 struct PageLanesTiming {
   const PageLanesFormulation* formulation;
-  double nanosecondsPerByte;  // the best of a few repetitions
+  double nanosecondsPerByte;  // the best of a few repetitions; infinite when every one was interrupted
 };
 
 // Times every formulation on the sample, interleaved over a few rounds so
