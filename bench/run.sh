@@ -11,6 +11,10 @@
 #   SIZE_MIB      size of the timed file in MiB (default 1024)
 #   TOOLS         which rows to run     (default: "zorvanel age gpg 7z ccrypt openssl")
 #   LARGE         1 to also measure memory on a file just under 2 GiB (default 1)
+#   MICRO         the micro-benchmark program (default: build-release/bench/zorvanel_micro;
+#                 built when Google Benchmark, Debian's libbenchmark-dev, is installed)
+#   EACH_FORMULATION  1 to also time verify on one core with every page cipher
+#                 formulation, named through ZORVANEL_PAGE_CIPHER (default 0)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,6 +25,8 @@ runs=${RUNS:-5}
 size_mib=${SIZE_MIB:-1024}
 tools=${TOOLS:-"zorvanel age gpg 7z ccrypt openssl"}
 large=${LARGE:-1}
+micro=${MICRO:-$repo/build-release/bench/zorvanel_micro}
+each_formulation=${EACH_FORMULATION:-0}
 # The largest content whose encrypted file still fits 32-bit signed positions:
 # 72 bytes of header plus the content make 2^31 - 1 bytes.
 large_bytes=2147483575
@@ -109,13 +115,32 @@ age_with_passphrase() {  # lines to type, age arguments...
 }
 export -f age_with_passphrase
 
+echo "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores, $(uname -r)"
+echo "$(grep -m1 'cpu family' /proc/cpuinfo | tr -s '\t ' ' '), $(grep -m1 '^model\s' /proc/cpuinfo | tr -s '\t ' ' ')"
+
+# The page cipher's formulations differ by processor: what this one chooses,
+# then each one over 1 MiB of pages, and our MD5 against OpenSSL's (CPU time).
+formulations=()
+if [[ -x $micro ]]; then
+  echo
+  ZORVANEL_PAGE_CIPHER= "$micro" --page-lanes
+  echo
+  echo "micro-benchmarks (CPU time; page cipher over 1 MiB of whole pages, page words given):"
+  "$micro" --benchmark_filter='^(PageLanes/|Md5Ours/1048576|Md5OpenSsl/1048576|ChoosePageLanes)' \
+    --benchmark_min_time=0.5 2>/dev/null |
+    awk '/^(PageLanes|Md5|Choose)/ {rate = ""; for (k = 1; k <= NF; ++k) if ($k ~ /^bytes_per_second=/) rate = substr($k, 18);
+         printf "  %-24s %10s %s %s\n", $1, $4, $5, rate}'
+  mapfile -t formulations < <("$micro" --benchmark_list_tests=true --benchmark_filter='^PageLanes/' | sed 's|^PageLanes/||')
+else
+  echo "no micro-benchmarks at $micro (install libbenchmark-dev and rebuild): formulations not shown" >&2
+fi
+
 rm -rf "$out/times"
 mkdir -p "$out/times"
 make_random_file "$source_file" $((size_mib * 1048576))
 cat "$source_file" >/dev/null  # into the page cache
 
 echo
-echo "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores, $(uname -r)"
 echo "file: $size_mib MiB of random bytes in the page cache; median of $runs runs, each after sync,"
 echo "alternating with md5sum of the same file; ratio = median / md5sum median of the same rows;"
 echo "cpu s = median user + system time of all the command's threads"
@@ -136,6 +161,14 @@ for tool in $tools; do
       measure "zorvanel-cli decrypt" "rm -f $dec" "$cli decrypt -q -f -p $pw $enc $dec"
       same_content "$src" "$dec"
       measure "zorvanel-cli verify" ":" "$cli verify -q -p $pw $enc"
+      # On one core the cipher can no longer hide behind MD5: what it costs.
+      measure "zorvanel-cli verify, one core" ":" "taskset -c 0 $cli verify -q -p $pw $enc"
+      if [[ $each_formulation == 1 ]]; then
+        for formulation in "${formulations[@]}"; do
+          measure "verify, one core, $formulation" ":" \
+            "ZORVANEL_PAGE_CIPHER=$formulation taskset -c 0 $cli verify -q -p $pw $enc"
+        done
+      fi
       ;;
     age)
       measure "age -p encrypt" "rm -f $enc" "age_with_passphrase '$password\n$password\n' -p -o $enc $src"

@@ -1,11 +1,16 @@
 // Throughput of the engine's inner loops: our MD5 against OpenSSL's, the page
 // cipher whole and per page, the lock-step page lanes, and the page-word cursor.
 // Run: build-release/bench/zorvanel_micro [--benchmark_filter=Md5]
+//      build-release/bench/zorvanel_micro --page-lanes   (the formulation this machine chooses)
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -13,6 +18,7 @@
 #include "container/md5.h"
 #include "container/page_cipher.h"
 #include "container/page_lanes.h"
+#include "container/page_lanes_choice.h"
 #include "container/rc4.h"
 
 namespace zorvanel {
@@ -107,21 +113,34 @@ void PageCursorChunks(benchmark::State& state) {
 }
 BENCHMARK(PageCursorChunks)->Arg(1 << 20);
 
-// The lanes alone, page words given: the cipher's work without the cursor.
-void PageLanesWholePages(benchmark::State& state) {
+// Each formulation of the lanes alone over 1 MiB, page words given: the
+// cipher's work without the cursor. Registered by name, one per formulation.
+void PageLanesWholePages(benchmark::State& state, const PageLanesFormulation* formulation) {
   const PageCipher cipher(Password(), 0);
-  auto chunk = FilledBuffer(static_cast<std::size_t>(state.range(0)));
+  auto chunk = FilledBuffer(1 << 20);
   std::vector<std::uint32_t> words(chunk.size() / kPageSize);
   PageCursor cursor(cipher);
   for (std::size_t page = 0; page < words.size(); ++page) words[page] = cursor.PageWord(page);
   for (auto _ : state) {
-    XorPageKeystream(cipher.digest(), 0, words, chunk, chunk);
+    formulation->xorPageKeystream(cipher.digest(), 0, words, chunk, chunk);
     benchmark::ClobberMemory();
   }
   SetBytes(state, chunk.size());
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(words.size()));
 }
-BENCHMARK(PageLanesWholePages)->Arg(kPageLanes * kPageSize)->Arg(1 << 20);
+
+void RegisterPageLanesBenchmarks() {
+  for (const PageLanesFormulation& formulation : PageLanesFormulations()) {
+    const std::string name = "PageLanes/" + std::string(formulation.name);
+    benchmark::RegisterBenchmark(name.c_str(), PageLanesWholePages, &formulation);
+  }
+}
+
+// Choosing a formulation, once, the way the program does it.
+void ChoosePageLanes(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(TimePageLanesFormulations());
+}
+BENCHMARK(ChoosePageLanes)->Unit(benchmark::kMicrosecond);
 
 // Page words drawn in order, one per page, as a sequential walk needs them.
 void PageCursorWords(benchmark::State& state) {
@@ -136,7 +155,42 @@ void PageCursorWords(benchmark::State& state) {
 }
 BENCHMARK(PageCursorWords);
 
+// The hidden mode behind --page-lanes: what this process chose and why, as
+// the program would choose on this machine.
+int PrintPageLanesChoice() {
+  const PageLanesChoice& choice = ChosenPageLanes();
+  const std::vector<PageLanesTiming> timings = choice.named ? TimePageLanesFormulations() : choice.timings;
+  std::printf("page cipher formulations, timed on the choosing sample (best of its rounds):\n");
+  for (const PageLanesTiming& timing : timings) {
+    const char* mark = timing.formulation == choice.formulation ? "  <- chosen" : "";
+    if (std::isinf(timing.nanosecondsPerByte)) {
+      std::printf("  %-12s  interrupted%s\n", std::string(timing.formulation->name).c_str(), mark);
+    } else {
+      std::printf("  %-12s %7.0f MB/s%s\n", std::string(timing.formulation->name).c_str(),
+                  1e3 / timing.nanosecondsPerByte, mark);
+    }
+  }
+  if (choice.named) {
+    std::printf("chosen by %s: %s\n", kPageLanesVariable, std::string(choice.formulation->name).c_str());
+  } else {
+    if (!choice.ignoredName.empty()) {
+      std::printf("%s=%s names no formulation; ignored\n", kPageLanesVariable, choice.ignoredName.c_str());
+    }
+    std::printf("chosen by measuring: %s; choosing took %.1f us\n", std::string(choice.formulation->name).c_str(),
+                std::chrono::duration<double, std::micro>(choice.cost).count());
+  }
+  return 0;
+}
+
 }  // namespace
 }  // namespace zorvanel
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--page-lanes") return zorvanel::PrintPageLanesChoice();
+  zorvanel::RegisterPageLanesBenchmarks();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

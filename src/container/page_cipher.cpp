@@ -5,7 +5,7 @@
 #include "container/digest_text.h"
 #include "container/little_endian.h"
 #include "container/md5.h"
-#include "container/page_lanes.h"
+#include "container/page_lanes_choice.h"
 
 namespace zorvanel {
 namespace {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "container/page_lanes.h"
+#include "container/page_lanes_choice.h"
 
 namespace zorvanel {
 namespace {

@@ -1,13 +1,17 @@
 // What zorvanel-cli writes when it succeeds: the encrypted and decrypted
 // bytes, the target it picks by default, replacing with -f, silence with -q,
-// verify writing nothing, and how a password line becomes the key.
+// verify writing nothing, how a password line becomes the key, and the same
+// bytes whichever page cipher formulation the environment names.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "cli/cli_folder.h"
 #include "container/encrypted_file.h"
+#include "container/page_lanes.h"
+#include "container/page_lanes_choice.h"
 #include "platform/files.h"
 #include "support/temp_folder.h"
 
@@ -118,6 +122,44 @@ TEST(CliFilesTest, PasswordIsTheFirstLineOfTheFileOrOfStandardInput) {
                                   fromStandardInput ? source.bytes : "");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(folder.Read("out.enc"), folder.Read("expected.enc"));
+  }
+}
+
+// Sets an environment variable for the processes this test starts and
+// removes it again, whatever the test's outcome.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value) : name_(name) { setenv(name, value.c_str(), 1); }
+  ~ScopedEnvironment() { unsetenv(name_); }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+};
+
+// A benchmark may name the page cipher formulation through the environment;
+// whichever is named, and a name that matches none, the program writes the
+// same file and reads it back, saying nothing about it.
+TEST(CliFilesTest, EveryPageCipherFormulationNamedInTheEnvironmentWritesTheSameFile) {
+  CliFolder folder;
+  const std::string content = Content(300001, 12);
+  folder.Write("report.txt", content);
+  folder.Write("pw", "secret\n");
+  ASSERT_EQ(folder.Run("encrypt -q -p pw report.txt expected.enc").exitCode, 0);
+
+  std::vector<std::string> names = {"lanes9-u8"};
+  for (const PageLanesFormulation& formulation : PageLanesFormulations()) names.emplace_back(formulation.name);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const ScopedEnvironment named(kPageLanesVariable, name);
+    const CliRun encrypted = folder.Run("encrypt -f -q -p pw report.txt out.enc");
+    EXPECT_EQ(encrypted.exitCode, 0);
+    EXPECT_EQ(encrypted.standardError, "");
+    EXPECT_EQ(folder.Read("out.enc"), folder.Read("expected.enc"));
+    const CliRun decrypted = folder.Run("decrypt -f -q -p pw expected.enc back.txt");
+    EXPECT_EQ(decrypted.exitCode, 0);
+    EXPECT_EQ(folder.Read("back.txt"), content);
   }
 }
 

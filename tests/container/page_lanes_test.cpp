@@ -1,10 +1,14 @@
 #include "container/page_lanes.h"
+#include "container/page_lanes_choice.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
+#include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "container/page_cipher.h"
@@ -59,48 +63,120 @@ struct RangeCase {
   std::size_t length;
 };
 
-// Whole pages in every count around the lane width, ranges entering and
-// leaving pages in the middle, the smallest ranges at a page edge, and pages
-// far into the file where the page number shows in the key.
+// Whole pages in every count around the lane widths, ranges entering and
+// leaving pages in the middle, pages cut one byte short of and past their
+// end, the smallest ranges at a page edge, and pages far into the file where
+// the page number shows in the key.
 constexpr RangeCase kRanges[] = {
     {"OneWholePage", 0, kPage},
     {"ThreeWholePages", kPage, 3 * kPage},
-    {"LaneWidthOfPages", 2 * kPage, kPageLanes * kPage},
+    {"MostLanesOfPages", 2 * kPage, kMostPageLanes * kPage},
     {"NineWholePages", 0, 9 * kPage},
     {"StartsMidPage", 100, 6 * kPage},
     {"EndsMidPage", 5 * kPage, 5 * kPage + 123},
     {"MidPageToMidPage", 3 * kPage + 4000, 7 * kPage + 77},
     {"InsideOnePage", 72, 1000},
+    {"PageOneByteShort", 0, kPage - 1},
+    {"PageOneBytePast", 0, kPage + 1},
+    {"FivePagesOneByteShort", kPage, 5 * kPage - 1},
+    {"FivePagesOneBytePast", kPage, 5 * kPage + 1},
+    {"FromByte4095", kPage - 1, 4 * kPage},
+    {"FromByte4097", kPage + 1, 4 * kPage},
     {"LastByteOfPage", kPage - 1, 1},
     {"AcrossOneEdge", 2 * kPage - 1, 2},
     {"NotAMultipleOfEight", 17, 13},
     {"NearTheLastPosition", 2147483647 - 5 * kPage - 9, 5 * kPage + 9},
 };
 
-class PageLanesRangeTest : public ::testing::TestWithParam<RangeCase> {};
+// Every formulation over every range: each must give the definition's bytes,
+// in place and while copying, whichever one this machine would choose.
+class PageLanesRangeTest
+    : public ::testing::TestWithParam<std::tuple<const PageLanesFormulation*, RangeCase>> {};
 
 TEST_P(PageLanesRangeTest, MatchesOnePageAtATimeInPlaceAndWhileCopying) {
-  const RangeCase& range = GetParam();
+  const auto& [formulation, range] = GetParam();
   const PageCipher cipher(Bytes("lanes password"), 0);
   const std::vector<std::uint8_t> plain = PatternBytes(range.length, 7);
   const std::vector<std::uint32_t> words = WordsFor(cipher, range.position, range.length);
   const std::vector<std::uint8_t> expected = OnePageAtATime(cipher, range.position, plain);
 
   std::vector<std::uint8_t> inPlace = plain;
-  XorPageKeystream(cipher.digest(), range.position, words, inPlace, inPlace);
+  formulation->xorPageKeystream(cipher.digest(), range.position, words, inPlace, inPlace);
   EXPECT_EQ(inPlace, expected);
 
   std::vector<std::uint8_t> copied(plain.size());
-  XorPageKeystream(cipher.digest(), range.position, words, plain, copied);
+  formulation->xorPageKeystream(cipher.digest(), range.position, words, plain, copied);
   EXPECT_EQ(copied, expected);
   EXPECT_EQ(plain, PatternBytes(range.length, 7));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, PageLanesRangeTest, ::testing::ValuesIn(kRanges),
-                         [](const auto& rangeInfo) { return std::string(rangeInfo.param.name); });
+std::vector<const PageLanesFormulation*> AllFormulations() {
+  std::vector<const PageLanesFormulation*> all;
+  for (const PageLanesFormulation& formulation : PageLanesFormulations()) all.push_back(&formulation);
+  return all;
+}
 
-// A range cut anywhere gives the same bytes piece by piece: lane groups,
-// lone pages and partial pages meet at every kind of boundary.
+std::string FormulationName(const PageLanesFormulation& formulation) {
+  std::string name(formulation.name);
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, PageLanesRangeTest,
+                         ::testing::Combine(::testing::ValuesIn(AllFormulations()), ::testing::ValuesIn(kRanges)),
+                         [](const auto& row) {
+                           return FormulationName(*std::get<0>(row.param)) + "_" + std::get<1>(row.param).name;
+                         });
+
+// Random ranges cut at a random point, with every formulation: the two pieces
+// together give the definition's bytes. Seeded, so a failure repeats.
+TEST(PageLanesTest, EveryFormulationMatchesTheDefinitionOverRandomRangesAndSplits) {
+  const PageCipher cipher(Bytes("random ranges"), 0);
+  std::mt19937 random(20261212);
+  std::uniform_int_distribution<std::int64_t> positions(0, 40 * kPage);
+  std::uniform_int_distribution<std::size_t> lengths(1, 13 * kPage);
+  for (int trial = 0; trial < 24; ++trial) {
+    const std::int64_t position = positions(random);
+    const std::size_t length = lengths(random);
+    const std::size_t cut = std::uniform_int_distribution<std::size_t>(0, length)(random);
+    const std::vector<std::uint8_t> plain = PatternBytes(length, static_cast<std::uint32_t>(trial));
+    const std::vector<std::uint8_t> expected = OnePageAtATime(cipher, position, plain);
+    for (const PageLanesFormulation& formulation : PageLanesFormulations()) {
+      SCOPED_TRACE(::testing::Message() << formulation.name << " at " << position << " + " << length << " cut at "
+                                        << cut);
+      std::vector<std::uint8_t> pieces = plain;
+      const std::span<std::uint8_t> all(pieces);
+      const std::int64_t second = position + static_cast<std::int64_t>(cut);
+      formulation.xorPageKeystream(cipher.digest(), position, WordsFor(cipher, position, cut), all.first(cut),
+                                   all.first(cut));
+      formulation.xorPageKeystream(cipher.digest(), second, WordsFor(cipher, second, length - cut),
+                                   all.subspan(cut), all.subspan(cut));
+      EXPECT_EQ(pieces, expected);
+    }
+  }
+}
+
+// Whatever the machine chooses, it is one of the formulations, timed or
+// named, and the cipher's own entry point gives the same bytes as it.
+TEST(PageLanesTest, TheChoiceIsOneOfTheFormulations) {
+  const PageLanesChoice& choice = ChosenPageLanes();
+  ASSERT_NE(choice.formulation, nullptr);
+  EXPECT_EQ(FindPageLanesFormulation(choice.formulation->name), choice.formulation);
+  if (!choice.named) {
+    EXPECT_EQ(choice.timings.size(), PageLanesFormulations().size());
+  }
+  EXPECT_EQ(FindPageLanesFormulation("lanes9-u16"), nullptr);
+
+  const PageCipher cipher(Bytes("chosen"), 0);
+  const std::vector<std::uint8_t> plain = PatternBytes(6 * kPage + 3, 5);
+  std::vector<std::uint8_t> bytes = plain;
+  XorPageKeystream(cipher.digest(), 7, WordsFor(cipher, 7, bytes.size()), bytes, bytes);
+  EXPECT_EQ(bytes, OnePageAtATime(cipher, 7, plain));
+}
+
+// A range cut anywhere gives the same bytes piece by piece through the
+// cipher's own entry point: lane groups, lone pages and partial pages meet at
+// every kind of boundary.
 TEST(PageLanesTest, AnySplitGivesTheSameBytesAsOneCall) {
   const PageCipher cipher(Bytes("split"), 0);
   constexpr std::int64_t kStart = 3 * kPage + 11;
@@ -110,7 +186,8 @@ TEST(PageLanesTest, AnySplitGivesTheSameBytesAsOneCall) {
   XorPageKeystream(cipher.digest(), kStart, WordsFor(cipher, kStart, kLength), whole, whole);
 
   for (std::size_t cut : {std::size_t{1}, std::size_t{8}, std::size_t{4085}, std::size_t{4086},
-                          std::size_t{4087}, std::size_t{2 * 4096 + 3}, std::size_t{5 * 4096 + 4085},
+                          std::size_t{4087}, std::size_t{4095}, std::size_t{4096}, std::size_t{4097},
+                          std::size_t{2 * 4096 + 3}, std::size_t{5 * 4096 + 4085},
                           kLength - 1}) {
     SCOPED_TRACE(cut);
     std::vector<std::uint8_t> pieces = plain;
