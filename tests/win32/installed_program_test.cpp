@@ -51,7 +51,8 @@ struct ShortcutTarget {
   std::string arguments;
 };
 
-// What a .lnk file starts, read the way the shell reads it.
+// What a .lnk file starts, read the way the shell reads it. COM is ready:
+// ui_test_main initialises OLE for the whole run.
 std::optional<ShortcutTarget> ReadShortcut(const std::string& shortcut) {
   IShellLinkA* link = nullptr;
   if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
@@ -142,13 +143,10 @@ class InstalledProgramTest : public ::testing::Test {
     const char* installer = std::getenv("ZORVANEL_INSTALLER");
     if (installer == nullptr) GTEST_SKIP() << "ZORVANEL_INSTALLER is not set";
     installer_ = WindowsPathOf(installer);
-    CoInitialize(nullptr);
     // A Chinese name with a space: the verb's quotes must keep it whole.
     ASSERT_TRUE(WriteWholeFile(firstFile(), Bytes("first")));
     ASSERT_TRUE(WriteWholeFile(secondFile(), Bytes("second")));
   }
-  void TearDown() override { CoUninitialize(); }
-
   [[nodiscard]] std::string firstFile() const { return folder_.File("\xce\xc4\xbc\xfe one.txt"); }  // 文件 one.txt
   [[nodiscard]] std::string secondFile() const { return folder_.File("two.txt"); }
   [[nodiscard]] static std::string installedProgram() {
