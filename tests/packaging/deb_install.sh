@@ -38,8 +38,9 @@ fail() {
 echo "== dependencies"
 dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed -E 's/^ +//' >"$work/depends"
 while read -r package relation wanted; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
   installed=$(dpkg-query -W -f='${Version}' "$package" 2>/dev/null || true)
-  if [ -z "$installed" ]; then
+  if [ "$status" != installed ]; then
     fail "dependency $package is not installed"
   elif [ -n "$relation" ]; then
     relation=${relation#(} wanted=${wanted%)}
