@@ -83,6 +83,8 @@ Section "Uninstall"
   Delete "$INSTDIR\uninstall.exe"
   ; Not /r: whatever the user put into the folder stays, and the folder with it.
   RMDir "$INSTDIR"
+  ; A profile has no Programs folder until a first per-user installation makes
+  ; one; left empty, it goes as well.
   RMDir "$LOCALAPPDATA\Programs"
 
   Delete "$SMPROGRAMS\Zorvanel.lnk"
