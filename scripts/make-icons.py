@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Draws the Zorvanel padlock icon and writes it as PNG files for the Linux
 desktop program and as one .ico (16, 32, 48 px, 32-bit) for the Windows one.
+Also draws the icon of an encrypted file (a page carrying the padlock), which
+Linux file managers show for the file type application/x-zorvanel-encrypted.
 
 Only the standard library is used, and the drawing is pure arithmetic, so the
 same bytes come out on every machine:
@@ -40,10 +42,8 @@ def lerp(a, b, t):
     return tuple(p + (q - p) * t for p, q in zip(a, b))
 
 
-def shade(x, y):
-    """Colour (r, g, b, a) in 0..1 of the point (x, y) of the unit square."""
-    if rounded_rect_distance(x, y, 0.04, 0.04, 0.96, 0.96, 0.2) > 0:
-        return (0.0, 0.0, 0.0, 0.0)
+def padlock(x, y, shackle_colour=(0.90, 0.93, 0.96, 1.0)):
+    """Colour of the padlock at (x, y) of the unit square, or None off it."""
     keyhole = math.hypot(x - 0.5, y - 0.61) < 0.06 or (abs(x - 0.5) < 0.028 and 0.61 <= y <= 0.75)
     body = rounded_rect_distance(x, y, 0.25, 0.47, 0.75, 0.85, 0.07) <= 0
     if body and keyhole:
@@ -51,11 +51,46 @@ def shade(x, y):
     if body:
         return lerp((0.99, 0.82, 0.33), (0.91, 0.62, 0.10), (y - 0.47) / 0.38) + (1.0,)
     if shackle_distance(x, y) <= 0.045:
-        return (0.90, 0.93, 0.96, 1.0)
+        return shackle_colour
+    return None
+
+
+def shade(x, y):
+    """Colour (r, g, b, a) in 0..1 of the point (x, y) of the unit square."""
+    if rounded_rect_distance(x, y, 0.04, 0.04, 0.96, 0.96, 0.2) > 0:
+        return (0.0, 0.0, 0.0, 0.0)
+    lock = padlock(x, y)
+    if lock is not None:
+        return lock
     return lerp((0.20, 0.50, 0.80), (0.07, 0.23, 0.47), y) + (1.0,)
 
 
-def render(size):
+def shade_encrypted_file(x, y):
+    """A sheet of paper with a dog-eared corner and the padlock on it: the
+    shape file managers use for documents, so it reads as a file, not a program."""
+    left, top, right, bottom, fold, edge = 0.14, 0.03, 0.86, 0.97, 0.24, 0.035
+    if not (left <= x <= right and top <= y <= bottom):
+        return (0.0, 0.0, 0.0, 0.0)
+    # Distance past the diagonal that cuts the top right corner off the sheet.
+    corner = (x - (right - fold)) - (y - top)
+    if corner > 0:
+        return (0.0, 0.0, 0.0, 0.0)
+    if x > right - fold and y < top + fold:
+        return (0.78, 0.82, 0.88, 1.0)  # the folded-over flap
+    scale, centre_x, centre_y = 0.78, 0.5, 0.6
+    lock = padlock((x - centre_x) / scale + 0.5, (y - centre_y) / scale + 0.55,
+                   shackle_colour=(0.27, 0.33, 0.42, 1.0))
+    if lock is not None:
+        return lock
+    near_edge = min(x - left, right - x, y - top, bottom - y, -corner / math.sqrt(2)) < edge
+    flap_side = right - fold - edge < x < right - fold + edge / 2 and y < top + fold + edge
+    flap_foot = top + fold - edge / 2 < y < top + fold + edge and x > right - fold - edge
+    if near_edge or flap_side or flap_foot:
+        return (0.38, 0.44, 0.52, 1.0)
+    return (0.98, 0.98, 0.99, 1.0)
+
+
+def render(size, shade_at=shade):
     """Rows of RGBA bytes, top row first, premultiplied while averaging."""
     rows = []
     for py in range(size):
@@ -64,8 +99,8 @@ def render(size):
             acc = [0.0, 0.0, 0.0, 0.0]
             for sy in range(SAMPLES):
                 for sx in range(SAMPLES):
-                    r, g, b, a = shade((px + (sx + 0.5) / SAMPLES) / size,
-                                       (py + (sy + 0.5) / SAMPLES) / size)
+                    r, g, b, a = shade_at((px + (sx + 0.5) / SAMPLES) / size,
+                                          (py + (sy + 0.5) / SAMPLES) / size)
                     acc[0] += r * a
                     acc[1] += g * a
                     acc[2] += b * a
@@ -127,6 +162,9 @@ def main():
         (icons / f"zorvanel-{size}.png").write_bytes(png_bytes(size, rendered[size]))
     ico = ico_bytes([(size, dib_bytes(size, rendered[size])) for size in ICO_SIZES])
     (ROOT / "resources" / "windows" / "zorvanel.ico").write_bytes(ico)
+    for size in PNG_SIZES:
+        rows = render(size, shade_encrypted_file)
+        (icons / f"application-x-zorvanel-encrypted-{size}.png").write_bytes(png_bytes(size, rows))
 
 
 if __name__ == "__main__":

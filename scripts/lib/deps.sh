@@ -1,6 +1,8 @@
 # shellcheck shell=bash
-# Shared by scripts/run.sh and scripts/test.sh: installs, on Debian 12, the
-# packages Zorvanel needs to build and test, but only those that are missing,
+# Shared by scripts/run.sh, scripts/test.sh and scripts/package.sh: installs,
+# on Debian 12, the packages Zorvanel needs to build, test and package (the
+# last two lines: making the packages and checking them, lintian, NSIS, the
+# file-type and desktop tools), but only those that are missing,
 # so a rerun on a prepared machine goes straight to the build.
 
 ZORVANEL_PACKAGES=(
@@ -10,6 +12,8 @@ ZORVANEL_PACKAGES=(
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
   fonts-wqy-microhei locales
   clang libclang-rt-14-dev
+  dpkg-dev lintian nsis desktop-file-utils shared-mime-info libglib2.0-bin
+  x11-utils file unzip man-db
 )
 
 zorvanel_missing_packages() {

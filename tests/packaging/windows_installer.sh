@@ -1,0 +1,201 @@
+#!/bin/sh
+# The Windows installer under Wine, the way a user meets it:
+#   a silent install puts exactly the expected files, shortcuts and registry
+#   entries into the user's profile and nothing else;
+#   the Explorer verb's command, the Send To and the Start-menu shortcuts start
+#   the installed window with the file (zorvanel_ui_test, InstalledProgramTest);
+#   a silent uninstall leaves the profile and HKEY_CURRENT_USER as they were
+#   before, except for the remembered password, which stays;
+#   the portable zip holds the two programs, the README and the licence, and
+#   its zorvanel-cli.exe runs.
+#
+#   windows_installer.sh <wine-run.sh> <setup.exe> <portable.zip> <zorvanel_ui_test.exe>
+set -eu
+wine_run=$1 setup=$2 portable_zip=$3 harness=$4
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+# The prefix wine-run.sh uses; wineserver and winepath need it too.
+export WINEPREFIX="${ZORVANEL_WINEPREFIX:-$root/build/mingw/wineprefix}"
+work=$(mktemp -d "${TMPDIR:-/tmp}/zorvanel-installer.XXXXXX")
+failures=0
+
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+
+wine_text() { "$wine_run" cmd /c "echo $1" | tr -d '\r'; }
+unix_path() { "$wine_run" winepath -u "$1" | tr -d '\r'; }
+
+# Wine has started everything it needs, and every program the steps started
+# has ended (an NSIS uninstaller goes on from a copy of itself in %TEMP%).
+settle() { wineserver -w; }
+
+"$wine_run" cmd /c exit  # creates the prefix on a first run
+profile=$(unix_path "$(wine_text '%USERPROFILE%')")
+local_app_data=$(wine_text '%LOCALAPPDATA%')
+app_data=$(wine_text '%APPDATA%')
+install_folder="$local_app_data\\Programs\\Zorvanel"
+install_unix=$(unix_path "$install_folder")
+start_menu_unix=$(unix_path "$app_data\\Microsoft\\Windows\\Start Menu\\Programs")
+send_to_unix=$(unix_path "$app_data\\Microsoft\\Windows\\SendTo")
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zorvanel'
+verb_key='HKCU\Software\Classes\*\shell\Zorvanel'
+password_key='HKCU\software\qoxtv'
+
+# What an earlier, interrupted run may have left installed.
+remove_leftovers() {
+  if [ -e "$install_unix/uninstall.exe" ]; then
+    "$wine_run" "$install_folder\\uninstall.exe" /S || true
+    settle
+  fi
+  rm -rf "$install_unix" "$start_menu_unix/Zorvanel.lnk" "$send_to_unix/Zorvanel.lnk"
+  "$wine_run" reg delete "$verb_key" /f >/dev/null 2>&1 || true
+  "$wine_run" reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
+  # The keys above the verb, when nothing but their own empty selves is left.
+  classes_all='HKCU\Software\Classes\*'
+  others=$("$wine_run" reg query "$classes_all" /s 2>/dev/null | tr -d '\r' | grep -v '^$' |
+    grep -vxF -e 'HKEY_CURRENT_USER\Software\Classes\*' -e 'HKEY_CURRENT_USER\Software\Classes\*\shell' || true)
+  [ -n "$others" ] || "$wine_run" reg delete "$classes_all" /f >/dev/null 2>&1 || true
+}
+
+# The remembered password: a value the test sets when there is none, and takes
+# away again at the end.
+password_made=no
+cleanup() {
+  remove_leftovers
+  [ "$password_made" = no ] || "$wine_run" reg delete "$password_key" /f >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Every file and folder of the user's profile except the temporary folder, and
+# all of HKEY_CURRENT_USER except what Wine keeps only while it runs.
+snapshot() {
+  (cd "$profile" && find . -path ./Temp -prune -o -print | LC_ALL=C sort) >"$work/$1.files"
+  "$wine_run" reg export HKCU 'C:\users\Public\zorvanel-hkcu.reg' /y >/dev/null
+  iconv -f UTF-16 -t UTF-8 "$(unix_path 'C:\users\Public\zorvanel-hkcu.reg')" | tr -d '\r' |
+    awk '/^\[/ { volatile = index($0, "[HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters") == 1 }
+         !volatile' >"$work/$1.reg"
+  rm -f "$(unix_path 'C:\users\Public\zorvanel-hkcu.reg')"
+}
+
+# Lines that are in the second snapshot and not in the first.
+added() { diff "$work/$1" "$work/$2" | sed -n 's/^> //p' | grep -v '^$' | LC_ALL=C sort || true; }
+
+remove_leftovers
+if ! "$wine_run" reg query "$password_key" /v password >/dev/null 2>&1; then
+  "$wine_run" reg add "$password_key" /v password /t REG_SZ /d 5A6B7C8D /f >/dev/null
+  password_made=yes
+fi
+password_before=$("$wine_run" reg query "$password_key" /v password | tr -d '\r')
+settle
+snapshot before
+
+echo "== silent install"
+"$wine_run" "$setup" /S || fail "setup.exe /S exited with $?"
+settle
+snapshot installed
+
+profile_path() { printf '.%s\n' "${1#"$profile"}"; }
+install_rel=$(profile_path "$install_unix")
+{
+  printf '%s\n' "$(dirname "$install_rel")" "$install_rel"
+  for file in LICENSE.txt Zorvanel.exe uninstall.exe zorvanel-cli.exe; do printf '%s/%s\n' "$install_rel" "$file"; done
+  printf '%s/Zorvanel.lnk\n' "$(profile_path "$start_menu_unix")" "$(profile_path "$send_to_unix")"
+} | LC_ALL=C sort >"$work/expected.files"
+added before.files installed.files >"$work/added.files"
+# %LOCALAPPDATA%\Programs may have been there before.
+grep -vxF "$(dirname "$install_rel")" "$work/expected.files" >"$work/expected-without-programs.files" || true
+if ! cmp -s "$work/added.files" "$work/expected.files" &&
+   ! cmp -s "$work/added.files" "$work/expected-without-programs.files"; then
+  fail "the install added other files than expected:"
+  diff "$work/expected.files" "$work/added.files" || true
+fi
+
+escaped=$(printf '%s' "$install_folder" | sed 's/\\/\\\\/g')
+cat >"$work/expected.reg" <<EOF
+[HKEY_CURRENT_USER\\Software\\Classes\\*\\shell\\Zorvanel]
+@="用 Zorvanel 加密或解密"
+"Icon"="$escaped\\\\Zorvanel.exe,0"
+[HKEY_CURRENT_USER\\Software\\Classes\\*\\shell\\Zorvanel\\command]
+@="\\"$escaped\\\\Zorvanel.exe\\" \\"%1\\""
+[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Zorvanel]
+"DisplayIcon"="$escaped\\\\Zorvanel.exe,0"
+"DisplayName"="Zorvanel"
+"DisplayVersion"="$(basename "$setup" | sed -E 's/^Zorvanel-(.*)-setup\.exe$/\1/')"
+"EstimatedSize"=dword:SIZE
+"InstallLocation"="$escaped"
+"NoModify"=dword:00000001
+"NoRepair"=dword:00000001
+"Publisher"="the Zorvanel developers"
+"QuietUninstallString"="\\"$escaped\\\\uninstall.exe\\" /S"
+"UninstallString"="\\"$escaped\\\\uninstall.exe\\""
+EOF
+LC_ALL=C sort -o "$work/expected.reg" "$work/expected.reg"
+# The keys above the verb are new only when nothing had made them before.
+added before.reg installed.reg | sed -E 's/^("EstimatedSize"=dword:)[0-9a-f]{8}$/\1SIZE/' |
+  grep -vxF -e '[HKEY_CURRENT_USER\Software\Classes\*]' -e '[HKEY_CURRENT_USER\Software\Classes\*\shell]' \
+  >"$work/added.reg" || true
+if ! cmp -s "$work/added.reg" "$work/expected.reg"; then
+  fail "the install added other registry entries than expected:"
+  diff "$work/expected.reg" "$work/added.reg" || true
+fi
+if diff "$work/before.reg" "$work/installed.reg" | grep -q '^<'; then
+  fail "the install changed or removed registry entries:"
+  diff "$work/before.reg" "$work/installed.reg" | grep '^<' || true
+fi
+
+echo "== the installed program, started as the shell starts it"
+ZORVANEL_INSTALLER="$setup" "$wine_run" "$harness" "$install_unix/Zorvanel.exe" \
+  --gtest_filter='InstalledProgramTest.*' >"$work/harness.log" 2>&1 || fail "InstalledProgramTest failed"
+cat "$work/harness.log"
+if grep -q '^\[  SKIPPED' "$work/harness.log"; then fail "InstalledProgramTest was skipped"; fi
+
+echo "== the portable zip"
+unzip -Z1 "$portable_zip" | LC_ALL=C sort >"$work/zip.list"
+name=$(basename "$portable_zip" -portable.zip)
+printf '%s/%s\n' "$name" LICENSE.txt "$name" README.md "$name" Zorvanel.exe "$name" zorvanel-cli.exe |
+  LC_ALL=C sort >"$work/zip.expected"
+if ! cmp -s "$work/zip.list" "$work/zip.expected"; then
+  fail "the portable zip holds other files than expected:"
+  diff "$work/zip.expected" "$work/zip.list" || true
+fi
+unzip -q "$portable_zip" -d "$work/portable"
+for program in Zorvanel.exe zorvanel-cli.exe; do
+  cmp -s "$work/portable/$name/$program" "$install_unix/$program" || fail "the zip's $program differs from the installed one"
+done
+cli="$work/portable/$name/zorvanel-cli.exe"
+printf 'portable\n' >"$work/password.txt"
+head -c 100000 /dev/urandom >"$work/plain.bin"
+if "$wine_run" "$cli" encrypt -q -p "$work/password.txt" "$work/plain.bin" "$work/sealed.bin" &&
+   "$wine_run" "$cli" decrypt -q -p "$work/password.txt" "$work/sealed.bin" "$work/opened.bin"; then
+  cmp -s "$work/plain.bin" "$work/opened.bin" || fail "the zip's zorvanel-cli.exe gave other bytes back"
+else
+  fail "the zip's zorvanel-cli.exe could not encrypt and decrypt"
+fi
+
+echo "== silent uninstall with the registered command"
+quiet_uninstall=$("$wine_run" reg query "$uninstall_key" /v QuietUninstallString | tr -d '\r' |
+  sed -n 's/^ *QuietUninstallString *REG_SZ *//p')
+uninstaller=$(printf '%s' "$quiet_uninstall" | sed -E 's/^"([^"]*)" \/S$/\1/')
+[ "$uninstaller" != "$quiet_uninstall" ] || fail "QuietUninstallString is not '\"…uninstall.exe\" /S': $quiet_uninstall"
+"$wine_run" "$uninstaller" /S || fail "the uninstaller exited with $?"
+settle
+snapshot uninstalled
+if ! cmp -s "$work/before.files" "$work/uninstalled.files"; then
+  fail "the profile's files differ from before the install:"
+  diff "$work/before.files" "$work/uninstalled.files" || true
+fi
+if ! cmp -s "$work/before.reg" "$work/uninstalled.reg"; then
+  fail "HKEY_CURRENT_USER differs from before the install:"
+  diff "$work/before.reg" "$work/uninstalled.reg" || true
+fi
+password_after=$("$wine_run" reg query "$password_key" /v password | tr -d '\r' || true)
+[ "$password_after" = "$password_before" ] || fail "the remembered password did not survive the uninstall"
+
+if [ "$failures" -gt 0 ]; then
+  echo "windows installer: $failures check(s) failed"
+  exit 1
+fi
+echo "windows installer: install, shell entries, portable zip and uninstall as expected"
