@@ -6,11 +6,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "container/md5.h"
 #include "container/page_cipher.h"
+#include "jobs/progress.h"
 
 namespace zorvanel {
 
@@ -31,6 +34,29 @@ class ContentStages {
   [[nodiscard]] virtual bool Deliver(std::span<const std::uint8_t> chunk) = 0;
   // Called after each chunk has been digested; done counts content bytes.
   virtual void Digested(std::int64_t done) = 0;
+};
+
+// The stages of a job: reads from one place, delivers to another, and tells
+// a listener (if any) how far the digest has come through the content.
+class StreamStages : public ContentStages {
+ public:
+  using Reader = std::function<std::optional<std::size_t>(std::span<std::uint8_t>)>;
+  using Deliverer = std::function<bool(std::span<const std::uint8_t>)>;
+
+  StreamStages(Reader read, Deliverer deliver, ProgressListener* progress, std::int64_t total)
+      : read_(std::move(read)), deliver_(std::move(deliver)), progress_(progress), total_(total) {}
+
+  std::optional<std::size_t> Read(std::span<std::uint8_t> chunk) override { return read_(chunk); }
+  bool Deliver(std::span<const std::uint8_t> chunk) override { return deliver_(chunk); }
+  void Digested(std::int64_t done) override {
+    if (progress_ != nullptr) progress_->Advanced(done, total_);
+  }
+
+ private:
+  Reader read_;
+  Deliverer deliver_;
+  ProgressListener* progress_;
+  std::int64_t total_;
 };
 
 enum class CipherDirection {

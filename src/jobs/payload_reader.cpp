@@ -14,26 +14,6 @@ namespace {
 
 std::string EmptyContentDigest() { return DigestText(std::span<const std::uint8_t>()); }
 
-// Decrypting: the stored bytes are read and digested on the job's thread;
-// the pipeline deciphers them, and its helper hands them to the sink.
-class DecryptStages : public ContentStages {
- public:
-  DecryptStages(EncryptedFile& file, ContentSink& sink, ProgressListener* progress, std::int64_t length)
-      : file_(file), sink_(sink), progress_(progress), length_(length) {}
-
-  std::optional<std::size_t> Read(std::span<std::uint8_t> chunk) override { return file_.ReadStored(chunk); }
-  bool Deliver(std::span<const std::uint8_t> chunk) override { return sink_.Accept(chunk); }
-  void Digested(std::int64_t done) override {
-    if (progress_ != nullptr) progress_->Advanced(done, length_);
-  }
-
- private:
-  EncryptedFile& file_;
-  ContentSink& sink_;
-  ProgressListener* progress_;
-  std::int64_t length_;
-};
-
 }  // namespace
 
 PayloadCheck PayloadReader::readMagic() {
@@ -78,7 +58,10 @@ PayloadCheck PayloadReader::readContent(ContentSink& sink, ProgressListener* pro
 
   Md5 contentDigest;
   if (progress != nullptr) progress->Advanced(0, length);
-  DecryptStages stages(file_, sink, progress, length);
+  // The stored bytes are read and digested on the job's thread; the pipeline
+  // deciphers them, and its helper hands them to the sink.
+  StreamStages stages([this](std::span<std::uint8_t> chunk) { return file_.ReadStored(chunk); },
+                      [&sink](std::span<const std::uint8_t> chunk) { return sink.Accept(chunk); }, progress, length);
   const ContentPlace place{file_.cipher(), file_.GetPosition(), length};
   switch (RunContentPipeline(stages, CipherDirection::Decipher, place, contentDigest)) {
     case PipelineResult::Done: break;

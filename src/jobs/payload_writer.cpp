@@ -10,26 +10,6 @@
 namespace zorvanel {
 namespace {
 
-// Encrypting: the source is read and digested on the job's thread; the
-// pipeline enciphers it, and its helper writes it as it is to be stored.
-class EncryptStages : public ContentStages {
- public:
-  EncryptStages(File& source, EncryptedFile& target, ProgressListener* progress, std::int64_t total)
-      : source_(source), target_(target), progress_(progress), total_(total) {}
-
-  std::optional<std::size_t> Read(std::span<std::uint8_t> chunk) override { return source_.Read(chunk); }
-  bool Deliver(std::span<const std::uint8_t> chunk) override { return target_.WriteStored(chunk); }
-  void Digested(std::int64_t done) override {
-    if (progress_ != nullptr) progress_->Advanced(done, total_);
-  }
-
- private:
-  File& source_;
-  EncryptedFile& target_;
-  ProgressListener* progress_;
-  std::int64_t total_;
-};
-
 // True when the source holds nothing beyond the bytes its size promised. A
 // source that grew while it was read, or one whose size the system does not
 // know (files under /proc report 0), would otherwise be stored cut short and
@@ -66,7 +46,11 @@ StreamResult PayloadWriter::streamContent(File& source, ProgressListener* progre
 
   Md5 contentDigest;
   if (progress != nullptr) progress->Advanced(0, total);
-  EncryptStages stages(source, file_, progress, total);
+  // The source is read and digested on the job's thread; the pipeline
+  // enciphers it, and its helper writes it as it is to be stored.
+  StreamStages stages([&source](std::span<std::uint8_t> chunk) { return source.Read(chunk); },
+                      [this](std::span<const std::uint8_t> chunk) { return file_.WriteStored(chunk); }, progress,
+                      total);
   const ContentPlace place{file_.cipher(), file_.GetPosition(), total};
   switch (RunContentPipeline(stages, CipherDirection::Encipher, place, contentDigest)) {
     case PipelineResult::Done: break;
