@@ -56,8 +56,9 @@ std::optional<std::size_t> ReadFully(EncryptedFile& file, std::span<std::uint8_t
 
 std::optional<std::int64_t> BytesLeft(EncryptedFile& file) {
   const std::optional<std::int64_t> size = file.Size();
-  if (!size) return std::nullopt;
-  return std::max<std::int64_t>(*size - file.GetPosition(), 0);
+  const std::optional<std::int64_t> position = file.GetPosition();
+  if (!size || !position) return std::nullopt;
+  return std::max<std::int64_t>(*size - *position, 0);
 }
 
 // Where a text read by ReadText ends: the length of the text and, when a
@@ -124,9 +125,11 @@ std::optional<std::size_t> EncryptedFile::ReadStored(std::span<std::uint8_t> buf
 
 std::optional<std::size_t> EncryptedFile::Read(std::span<std::uint8_t> buffer) {
   if (!file_) return std::nullopt;
-  const std::int64_t position = file_->Position();
+  // The cipher needs to know where the bytes lie.
+  const std::optional<std::int64_t> position = file_->Position();
+  if (!position) return std::nullopt;
   const std::optional<std::size_t> count = file_->Read(buffer);
-  if (count && *count > 0 && cursor_) cursor_->Transform(position, buffer.first(*count));
+  if (count && *count > 0 && cursor_) cursor_->Transform(*position, buffer.first(*count));
   return count;
 }
 
@@ -139,7 +142,9 @@ bool EncryptedFile::Write(std::span<const std::uint8_t> bytes) {
   const std::size_t scratchSize = std::min(bytes.size(), kScratchSize);
   const std::unique_ptr<std::uint8_t[]> scratch(new (std::nothrow) std::uint8_t[scratchSize]);
   if (!scratch) return false;
-  std::int64_t position = file_->Position();
+  const std::optional<std::int64_t> start = file_->Position();
+  if (!start) return false;
+  std::int64_t position = *start;
   while (!bytes.empty()) {
     const std::span<std::uint8_t> piece(scratch.get(), std::min(bytes.size(), scratchSize));
     cursor_->Transform(position, bytes.first(piece.size()), piece);
@@ -150,7 +155,10 @@ bool EncryptedFile::Write(std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-std::int64_t EncryptedFile::GetPosition() const { return file_ ? file_->Position() : 0; }
+std::optional<std::int64_t> EncryptedFile::GetPosition() const {
+  if (!file_) return std::nullopt;
+  return file_->Position();
+}
 
 bool EncryptedFile::Seek(std::int64_t offset, Origin origin) {
   return file_ && file_->Seek(offset, origin);
@@ -174,17 +182,19 @@ const PageCipher* EncryptedFile::cipher() const { return cipher_.get(); }
 
 bool WriteInt32(EncryptedFile& file, std::int32_t value) {
   if (!file.IsOpen()) return false;
-  const std::int64_t start = file.GetPosition();
+  const std::optional<std::int64_t> start = file.GetPosition();
+  if (!start) return false;
   std::array<std::uint8_t, kInt32Size> bytes;
   EncodeFixed32(bytes.data(), static_cast<std::uint32_t>(value));
-  return file.Write(bytes) || FailAt(file, start);
+  return file.Write(bytes) || FailAt(file, *start);
 }
 
 bool WriteText(EncryptedFile& file, std::string_view text) {
   if (!file.IsOpen()) return false;
   if (text.empty()) return true;
-  const std::int64_t start = file.GetPosition();
-  return file.Write(BytesOf(text)) || FailAt(file, start);
+  const std::optional<std::int64_t> start = file.GetPosition();
+  if (!start) return false;
+  return file.Write(BytesOf(text)) || FailAt(file, *start);
 }
 
 // The length word and the bytes go out as two writes: joining them would cost
@@ -192,25 +202,28 @@ bool WriteText(EncryptedFile& file, std::string_view text) {
 bool WriteBlock(EncryptedFile& file, std::span<const std::uint8_t> block) {
   if (!file.IsOpen()) return false;
   if (block.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return false;
-  const std::int64_t start = file.GetPosition();
+  const std::optional<std::int64_t> start = file.GetPosition();
+  if (!start) return false;
   std::array<std::uint8_t, kInt32Size> length;
   EncodeFixed32(length.data(), static_cast<std::uint32_t>(block.size()));
-  return (file.Write(length) && file.Write(block)) || FailAt(file, start);
+  return (file.Write(length) && file.Write(block)) || FailAt(file, *start);
 }
 
 bool ReadInt32(EncryptedFile& file, std::int32_t& destination) {
   if (!file.IsOpen()) return false;
-  const std::int64_t start = file.GetPosition();
+  const std::optional<std::int64_t> start = file.GetPosition();
+  if (!start) return false;
   std::array<std::uint8_t, kInt32Size> bytes;
   const std::optional<std::size_t> count = ReadFully(file, bytes);
-  if (count != kInt32Size) return FailAt(file, start);
+  if (count != kInt32Size) return FailAt(file, *start);
   destination = static_cast<std::int32_t>(DecodeFixed32(bytes.data()));
   return true;
 }
 
 std::string ReadText(EncryptedFile& file, std::int32_t count) {
   if (!file.IsOpen() || count <= 0) return {};
-  const std::int64_t start = file.GetPosition();
+  const std::optional<std::int64_t> start = file.GetPosition();
+  if (!start) return {};
   const std::optional<std::int64_t> left = BytesLeft(file);
   std::string text;
   std::optional<std::size_t> read;
@@ -229,7 +242,7 @@ std::string ReadText(EncryptedFile& file, std::int32_t count) {
   }
   text.resize(*read);
   const TextEnd end = ScanText(BytesOf(text));
-  if (end.terminator) (void)file.Seek(start + static_cast<std::int64_t>(*end.terminator), Origin::Begin);
+  if (end.terminator) (void)file.Seek(*start + static_cast<std::int64_t>(*end.terminator), Origin::Begin);
   text.resize(end.length);
   return text;
 }
@@ -237,18 +250,19 @@ std::string ReadText(EncryptedFile& file, std::int32_t count) {
 bool ReadBlock(EncryptedFile& file, ByteBlock& destination) {
   ByteBlock().swap(destination);
   if (!file.IsOpen()) return false;
-  const std::int64_t start = file.GetPosition();
+  const std::optional<std::int64_t> start = file.GetPosition();
+  if (!start) return false;
   std::int32_t length = 0;
-  if (!ReadInt32(file, length) || length < 0) return FailAt(file, start);
+  if (!ReadInt32(file, length) || length < 0) return FailAt(file, *start);
   const std::optional<std::int64_t> left = BytesLeft(file);
-  if (!left || length > *left) return FailAt(file, start);
+  if (!left || length > *left) return FailAt(file, *start);
   ByteBlock block;
   try {
     block.resize(static_cast<std::size_t>(length));
   } catch (const std::bad_alloc&) {
-    return FailAt(file, start);
+    return FailAt(file, *start);
   }
-  if (ReadFully(file, block) != block.size()) return FailAt(file, start);
+  if (ReadFully(file, block) != block.size()) return FailAt(file, *start);
   destination.swap(block);
   return true;
 }

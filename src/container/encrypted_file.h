@@ -72,7 +72,8 @@ class EncryptedFile {
   // caller that enciphered them itself, elsewhere); they go to disk as given.
   [[nodiscard]] bool WriteStored(std::span<const std::uint8_t> bytes);
 
-  [[nodiscard]] std::int64_t GetPosition() const;
+  // Nothing when closed or when the OS cannot tell.
+  [[nodiscard]] std::optional<std::int64_t> GetPosition() const;
   [[nodiscard]] bool Seek(std::int64_t offset, Origin origin);
   [[nodiscard]] std::optional<std::int64_t> Size();
 

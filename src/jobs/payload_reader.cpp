@@ -54,7 +54,8 @@ PayloadCheck PayloadReader::readContent(ContentSink& sink, ProgressListener* pro
   std::int32_t length = 0;
   if (!ReadInt32(file_, length)) return asEmptyContent();
   const std::optional<std::int64_t> fileSize = file_.Size();
-  if (!fileSize || length < 0 || length > *fileSize - file_.GetPosition()) return asEmptyContent();
+  const std::optional<std::int64_t> contentPosition = file_.GetPosition();
+  if (!fileSize || !contentPosition || length < 0 || length > *fileSize - *contentPosition) return asEmptyContent();
 
   Md5 contentDigest;
   if (progress != nullptr) progress->Advanced(0, length);
@@ -62,7 +63,7 @@ PayloadCheck PayloadReader::readContent(ContentSink& sink, ProgressListener* pro
   // deciphers them, and its helper hands them to the sink.
   StreamStages stages([this](std::span<std::uint8_t> chunk) { return file_.ReadStored(chunk); },
                       [&sink](std::span<const std::uint8_t> chunk) { return sink.Accept(chunk); }, progress, length);
-  const ContentPlace place{file_.cipher(), file_.GetPosition(), length};
+  const ContentPlace place{file_.cipher(), *contentPosition, length};
   switch (RunContentPipeline(stages, CipherDirection::Decipher, place, contentDigest)) {
     case PipelineResult::Done: break;
     case PipelineResult::ReadFailed: return asEmptyContent();

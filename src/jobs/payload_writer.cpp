@@ -33,16 +33,20 @@ bool PayloadWriter::writeContent(std::span<const std::uint8_t> content) {
 
 StreamResult PayloadWriter::streamContent(File& source, ProgressListener* progress) {
   const std::optional<std::int64_t> sourceSize = source.Size();
-  if (!sourceSize) return StreamResult::SourceReadFailed;
-  const std::int64_t total = std::max<std::int64_t>(0, *sourceSize - source.Position());
+  const std::optional<std::int64_t> sourcePosition = source.Position();
+  if (!sourceSize || !sourcePosition) return StreamResult::SourceReadFailed;
+  const std::int64_t total = std::max<std::int64_t>(0, *sourceSize - *sourcePosition);
   if (total > kMaxContentLength) return StreamResult::TooLarge;
 
   // The digest is known only after the content went through; its place is
   // held with filler and overwritten at the end. The cipher depends on the
   // position alone, so the bytes on disk are those of writeContent.
-  const std::int64_t digestPosition = file_.GetPosition();
+  const std::optional<std::int64_t> digestPosition = file_.GetPosition();
+  if (!digestPosition) return StreamResult::TargetWriteFailed;
   if (!WriteText(file_, std::string(kDigestTextLength, '0'))) return StreamResult::TargetWriteFailed;
   if (!WriteInt32(file_, static_cast<std::int32_t>(total))) return StreamResult::TargetWriteFailed;
+  const std::optional<std::int64_t> contentPosition = file_.GetPosition();
+  if (!contentPosition) return StreamResult::TargetWriteFailed;
 
   Md5 contentDigest;
   if (progress != nullptr) progress->Advanced(0, total);
@@ -51,7 +55,7 @@ StreamResult PayloadWriter::streamContent(File& source, ProgressListener* progre
   StreamStages stages([&source](std::span<std::uint8_t> chunk) { return source.Read(chunk); },
                       [this](std::span<const std::uint8_t> chunk) { return file_.WriteStored(chunk); }, progress,
                       total);
-  const ContentPlace place{file_.cipher(), file_.GetPosition(), total};
+  const ContentPlace place{file_.cipher(), *contentPosition, total};
   switch (RunContentPipeline(stages, CipherDirection::Encipher, place, contentDigest)) {
     case PipelineResult::Done: break;
     case PipelineResult::ReadFailed: return StreamResult::SourceReadFailed;  // failed, or the source shrank
@@ -59,10 +63,10 @@ StreamResult PayloadWriter::streamContent(File& source, ProgressListener* progre
   }
   if (!AtEnd(source)) return StreamResult::SourceReadFailed;
 
-  const std::int64_t end = file_.GetPosition();
-  if (!file_.Seek(digestPosition, Origin::Begin)) return StreamResult::TargetWriteFailed;
+  const std::optional<std::int64_t> end = file_.GetPosition();
+  if (!end || !file_.Seek(*digestPosition, Origin::Begin)) return StreamResult::TargetWriteFailed;
   if (!WriteText(file_, DigestTextOf(contentDigest.Final()))) return StreamResult::TargetWriteFailed;
-  if (!file_.Seek(end, Origin::Begin)) return StreamResult::TargetWriteFailed;
+  if (!file_.Seek(*end, Origin::Begin)) return StreamResult::TargetWriteFailed;
   return StreamResult::Written;
 }
 

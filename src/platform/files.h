@@ -44,15 +44,10 @@ class File {
   // advances by bytes.size().
   [[nodiscard]] virtual bool Write(std::span<const std::uint8_t> bytes) = 0;
 
-  // Reads exactly buffer.size() bytes at the given absolute offset without
-  // moving the position (used by readers working ahead of the position).
-  // Returns the count read, short only at the end of the file; nothing on failure.
-  [[nodiscard]] virtual std::optional<std::size_t> ReadAt(std::int64_t offset,
-                                                          std::span<std::uint8_t> buffer) = 0;
-
   // On success returns true and the new position is offset from origin.
   [[nodiscard]] virtual bool Seek(std::int64_t offset, Origin origin) = 0;
-  [[nodiscard]] virtual std::int64_t Position() const = 0;
+  // The current position; nothing when the OS cannot tell (a closed file).
+  [[nodiscard]] virtual std::optional<std::int64_t> Position() const = 0;
   [[nodiscard]] virtual std::optional<std::int64_t> Size() = 0;
 
   // Closes the handle and reports whether everything written reached the OS.

@@ -13,7 +13,7 @@ class MemoryFile final : public File {
       : bytes_(std::move(bytes)), access_(access) {}
 
   std::optional<std::size_t> Read(std::span<std::uint8_t> buffer) override {
-    auto count = ReadAt(position_, buffer);
+    auto count = CopyOut(position_, buffer);
     if (count) position_ += static_cast<std::int64_t>(*count);
     return count;
   }
@@ -27,15 +27,6 @@ class MemoryFile final : public File {
     return true;
   }
 
-  std::optional<std::size_t> ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) override {
-    if (!bytes_ || access_ == Access::Write || offset < 0) return std::nullopt;
-    const auto size = static_cast<std::int64_t>(bytes_->size());
-    if (offset >= size) return 0;
-    const auto count = static_cast<std::size_t>(std::min<std::int64_t>(size - offset, buffer.size()));
-    std::copy_n(bytes_->begin() + offset, count, buffer.begin());
-    return count;
-  }
-
   bool Seek(std::int64_t offset, Origin origin) override {
     if (!bytes_) return false;
     std::int64_t base = 0;
@@ -46,7 +37,10 @@ class MemoryFile final : public File {
     return true;
   }
 
-  std::int64_t Position() const override { return position_; }
+  std::optional<std::int64_t> Position() const override {
+    if (!bytes_) return std::nullopt;
+    return position_;
+  }
 
   std::optional<std::int64_t> Size() override {
     if (!bytes_) return std::nullopt;
@@ -60,6 +54,15 @@ class MemoryFile final : public File {
   }
 
  private:
+  std::optional<std::size_t> CopyOut(std::int64_t offset, std::span<std::uint8_t> buffer) const {
+    if (!bytes_ || access_ == Access::Write || offset < 0) return std::nullopt;
+    const auto size = static_cast<std::int64_t>(bytes_->size());
+    if (offset >= size) return 0;
+    const auto count = static_cast<std::size_t>(std::min<std::int64_t>(size - offset, buffer.size()));
+    std::copy_n(bytes_->begin() + offset, count, buffer.begin());
+    return count;
+  }
+
   std::shared_ptr<MemoryFiles::Bytes> bytes_;
   Access access_;
   std::int64_t position_ = 0;

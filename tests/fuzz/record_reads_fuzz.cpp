@@ -112,9 +112,9 @@ void CheckReadText(EncryptedFile& file, Model& model, std::int32_t count) {
       // A lead byte read last: keeping or dropping it are both fine.
       FUZZ_CHECK(text == read || text == read.substr(0, index));
       const auto after = model.position + static_cast<std::int64_t>(available);
-      const auto position = file.GetPosition();
+      const std::optional<std::int64_t> position = file.GetPosition();
       FUZZ_CHECK(position == after || (text != read && position == after - 1));
-      model.position = position;
+      model.position = position.value_or(-1);
       return;
     } else if (read[index + 1] == '\0') {
       FUZZ_CHECK(text == read.substr(0, index));

@@ -144,7 +144,7 @@ TEST(PosixFilesTest, ShareNoneExcludesEveryOtherOpener) {
   EXPECT_EQ(testing::ReadBytes(path), BytesOf("data")) << "a refused open truncates nothing";
 }
 
-TEST(PosixFilesTest, ReadAtLeavesThePositionAlone) {
+TEST(PosixFilesTest, PositionFollowsReadsAndSeeksAndIsUnknownOnceClosed) {
   TempFolder folder;
   const std::string path = folder.File("data.bin");
   testing::WriteBytes(path, BytesOf("0123456789"));
@@ -152,15 +152,17 @@ TEST(PosixFilesTest, ReadAtLeavesThePositionAlone) {
   ASSERT_NE(file, nullptr);
   ASSERT_TRUE(file->Seek(2, Origin::Begin));
   Bytes ahead(4);
-  EXPECT_EQ(file->ReadAt(7, ahead), 3u) << "short only at the end";
-  EXPECT_EQ(Bytes(ahead.begin(), ahead.begin() + 3), BytesOf("789"));
-  EXPECT_EQ(file->Position(), 2);
+  EXPECT_EQ(file->Read(ahead), 4u);
+  EXPECT_EQ(ahead, BytesOf("2345"));
+  EXPECT_EQ(file->Position(), 6);
   ASSERT_TRUE(file->Seek(-1, Origin::End));
   EXPECT_EQ(file->Position(), 9);
   ASSERT_TRUE(file->Seek(-2, Origin::Current));
   EXPECT_EQ(file->Position(), 7);
   EXPECT_FALSE(file->Seek(-1, Origin::Begin));
   EXPECT_EQ(file->Size(), 10);
+  ASSERT_TRUE(file->Close());
+  EXPECT_EQ(file->Position(), std::nullopt) << "a closed file has no position, not position 0";
 }
 
 TEST(PosixFilesTest, RemoveIsTrueWhenTheFileIsGone) {

@@ -65,7 +65,7 @@ TEST(WindowsFilesTest, FindFirstExistenceKindAndIdentity) {
   EXPECT_TRUE(files().Remove(file));
 }
 
-TEST(WindowsFilesTest, ReadAtLeavesThePositionAlone) {
+TEST(WindowsFilesTest, PositionFollowsReadsAndSeeksAndIsUnknownOnceClosed) {
   TempFolder folder;
   const std::string path = folder.File("data.bin");
   testing::WriteBytes(path, BytesOf("0123456789"));
@@ -73,9 +73,11 @@ TEST(WindowsFilesTest, ReadAtLeavesThePositionAlone) {
   ASSERT_NE(file, nullptr);
   ASSERT_TRUE(file->Seek(2, Origin::Begin));
   Bytes ahead(4);
-  EXPECT_EQ(file->ReadAt(7, ahead), 3u);
-  EXPECT_EQ(file->Position(), 2);
+  EXPECT_EQ(file->Read(ahead), 4u);
+  EXPECT_EQ(file->Position(), 6);
   EXPECT_EQ(file->Size(), 10);
+  ASSERT_TRUE(file->Close());
+  EXPECT_EQ(file->Position(), std::nullopt) << "a closed file has no position, not position 0";
 }
 
 TEST(WindowsTextCodecTest, StrictBothWays) {

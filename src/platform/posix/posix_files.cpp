@@ -74,30 +74,15 @@ class PosixFile final : public File {
     return true;
   }
 
-  std::optional<std::size_t> ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) override {
-    if (offset < 0) return std::nullopt;
-    std::size_t total = 0;
-    while (total < buffer.size()) {
-      const std::size_t want = std::min(buffer.size() - total, kMaxTransfer);
-      const ssize_t got = ::pread(descriptor_, buffer.data() + total, want,
-                                  static_cast<off_t>(offset + static_cast<std::int64_t>(total)));
-      const Outcome outcome = OutcomeOf(got);
-      if (outcome == Outcome::Retry) continue;
-      if (outcome == Outcome::Failed) return std::nullopt;
-      if (got == 0) break;
-      total += static_cast<std::size_t>(got);
-    }
-    return total;
-  }
-
   bool Seek(std::int64_t offset, Origin origin) override {
     const int whence = origin == Origin::Begin ? SEEK_SET : origin == Origin::Current ? SEEK_CUR : SEEK_END;
     return OutcomeOf(::lseek(descriptor_, static_cast<off_t>(offset), whence)) == Outcome::Done;
   }
 
-  std::int64_t Position() const override {
+  std::optional<std::int64_t> Position() const override {
     const off_t position = ::lseek(descriptor_, 0, SEEK_CUR);
-    return OutcomeOf(position) == Outcome::Done ? position : 0;
+    if (OutcomeOf(position) != Outcome::Done) return std::nullopt;
+    return position;
   }
 
   std::optional<std::int64_t> Size() override {

@@ -82,16 +82,6 @@ class WindowsFile final : public File {
     return true;
   }
 
-  // A synchronous handle moves its pointer on every read, so the position is
-  // put back afterwards.
-  std::optional<std::size_t> ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) override {
-    const std::int64_t position = Position();
-    if (offset < 0 || !Seek(offset, Origin::Begin)) return std::nullopt;
-    const std::optional<std::size_t> count = Read(buffer);
-    if (!Seek(position, Origin::Begin)) return std::nullopt;
-    return count;
-  }
-
   bool Seek(std::int64_t offset, Origin origin) override {
     const DWORD method = origin == Origin::Begin ? FILE_BEGIN : origin == Origin::Current ? FILE_CURRENT : FILE_END;
     LARGE_INTEGER distance;
@@ -99,11 +89,11 @@ class WindowsFile final : public File {
     return handle_.valid() && ::SetFilePointerEx(handle_.get(), distance, nullptr, method) != FALSE;
   }
 
-  std::int64_t Position() const override {
+  std::optional<std::int64_t> Position() const override {
     LARGE_INTEGER zero;
     zero.QuadPart = 0;
     LARGE_INTEGER position;
-    if (!handle_.valid() || !::SetFilePointerEx(handle_.get(), zero, &position, FILE_CURRENT)) return 0;
+    if (!handle_.valid() || !::SetFilePointerEx(handle_.get(), zero, &position, FILE_CURRENT)) return std::nullopt;
     return position.QuadPart;
   }
 
