@@ -42,6 +42,9 @@ enum class Text {
   PasswordFileUnreadable,
   PasswordLabel,
   ConfirmLabel,
+  PasswordTooLong,
+  PasswordHasNul,
+  PasswordInputEnded,
 };
 
 // The text in the given encoding, byte for byte.
