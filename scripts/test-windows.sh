@@ -43,6 +43,14 @@ fi
 
 cmake --preset mingw
 cmake --build --preset mingw -j2
+# A fresh machine has no Wine prefix yet. Made by the first of several tests
+# starting at once, it once cost a run ("wine client error: recvmsg:
+# connection reset by peer"): the server that set the prefix up went away
+# while the next test connected. So the prefix is made here, alone, to the
+# end (wineboot, then wineserver -w), and one server is kept running for the
+# whole test run, so no test ever meets a server that is shutting down.
+scripts/wine-run.sh --prepare
+WINEPREFIX="$ZORVANEL_WINEPREFIX" wineserver -p
 tests_status=0
 ctest --preset mingw -j2 --timeout 600 || tests_status=$?
 
