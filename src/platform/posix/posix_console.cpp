@@ -138,6 +138,7 @@ HiddenLine ReadHiddenLine(std::string_view prompt, std::size_t maxBytes) {
     if (line.size() == maxBytes) {
       // What is left of the line must not reach the shell after we end.
       ::tcflush(STDIN_FILENO, TCIFLUSH);
+      std::fputc('\n', stderr);
       return {HiddenLineStatus::TooLong, {}};
     }
     line += byte;
