@@ -43,6 +43,17 @@ fi
 
 cmake --preset mingw
 cmake --build --preset mingw -j2
+# Tests in parallel once failed a run on a fresh machine ("wine client error:
+# recvmsg: connection reset by peer"): a test met the Wine server as it shut
+# down, which it does a moment after its last program ends. So the prefix is
+# made here, alone and to the end (wineboot -i, then wineserver -w), and one
+# server is kept for the whole run (the cleanup above stops it). The session's
+# own programs (services and the like) are started here too, with no output:
+# started by the first test, they would hold its output open, and ctest would
+# wait for them.
+scripts/wine-run.sh --prepare
+WINEPREFIX="$ZORVANEL_WINEPREFIX" wineserver -p
+scripts/wine-run.sh wineboot </dev/null >/dev/null 2>&1
 tests_status=0
 ctest --preset mingw -j2 --timeout 600 || tests_status=$?
 

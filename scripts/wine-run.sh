@@ -4,6 +4,7 @@
 # is 936), and an X display (an Xvfb of our own when none is given).
 #
 #   scripts/wine-run.sh program.exe [arguments...]
+#   scripts/wine-run.sh --prepare      only make the prefix ready, then return
 #
 # Environment: ZORVANEL_WINEPREFIX (default build/mingw/wineprefix),
 # ZORVANEL_XVFB_DISPLAY (default :97, used only when DISPLAY is unset).
@@ -52,4 +53,5 @@ prepare_prefix() {
 
 [ -n "${DISPLAY:-}" ] || start_xvfb
 prepare_prefix
+[ "${1:-}" != "--prepare" ] || exit 0
 exec wine "$@"

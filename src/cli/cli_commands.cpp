@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/default_target.h"
+#include "cli/password_file_text.h"
 #include "cli/password_input.h"
 #include "cli/progress_bar.h"
 #include "jobs/file_encryption.h"
@@ -76,12 +77,20 @@ class Session {
       case PasswordStatus::NoTerminal:
         SayLine("zorvanel-cli: no terminal to ask for the password; give it with -p FILE or -p -");
         return ExitCode::BadInput;
+      case PasswordStatus::InputEnded:
+        return fail(ExitCode::BadInput, Text::PasswordInputEnded);
       case PasswordStatus::FileUnreadable:
         return fail(ExitCode::BadInput, Text::PasswordFileUnreadable);
+      case PasswordStatus::TooLong:
+        return fail(ExitCode::BadInput, Text::PasswordTooLong);
+      case PasswordStatus::HasNul:
+        return fail(ExitCode::BadInput, Text::PasswordHasNul);
     }
-    if (input.typed.empty()) return fail(ExitCode::BadInput, Text::EnterPassword);
-    std::optional<std::string> bytes = conventions_.passwordBytes(input.typed);
+    std::optional<std::string> bytes = input.origin == PasswordOrigin::File
+                                           ? PasswordFileBytes(input.typed)
+                                           : conventions_.passwordBytes(input.typed);
     if (!bytes) return fail(ExitCode::BadInput, Text::PasswordUnrepresentable);
+    if (bytes->empty()) return fail(ExitCode::BadInput, Text::EnterPassword);
     password = std::move(*bytes);
     return std::nullopt;
   }

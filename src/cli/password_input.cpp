@@ -1,7 +1,9 @@
 #include "cli/password_input.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "platform/console.h"
 
@@ -9,31 +11,57 @@ namespace zorvanel {
 namespace {
 
 constexpr std::size_t kReadChunk = 4096;
+// The longest line still worth reading: a password of the greatest length and its CR LF.
+constexpr std::size_t kMaxLineBytes = kMaxPasswordBytes + 2;
 
-// Reads the file until its first LF or its end; a password file may be large
-// or endless (a device), so nothing after the first line is read.
+// Reads the file until its first LF, its end or the longest line worth
+// reading; a password file may be large or endless (a device), so nothing
+// after that is read.
 std::optional<std::string> ReadFirstLineOfFile(Files& files, const std::string& path) {
   std::unique_ptr<File> file = files.Open(path, Access::Read, Disposition::OpenExisting, Share::ReadWrite);
   if (!file) return std::nullopt;
   std::string bytes;
   std::array<std::uint8_t, kReadChunk> chunk{};
-  for (;;) {
-    const std::optional<std::size_t> count = file->Read(chunk);
+  while (bytes.size() < kMaxLineBytes) {
+    const std::size_t wanted = std::min(chunk.size(), kMaxLineBytes - bytes.size());
+    const std::optional<std::size_t> count = file->Read(std::span(chunk.data(), wanted));
     if (!count) return std::nullopt;
-    if (*count == 0) return std::string(FirstLine(bytes));
+    if (*count == 0) break;
     bytes.append(reinterpret_cast<const char*>(chunk.data()), *count);
-    if (bytes.find('\n') != std::string::npos) return std::string(FirstLine(bytes));
+    if (bytes.find('\n') != std::string::npos) break;
   }
+  return std::string(FirstLine(bytes));
+}
+
+// The length and zero-byte rules, the same for every source.
+PasswordInput Judged(std::string line, PasswordOrigin origin) {
+  if (line.size() > kMaxPasswordBytes) return {PasswordStatus::TooLong, {}, origin};
+  if (line.find('\0') != std::string::npos) return {PasswordStatus::HasNul, {}, origin};
+  return {PasswordStatus::Typed, std::move(line), origin};
+}
+
+PasswordInput AskOnce(Text label, Charset charset) {
+  HiddenLine typed = ReadHiddenLine(TextOf(label, charset), kMaxPasswordBytes);
+  switch (typed.status) {
+    case HiddenLineStatus::Read:
+      return Judged(std::move(typed.line), PasswordOrigin::Terminal);
+    case HiddenLineStatus::Ended:
+      return {PasswordStatus::InputEnded, {}};
+    case HiddenLineStatus::TooLong:
+      return {PasswordStatus::TooLong, {}};
+    case HiddenLineStatus::NoTerminal:
+      break;
+  }
+  return {PasswordStatus::NoTerminal, {}};
 }
 
 PasswordInput AskOnTerminal(bool confirm, Charset charset) {
-  const std::optional<std::string> typed = ReadHiddenLine(TextOf(Text::PasswordLabel, charset));
-  if (!typed) return {PasswordStatus::NoTerminal, {}};
-  if (!confirm || typed->empty()) return {PasswordStatus::Typed, *typed};
-  const std::optional<std::string> again = ReadHiddenLine(TextOf(Text::ConfirmLabel, charset));
-  if (!again) return {PasswordStatus::NoTerminal, {}};
-  if (*again != *typed) return {PasswordStatus::Mismatch, {}};
-  return {PasswordStatus::Typed, *typed};
+  PasswordInput first = AskOnce(Text::PasswordLabel, charset);
+  if (first.status != PasswordStatus::Typed || !confirm || first.typed.empty()) return first;
+  const PasswordInput again = AskOnce(Text::ConfirmLabel, charset);
+  if (again.status != PasswordStatus::Typed) return again;
+  if (again.typed != first.typed) return {PasswordStatus::Mismatch, {}};
+  return first;
 }
 
 }  // namespace
@@ -48,9 +76,9 @@ PasswordInput ReadPassword(Files& files, const std::optional<std::string>& passw
                            Charset charset) {
   if (!passwordFile) return AskOnTerminal(confirm, charset);
   const std::optional<std::string> line =
-      *passwordFile == "-" ? ReadStandardInputLine() : ReadFirstLineOfFile(files, *passwordFile);
-  if (!line) return {PasswordStatus::FileUnreadable, {}};
-  return {PasswordStatus::Typed, std::string(FirstLine(*line))};
+      *passwordFile == "-" ? ReadStandardInputLine(kMaxLineBytes) : ReadFirstLineOfFile(files, *passwordFile);
+  if (!line) return {PasswordStatus::FileUnreadable, {}, PasswordOrigin::File};
+  return Judged(std::string(FirstLine(*line)), PasswordOrigin::File);
 }
 
 }  // namespace zorvanel

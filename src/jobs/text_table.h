@@ -26,6 +26,9 @@
   X(PasswordUnrepresentable, "密码含有无法使用的字符！")                          \
   X(TargetExists, "目标文件已经存在！")                                           \
   X(PasswordFileUnreadable, "读取密码文件失败！")                                 \
+  X(PasswordTooLong, "密码太长！")                                                \
+  X(PasswordHasNul, "密码不能含有零字节！")                                       \
+  X(PasswordInputEnded, "没有输入密码！")                                         \
   X(CannotCreateWindow, "无法创建窗口！")                                         \
   /* Message box titles */                                                       \
   X(ErrorTitle, "错误")                                                           \

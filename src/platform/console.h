@@ -1,8 +1,10 @@
 // Console: the terminal the command-line tool talks to. Tells whether a
 // standard stream is a terminal, asks for a line without echo and reads a
-// line from standard input as raw bytes.
+// line from standard input as raw bytes. Every read is bounded: a line longer
+// than the caller's limit is never read to its end.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,14 +16,28 @@ enum class StandardStream { Input, Output, Error };
 // True when the stream is an interactive terminal (not a file, pipe or null device).
 [[nodiscard]] bool IsTerminal(StandardStream stream);
 
-// Writes prompt to standard error and reads one line from the terminal on
-// standard input with echo switched off; echo is restored afterwards, also
-// when the user interrupts. Returns the line without its line end; nothing
-// when standard input is not a terminal or the input ended before a line.
-[[nodiscard]] std::optional<std::string> ReadHiddenLine(std::string_view prompt);
+enum class HiddenLineStatus {
+  Read,         // line holds what was typed, without its line end
+  Ended,        // the input ended before a line was complete (Ctrl-D)
+  TooLong,      // more than maxBytes were typed; reading stopped there
+  NoTerminal,   // standard input is not a terminal
+};
 
-// Reads standard input as raw bytes up to and including the first LF (or to
-// its end), never further, so the rest stays for others. Nothing on a read failure.
-[[nodiscard]] std::optional<std::string> ReadStandardInputLine();
+struct HiddenLine {
+  HiddenLineStatus status;
+  std::string line;
+};
+
+// Writes prompt to standard error and reads one line from the terminal on
+// standard input with echo switched off. Echo comes back however the prompt
+// ends: a line, the end of input, or a signal that quits, ends or suspends
+// the process (after a suspension echo goes off again and the prompt is
+// shown again).
+[[nodiscard]] HiddenLine ReadHiddenLine(std::string_view prompt, std::size_t maxBytes);
+
+// Reads standard input as raw bytes up to and including the first LF, its
+// end, or maxBytes bytes, whichever comes first, never further, so the rest
+// stays for others. Nothing on a read failure.
+[[nodiscard]] std::optional<std::string> ReadStandardInputLine(std::size_t maxBytes);
 
 }  // namespace zorvanel

@@ -254,6 +254,60 @@ TEST(CliFilesTest, ChinesePasswordIsDigestedAndKeyedAsCodePage936) {
   EXPECT_EQ(folder.Read("back.txt"), folder.Read("report.txt"));
 }
 
+// A password file means the same password whichever system wrote it: an
+// editor on Linux saves UTF-8, Notepad on a Chinese Windows code page 936 or
+// UTF-8 with a byte order mark. Every form below must give the very file that
+// the code page 936 bytes give.
+TEST(CliFilesTest, PasswordFileMeansTheSamePasswordInEveryEncoding) {
+  struct Form {
+    const char* name;
+    const char* option;  // the -p argument
+    std::string bytes;
+  };
+  const Form forms[] = {
+      {"UTF-8", "pw", "中文密码\n"},
+      {"UTF-8 with byte order mark", "pw", "\xef\xbb\xbf中文密码\r\n"},
+      {"code page 936", "pw", "\xd6\xd0\xce\xc4\xc3\xdc\xc2\xeb\r\n"},
+      {"code page 936 without line end", "pw", "\xd6\xd0\xce\xc4\xc3\xdc\xc2\xeb"},
+      {"code page 936 on standard input", "-", "\xd6\xd0\xce\xc4\xc3\xdc\xc2\xeb\n"},
+      {"UTF-8 with byte order mark on standard input", "-", "\xef\xbb\xbf中文密码\n"},
+  };
+  CliFolder folder;
+  folder.Write("report.txt", Content(2000, 10));
+  folder.Write("gbkpw", "\xd6\xd0\xce\xc4\xc3\xdc\xc2\xeb\n");
+  ASSERT_EQ(folder.Run("encrypt -q -p gbkpw report.txt expected.enc").exitCode, 0);
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.name);
+    const bool fromStandardInput = std::string_view(form.option) == "-";
+    if (!fromStandardInput) folder.Write("pw", form.bytes);
+    const CliRun run = folder.Run(std::string("encrypt -f -q -p ") + form.option + " report.txt out.enc",
+                                  fromStandardInput ? form.bytes : "");
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(folder.Read("out.enc"), folder.Read("expected.enc"));
+    EXPECT_EQ(folder.Run(std::string("verify -p ") + form.option + " expected.enc",
+                         fromStandardInput ? form.bytes : "")
+                  .exitCode,
+              0);
+  }
+}
+
+// 32 KiB is the most a window's password box holds; a byte more is refused
+// from a file and from standard input alike.
+TEST(CliFilesTest, PasswordOfThirtyTwoKibibytesIsTheLongestTaken) {
+  const std::string longest(32 * 1024, 'k');
+  CliFolder folder;
+  folder.Write("report.txt", Content(500, 11));
+  folder.Write("pw", longest + "\r\n");
+  ASSERT_EQ(folder.Run("encrypt -q -p pw report.txt report.enc").exitCode, 0);
+  EXPECT_EQ(folder.Run("verify -p - report.enc", longest).exitCode, 0);
+
+  const FolderSnapshot before = folder.Snapshot();
+  const CliRun tooLong = folder.Run("decrypt -p - report.enc back.txt", longest + "k\n");
+  EXPECT_EQ(tooLong.exitCode, 1);
+  EXPECT_EQ(tooLong.standardError, "密码太长！\n");
+  EXPECT_EQ(folder.Snapshot(), before);
+}
+
 TEST(CliFilesTest, HelpAndVersionGoToStandardOutput) {
   CliFolder folder;
   const CliRun help = folder.Run("--help");

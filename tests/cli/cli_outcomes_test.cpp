@@ -45,9 +45,14 @@ constexpr OutcomeCase kOutcomes[] = {
     {"EmptyPasswordFile", "encrypt -p emptypw plain.txt out.enc", 1, "请输入密码！"},
     {"PasswordFileWithOnlyALineEnd", "decrypt -p crlfpw secret.enc out.txt", 1, "请输入密码！"},
     {"MissingPasswordFile", "encrypt -p nopw plain.txt out.enc", 1, "读取密码文件失败！"},
-    {"InvalidUtf8Password", "encrypt -p badpw plain.txt out.enc", 1, "密码含有无法使用的字符！"},
+    {"PasswordFileWithOnlyAByteOrderMark", "encrypt -p bompw plain.txt out.enc", 1, "请输入密码！"},
     {"PasswordOutsideCodePage936", "encrypt -p emojipw plain.txt out.enc", 1, "密码含有无法使用的字符！"},
-    {"DecryptWithInvalidUtf8Password", "decrypt -p badpw secret.enc out.txt", 1, "密码含有无法使用的字符！"},
+    {"DecryptWithPasswordOutsideCodePage936", "decrypt -p emojipw secret.enc out.txt", 1, "密码含有无法使用的字符！"},
+    {"PasswordLongerThan32KiB", "encrypt -p longpw plain.txt out.enc", 1, "密码太长！"},
+    {"DecryptWithPasswordLongerThan32KiB", "decrypt -p longpw secret.enc out.txt", 1, "密码太长！"},
+    {"PasswordFileWithoutLineEndOfEndlessZeros", "encrypt -p /dev/zero plain.txt out.enc", 1, "密码太长！"},
+    {"PasswordHoldingAZeroByte", "encrypt -p nulpw plain.txt out.enc", 1, "密码不能含有零字节！"},
+    {"VerifyWithPasswordHoldingAZeroByte", "verify -p nulpw secret.enc", 1, "密码不能含有零字节！"},
     {"EncryptIntoMissingFolder", "encrypt -p pw plain.txt nofolder/out.enc", 6, "创建加密文件失败！"},
     {"DecryptIntoMissingFolder", "decrypt -p pw secret.enc nofolder/out.txt", 6, "写入解密文件失败！"},
     {"EncryptOverAFolder", "encrypt -f -p pw plain.txt folder", 6, "写入加密文件失败！"},
@@ -71,7 +76,9 @@ class CliOutcomeTest : public ::testing::TestWithParam<OutcomeCase> {
     folder.Write("wrongpw", "Secret\n");
     folder.Write("emptypw", "");
     folder.Write("crlfpw", "\r\n");
-    folder.Write("badpw", "\xff\xfesecret\n");
+    folder.Write("bompw", "\xef\xbb\xbf\r\n");
+    folder.Write("longpw", std::string(32 * 1024 + 1, 'x') + "\n");
+    folder.Write("nulpw", std::string("sec\0ret\n", 8));
     folder.Write("emojipw", "\xf0\x9f\x98\x80\n");
     folder.Write("short.bin", "\x31\x43\x32");
     folder.Write("taken.enc", "already here");

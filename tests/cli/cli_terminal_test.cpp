@@ -2,10 +2,13 @@
 // new encrypted file) and the progress bar, shown only on a terminal.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <string>
 
 #include "cli/cli_folder.h"
 #include "cli/cli_process.h"
+#include "cli/terminal_session.h"
 
 namespace zorvanel {
 namespace {
@@ -14,6 +17,8 @@ using testing::CliFolder;
 using testing::RunCliOnTerminal;
 using testing::SplitAtSpaces;
 using testing::TerminalRun;
+using testing::TerminalSession;
+using namespace std::string_view_literals;
 
 bool Shows(const std::string& screen, std::string_view text) { return screen.find(text) != std::string::npos; }
 
@@ -69,6 +74,90 @@ TEST(CliTerminalTest, EmptyPasswordIsRefusedWithoutAskingForConfirmation) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_FALSE(Shows(run.screen, "确认：")) << run.screen;
   EXPECT_TRUE(Shows(run.screen, "请输入密码！")) << run.screen;
+}
+
+// However the prompt ends, the shell gets its terminal back with echo on,
+// and nothing is written.
+struct PromptEnding {
+  const char* name;
+  const char* typedFirst;  // typed at the first prompt before the ending, if any ("" for nothing)
+  std::string_view keys;   // the keys that end it, or empty for a signal from outside
+  int signalNumber;        // sent from outside when keys is empty
+  int exitCode;            // as a shell reports it: 128 + n for signal n
+  const char* message;     // nullptr: no message expected
+};
+
+constexpr PromptEnding kPromptEndings[] = {
+    {"CtrlC", "", "\x03"sv, 0, 128 + SIGINT, nullptr},
+    {"CtrlBackslashQuits", "", "\x1c"sv, 0, 128 + SIGQUIT, nullptr},
+    {"Terminated", "", {}, SIGTERM, 128 + SIGTERM, nullptr},
+    {"HungUp", "", {}, SIGHUP, 128 + SIGHUP, nullptr},
+    {"AlarmWithoutHandler", "", {}, SIGALRM, 128 + SIGALRM, nullptr},
+    {"CtrlD", "", "\x04"sv, 0, 1, "没有输入密码！"},
+    {"CtrlDAfterSomeLetters", "", "sec\x04\x04"sv, 0, 1, "没有输入密码！"},
+    {"CtrlDAtConfirmation", "secret\n", "\x04"sv, 0, 1, "没有输入密码！"},
+    {"QuitAtConfirmation", "secret\n", "\x1c"sv, 0, 128 + SIGQUIT, nullptr},
+    {"ZeroByteTyped", "", "sec\0ret\n"sv, 0, 1, "密码不能含有零字节！"},
+};
+
+class CliPromptEndingTest : public ::testing::TestWithParam<PromptEnding> {};
+
+TEST_P(CliPromptEndingTest, LeavesEchoOnAndWritesNothing) {
+  const PromptEnding& ending = GetParam();
+  CliFolder folder;
+  folder.Write("report.txt", "the content");
+  const testing::FolderSnapshot before = folder.Snapshot();
+  TerminalSession session(SplitAtSpaces("encrypt report.txt report.enc"), folder.path());
+
+  ASSERT_TRUE(session.WaitForScreen("密码：")) << session.screen();
+  EXPECT_FALSE(session.EchoIsOn());
+  if (std::string_view(ending.typedFirst).size() > 0) {
+    session.Type(ending.typedFirst);
+    ASSERT_TRUE(session.WaitForScreen("确认：")) << session.screen();
+  }
+  if (!ending.keys.empty()) {
+    session.Type(ending.keys);
+  } else {
+    session.Signal(ending.signalNumber);
+  }
+  const int exitCode = session.Finish();
+
+  EXPECT_EQ(exitCode, ending.exitCode) << session.screen();
+  EXPECT_TRUE(session.EchoIsOn());
+  if (ending.message != nullptr) {
+    EXPECT_TRUE(Shows(session.screen(), ending.message)) << session.screen();
+  }
+  EXPECT_FALSE(Shows(session.screen(), "secret")) << session.screen();
+  EXPECT_EQ(folder.Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, CliPromptEndingTest, ::testing::ValuesIn(kPromptEndings),
+                         [](const ::testing::TestParamInfo<PromptEnding>& row) { return row.param.name; });
+
+// Ctrl-Z stops the tool with the terminal as it found it; resumed, it hides
+// the input again, asks again and goes on.
+TEST(CliTerminalTest, SuspendedAtThePromptTheShellGetsEchoAndResumedItAsksAgain) {
+  CliFolder folder;
+  folder.Write("report.txt", "the content");
+  folder.Write("pw", "open sesame\n");
+  TerminalSession session(SplitAtSpaces("encrypt report.txt report.enc"), folder.path());
+  ASSERT_TRUE(session.WaitForScreen("密码：")) << session.screen();
+
+  session.Type("\x1a");
+  ASSERT_TRUE(session.WaitUntilStopped());
+  EXPECT_TRUE(session.EchoIsOn());
+
+  session.Signal(SIGCONT);
+  ASSERT_TRUE(session.WaitForScreen("密码：", 2)) << session.screen();
+  EXPECT_FALSE(session.EchoIsOn());
+  session.Type("open sesame\n");
+  ASSERT_TRUE(session.WaitForScreen("确认：")) << session.screen();
+  session.Type("open sesame\n");
+
+  EXPECT_EQ(session.Finish(), 0) << session.screen();
+  EXPECT_TRUE(session.EchoIsOn());
+  EXPECT_FALSE(Shows(session.screen(), "sesame")) << session.screen();
+  EXPECT_EQ(folder.Run("verify -p pw report.enc").exitCode, 0);
 }
 
 TEST(CliTerminalTest, ProgressBarShowsOnATerminalUnlessQuiet) {

@@ -1,6 +1,7 @@
 // The window as a user meets it: its controls and places, the path taken from
 // the command line and from drops, the small controls, Esc.
 #include <QCheckBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
@@ -178,6 +179,35 @@ TEST_F(MainWindowTest, EscAloneClosesTheWindowFromAnyControl) {
   }
 }
 
+// `zorvanel notes.txt` typed in a shell names the shell's notes.txt, although
+// start-up then moves the process to the program's folder.
+TEST(ProgramTest, ARelativePathIsTakenAgainstTheFolderTheProgramWasStartedFrom) {
+  const TempFolder configuration;
+  const TempFolder startFolder;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Utf8(configuration.path().string()));
+  qt::SettingsUserStore store;
+  const QString currentBefore = QDir::currentPath();
+  QString pathAtStart;
+  QString currentWhileRunning;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* window = qobject_cast<MainWindow*>(widget);
+      if (window == nullptr || !window->isVisible()) continue;
+      pathAtStart = window->PathText();
+      currentWhileRunning = QDir::currentPath();
+      window->close();
+    }
+  });
+  const QObject guard;
+  QTimer::singleShot(20000, &guard, [] { QCoreApplication::exit(1); });
+
+  EXPECT_EQ(qt::RunProgram(store, {"资料/notes.txt"}, startFolder.path().string()), 0);
+  QDir::setCurrent(currentBefore);
+
+  EXPECT_EQ(pathAtStart, Utf8(startFolder.File("资料/notes.txt")));
+  EXPECT_EQ(currentWhileRunning, QCoreApplication::applicationDirPath());
+}
+
 TEST(ProgramTest, EscEndsTheProgramWithExitCodeZero) {
   const TempFolder configuration;
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Utf8(configuration.path().string()));
@@ -274,6 +304,35 @@ TEST(AboutText, KeepsItsLinesAndBreaks) {
   }
 }
 
+// The browse dialog opens where the source is, never in the program's folder.
+TEST_F(MainWindowTest, BrowseOpensInTheSourcesFolderOrAtHome) {
+  StartWindow();
+  WriteBytes(folder_.File("源.txt"), {1});
+  const struct {
+    const char* label;
+    QString pathBox;
+    QString folder;
+  } cases[] = {
+      {"an existing file", Utf8(folder_.File("源.txt")), Utf8(folder_.path().string())},
+      {"a file not yet there, in an existing folder", Utf8(folder_.File("new.txt")), Utf8(folder_.path().string())},
+      {"a missing folder", Utf8(folder_.File("missing/a.txt")), QDir::homePath()},
+      {"a relative name", QStringLiteral("a.txt"), QDir::homePath()},
+      {"nothing", QString(), QDir::homePath()},
+  };
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.label);
+    PathBox().setText(item.pathBox);
+    QString opened;
+    AnswerModal([&] { Button("browseButton").click(); },
+                [&](QWidget& modal) {
+                  auto& dialog = dynamic_cast<QFileDialog&>(modal);
+                  opened = dialog.directory().absolutePath();
+                  dialog.reject();
+                });
+    EXPECT_EQ(opened, QDir(item.folder).absolutePath());
+  }
+}
+
 TEST_F(MainWindowTest, BrowseFillsThePathBoxAndRemembersTheChoice) {
   StartWindow();
   const std::string chosen = folder_.File("选中.txt");
@@ -282,7 +341,8 @@ TEST_F(MainWindowTest, BrowseFillsThePathBoxAndRemembersTheChoice) {
               [&](QWidget& modal) {
                 auto& dialog = dynamic_cast<QFileDialog&>(modal);
                 EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
-                EXPECT_EQ(dialog.directory().absolutePath(), QCoreApplication::applicationDirPath());
+                // The path box holds its hint, no file: the dialog opens at home.
+                EXPECT_EQ(dialog.directory().absolutePath(), QDir::homePath());
                 dialog.selectFile(Utf8(chosen));
                 static_cast<QDialog&>(dialog).accept();
               });

@@ -1,8 +1,12 @@
 // The remember button against a real settings file: remember, restore at the
 // next start, forget; the stored text is the cipher text of the password's
 // code page 936 bytes, as on the other desktop.
+#include <sys/stat.h>
+
 #include <QSettings>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 
 #include "password/password_cipher.h"
 #include "platform/text_codec.h"
@@ -71,6 +75,63 @@ TEST_F(RememberedPasswordTest, AHandWrittenCipherTextIsDeciphered) {
   StartWindow();
   EXPECT_EQ(PasswordBox().text(), QStringLiteral("口令"));
   EXPECT_EQ(ConfirmationBox().text(), QStringLiteral("口令"));
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+  return status.st_mode & 07777;
+}
+
+// Sets the process's umask for the life of a test step and puts the old one back.
+class Umask {
+ public:
+  explicit Umask(mode_t mask) : previous_(::umask(mask)) {}
+  ~Umask() { ::umask(previous_); }
+  Umask(const Umask&) = delete;
+  Umask& operator=(const Umask&) = delete;
+
+ private:
+  mode_t previous_;
+};
+
+// The stored value deciphers with a key anyone can read, so the file must be
+// the user's alone from its first byte on, whatever the umask says.
+TEST_F(RememberedPasswordTest, TheStoreIsTheUsersAloneEvenUnderAPermissiveUmask) {
+  const Umask permissive(0);
+  StartWindow();
+  PasswordBox().setText(QStringLiteral("口令"));
+  QTest::mouseClick(&Button("rememberButton"), Qt::LeftButton);
+
+  EXPECT_EQ(ModeOf(configuration_.File("zorvanel/zorvanel.conf")), 0600u);
+  EXPECT_EQ(ModeOf(configuration_.File("zorvanel")), 0700u);
+  QTest::mouseClick(&Button("rememberButton"), Qt::LeftButton);  // forget
+  QTest::mouseClick(&Button("rememberButton"), Qt::LeftButton);  // remember again
+  EXPECT_EQ(ModeOf(configuration_.File("zorvanel/zorvanel.conf")), 0600u);
+  StartWindow();
+  EXPECT_EQ(PasswordBox().text(), QStringLiteral("口令"));
+}
+
+// A store left readable by an earlier build is made private at the next
+// start, before anything is remembered again.
+TEST_F(RememberedPasswordTest, AStoreFoundReadableByOthersIsMadePrivate) {
+  const std::string file = configuration_.File("zorvanel/zorvanel.conf");
+  const std::string folder = configuration_.File("zorvanel");
+  std::filesystem::create_directories(folder);
+  Settings().setValue(QStringLiteral("software/qoxtv/password"),
+                      QString::fromStdString(PasswordCipher::encrypt("secret", "4862")));
+  Settings().sync();
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+
+  StartWindow();
+  EXPECT_EQ(PasswordBox().text(), QStringLiteral("secret"));
+  EXPECT_EQ(ModeOf(file), 0600u);
+
+  QTest::mouseClick(&Button("rememberButton"), Qt::LeftButton);  // forget
+  QTest::mouseClick(&Button("rememberButton"), Qt::LeftButton);  // remember
+  EXPECT_EQ(ModeOf(file), 0600u);
+  EXPECT_EQ(ModeOf(folder), 0700u);
 }
 
 }  // namespace

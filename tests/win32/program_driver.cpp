@@ -188,7 +188,14 @@ std::optional<MessageBoxSeen> ProgramDriver::WaitForMessageBox() const {
   if (!WaitUntil([&] { return (box = FindDialog(process_.dwProcessId, DialogKind::Message)) != nullptr; })) {
     return std::nullopt;
   }
-  // Let the box paint itself before its icon is looked at.
+  // The icon is read off the screen, so the box must have painted first. The
+  // first box of a fresh Wine session can take long to do that, and a box not
+  // yet painted looks like one without an icon. A message sent to it returns
+  // once its thread runs the box's message loop; then it is made to paint
+  // itself and its controls at once.
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutA(box, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
+  RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   WaitUntil([&] { return JudgeIcon(box) != BoxIcon::Other; }, std::chrono::seconds(2));
   return MessageBoxSeen{box, WindowText(box), WindowText(GetDlgItem(box, kMessageText)), JudgeIcon(box)};
 }

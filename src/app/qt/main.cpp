@@ -1,7 +1,7 @@
-// zorvanel: the Linux desktop program. Starts in the program's folder, shows
-// the one window and runs until it is closed.
+// zorvanel: the Linux desktop program. Takes relative command-line paths
+// against the folder it was started from, moves to the program's folder,
+// shows the one window and runs until it is closed.
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "run_window.h"
 #include "settings_user_store.h"
+#include "start_folder.h"
 
 namespace {
 
@@ -25,11 +26,11 @@ QIcon ProgramIcon() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First of all, before anything could move the process elsewhere.
+  const std::string startFolder = zorvanel::qt::CurrentFolder();
   QApplication application(argc, argv);
   QApplication::setWindowIcon(ProgramIcon());
-  // A relative path from the command line names a file beside the program.
-  QDir::setCurrent(QCoreApplication::applicationDirPath());
 
   zorvanel::qt::SettingsUserStore store;
-  return zorvanel::qt::RunWindow(store, std::vector<std::string>(argv + 1, argv + argc));
+  return zorvanel::qt::RunProgram(store, std::vector<std::string>(argv + 1, argv + argc), startFolder);
 }

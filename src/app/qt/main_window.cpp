@@ -3,8 +3,10 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -63,6 +65,15 @@ QLineEdit* NewPasswordBox(QWidget* parent) {
   // Masked characters show as "*", as on the other desktop.
   box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
   return box;
+}
+
+// Where the browse dialog opens: the folder of the file named in the path
+// box when that is an absolute path in an existing folder, otherwise the
+// user's home folder (never the program's own folder, which start-up made current).
+QString BrowseFolder(const QString& pathText) {
+  const QFileInfo source(pathText);
+  if (!pathText.isEmpty() && source.isAbsolute() && source.absoluteDir().exists()) return source.absolutePath();
+  return QDir::homePath();
 }
 
 }  // namespace
@@ -209,7 +220,7 @@ void MainWindow::OpenJobSaveDialog(const FileDialogSettings& settings,
 }
 
 void MainWindow::Browse() {
-  browseSettings_.initialFolder = ToUtf8(QCoreApplication::applicationDirPath());
+  browseSettings_.initialFolder = ToUtf8(BrowseFolder(PathText()));
   const std::unique_ptr<QFileDialog> dialog(NewFileDialog(browseSettings_, DialogKind::Open, this));
   const std::optional<std::string> path = ChosenPath(*dialog, dialog->exec());
   if (!path) return;

@@ -1,11 +1,13 @@
 #include "run_window.h"
 
 #include <QApplication>
+#include <QDir>
 #include <cstdio>
 #include <cstdlib>
 
 #include "main_window.h"
 #include "platform/unfinished_files.h"
+#include "start_folder.h"
 
 namespace zorvanel::qt {
 
@@ -25,6 +27,12 @@ int RunWindow(UserStore& store, const std::vector<std::string>& arguments) {
     std::_Exit(exitCode);
   }
   return exitCode;
+}
+
+int RunProgram(UserStore& store, const std::vector<std::string>& arguments, const std::string& startFolder) {
+  const std::vector<std::string> absolute = AgainstStartFolder(arguments, startFolder);
+  QDir::setCurrent(QCoreApplication::applicationDirPath());
+  return RunWindow(store, absolute);
 }
 
 }  // namespace zorvanel::qt

@@ -54,8 +54,8 @@ bool IsTerminal(StandardStream stream) {
          GetConsoleMode(handle, &mode) != 0;
 }
 
-std::optional<std::string> ReadHiddenLine(std::string_view prompt) {
-  if (!IsTerminal(StandardStream::Input)) return std::nullopt;
+HiddenLine ReadHiddenLine(std::string_view prompt, std::size_t maxBytes) {
+  if (!IsTerminal(StandardStream::Input)) return {HiddenLineStatus::NoTerminal, {}};
   const HANDLE input = StandardHandle(StandardStream::Input);
   std::string line;
   {
@@ -66,23 +66,35 @@ std::optional<std::string> ReadHiddenLine(std::string_view prompt) {
     std::fflush(stderr);
     char byte = 0;
     bool ended = false;
+    // Room for the CR that the console sends before the LF.
     while (!ended && ReadByte(input, byte)) {
-      if (byte == '\n') ended = true;
-      else line += byte;
+      if (byte == '\n') {
+        ended = true;
+      } else if (line.size() == maxBytes + 1) {
+        FlushConsoleInputBuffer(input);
+        std::fputs("\n", stderr);
+        return {HiddenLineStatus::TooLong, {}};
+      } else {
+        line += byte;
+      }
     }
-    if (!ended) return std::nullopt;
+    if (!ended) {
+      std::fputs("\n", stderr);
+      return {HiddenLineStatus::Ended, {}};
+    }
   }
   // The console sends CR LF for Enter; the CR is no part of the password.
   if (!line.empty() && line.back() == '\r') line.pop_back();
   std::fputs("\n", stderr);
-  return line;
+  if (line.size() > maxBytes) return {HiddenLineStatus::TooLong, {}};
+  return {HiddenLineStatus::Read, line};
 }
 
-std::optional<std::string> ReadStandardInputLine() {
+std::optional<std::string> ReadStandardInputLine(std::size_t maxBytes) {
   const HANDLE input = StandardHandle(StandardStream::Input);
   std::string line;
   char byte = 0;
-  for (;;) {
+  while (line.size() < maxBytes) {
     DWORD count = 0;
     if (ReadFile(input, &byte, 1, &count, nullptr) == 0) {
       // A pipe whose writer has gone reports its end as an error.
@@ -93,6 +105,7 @@ std::optional<std::string> ReadStandardInputLine() {
     line += byte;
     if (byte == '\n') return line;
   }
+  return line;
 }
 
 }  // namespace zorvanel

@@ -1,0 +1,57 @@
+// The bytes a password file's line stands for, which must be the same on
+// Linux and on Windows (this test runs on both, under Wine for the latter).
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "cli/password_file_text.h"
+
+namespace zorvanel {
+namespace {
+
+constexpr std::string_view kGbk = "\xd6\xd0\xce\xc4\xc3\xdc\xc2\xeb";  // 中文密码 in code page 936
+constexpr std::string_view kUtf8 = "\xe4\xb8\xad\xe6\x96\x87\xe5\xaf\x86\xe7\xa0\x81";  // 中文密码 in UTF-8
+
+struct FileLineCase {
+  const char* name;
+  std::string line;
+  std::optional<std::string> bytes;  // nothing: refused
+};
+
+TEST(PasswordFileTextTest, EveryFormOfALineGivesItsCodePage936Bytes) {
+  const FileLineCase cases[] = {
+      {"ASCII", "secret", "secret"},
+      {"UTF-8", std::string(kUtf8), std::string(kGbk)},
+      {"UTF-8 with byte order mark", "\xef\xbb\xbf" + std::string(kUtf8), std::string(kGbk)},
+      {"only a byte order mark", "\xef\xbb\xbf", ""},
+      {"code page 936", std::string(kGbk), std::string(kGbk)},
+      {"code page 936 after a byte order mark", "\xef\xbb\xbf" + std::string(kGbk), std::string(kGbk)},
+      {"bytes that are neither", "\xff\xfe" "abc", "\xff\xfe" "abc"},
+      {"UTF-8 outside code page 936", "\xf0\x9f\x98\x80", std::nullopt},
+      {"overlong UTF-8 slash, so not UTF-8", "\xc0\xaf", "\xc0\xaf"},
+      {"UTF-8 surrogate, so not UTF-8", "\xed\xa0\x80", "\xed\xa0\x80"},
+      {"UTF-8 cut in a character, so not UTF-8", "\xe4\xb8", "\xe4\xb8"},
+  };
+  for (const FileLineCase& item : cases) {
+    SCOPED_TRACE(item.name);
+    EXPECT_EQ(PasswordFileBytes(item.line), item.bytes);
+  }
+}
+
+TEST(PasswordFileTextTest, Utf8IsCheckedForShortestFormsAndRange) {
+  EXPECT_TRUE(IsValidUtf8(""));
+  EXPECT_TRUE(IsValidUtf8("\x7f"));
+  EXPECT_TRUE(IsValidUtf8("\xc2\x80"));
+  EXPECT_TRUE(IsValidUtf8("\xef\xbf\xbf"));
+  EXPECT_TRUE(IsValidUtf8("\xf4\x8f\xbf\xbf"));  // U+10FFFF
+  EXPECT_FALSE(IsValidUtf8("\x80"));
+  EXPECT_FALSE(IsValidUtf8("\xc1\xbf"));          // overlong
+  EXPECT_FALSE(IsValidUtf8("\xe0\x9f\xbf"));      // overlong
+  EXPECT_FALSE(IsValidUtf8("\xf0\x8f\xbf\xbf"));  // overlong
+  EXPECT_FALSE(IsValidUtf8("\xf4\x90\x80\x80"));  // past U+10FFFF
+  EXPECT_FALSE(IsValidUtf8("\xe4\xb8\x41"));      // continuation missing
+}
+
+}  // namespace
+}  // namespace zorvanel
