@@ -50,7 +50,7 @@ constexpr OutcomeCase kOutcomes[] = {
     {"DecryptWithPasswordOutsideCodePage936", "decrypt -p emojipw secret.enc out.txt", 1, "密码含有无法使用的字符！"},
     {"PasswordLongerThan32KiB", "encrypt -p longpw plain.txt out.enc", 1, "密码太长！"},
     {"DecryptWithPasswordLongerThan32KiB", "decrypt -p longpw secret.enc out.txt", 1, "密码太长！"},
-    {"PasswordFileWithoutLineEndOfEndlessZeros", "encrypt -p /dev/zero plain.txt out.enc", 1, "密码太长！"},
+    {"EndlessZerosAsPasswordFile", "encrypt -p /dev/zero plain.txt out.enc", 1, "密码太长！"},
     {"PasswordHoldingAZeroByte", "encrypt -p nulpw plain.txt out.enc", 1, "密码不能含有零字节！"},
     {"VerifyWithPasswordHoldingAZeroByte", "verify -p nulpw secret.enc", 1, "密码不能含有零字节！"},
     {"EncryptIntoMissingFolder", "encrypt -p pw plain.txt nofolder/out.enc", 6, "创建加密文件失败！"},

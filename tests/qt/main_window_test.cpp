@@ -343,7 +343,11 @@ TEST_F(MainWindowTest, BrowseFillsThePathBoxAndRemembersTheChoice) {
                 EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
                 // The path box holds its hint, no file: the dialog opens at home.
                 EXPECT_EQ(dialog.directory().absolutePath(), QDir::homePath());
-                dialog.selectFile(Utf8(chosen));
+                // Typed into the name field, as a user would: selectFile leaves
+                // the field alone once it has the focus, which depends on timing.
+                auto* nameField = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(nameField, nullptr);
+                nameField->setText(Utf8(chosen));
                 static_cast<QDialog&>(dialog).accept();
               });
   EXPECT_EQ(PathBox().text(), Utf8(chosen));
