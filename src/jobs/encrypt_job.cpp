@@ -81,7 +81,8 @@ class EncryptRun {
 
   EncryptOutcome writeEncryptedFile(const CheckedInput& input, const std::string& target) {
     CaptionOnStart caption(*this);
-    const EncryptOutcome outcome = EncryptFileTo(files_, input.path, target, input.passwordBytes, &caption);
+    const EncryptOutcome outcome =
+        EncryptFileTo(files_, input.path, target, input.passwordBytes, &caption, PolicyAfterSaveDialog(files_, target));
     if (caption.shown) window_.SetCaption(text(Text::ProductCaption));
     return outcome;
   }

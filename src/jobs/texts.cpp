@@ -13,7 +13,7 @@ struct Encodings {
 
 // Indexed by Text; the code page 936 bytes are spelled out so the source
 // encoding of this file can never change them.
-constexpr std::array<Encodings, 32> kTexts{{
+constexpr std::array<Encodings, 33> kTexts{{
     {"请输入密码！", "\xc7\xeb\xca\xe4\xc8\xeb\xc3\xdc\xc2\xeb\xa3\xa1"},  // EnterPassword
     {"对不起，两次密码不一致！", "\xb6\xd4\xb2\xbb\xc6\xf0\xa3\xac\xc1\xbd\xb4\xce\xc3\xdc\xc2\xeb\xb2\xbb\xd2\xbb\xd6\xc2\xa3\xa1"},  // PasswordsDiffer
     {"指定文件不存在！", "\xd6\xb8\xb6\xa8\xce\xc4\xbc\xfe\xb2\xbb\xb4\xe6\xd4\xda\xa3\xa1"},  // FileMissing
@@ -46,6 +46,7 @@ constexpr std::array<Encodings, 32> kTexts{{
     {"读取密码文件失败！", "\xb6\xc1\xc8\xa1\xc3\xdc\xc2\xeb\xce\xc4\xbc\xfe\xca\xa7\xb0\xdc\xa3\xa1"},  // PasswordFileUnreadable
     {"密码：", "\xc3\xdc\xc2\xeb\xa3\xba"},  // PasswordLabel
     {"确认：", "\xc8\xb7\xc8\xcf\xa3\xba"},  // ConfirmLabel
+    {"目标不是普通文件！", "\xc4\xbf\xb1\xea\xb2\xbb\xca\xc7\xc6\xd5\xcd\xa8\xce\xc4\xbc\xfe\xa3\xa1"},  // TargetNotRegular
 }};
 
 }  // namespace

@@ -42,6 +42,7 @@ enum class Text {
   PasswordFileUnreadable,
   PasswordLabel,
   ConfirmLabel,
+  TargetNotRegular,
 };
 
 // The text in the given encoding, byte for byte.
