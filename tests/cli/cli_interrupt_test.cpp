@@ -41,16 +41,18 @@ void MakeSparseFile(const std::string& path, off_t size) {
 
 // True once the child holds an output file in folder that has taken its first
 // bytes. The output may have no name while it is written, so the child's open
-// files are looked at, not the folder: a regular file on the folder's device
-// that is none of the files that were there before.
+// files are looked at, not the folder: a regular file in the folder (an
+// unnamed one shows as "FOLDER/#INODE (deleted)") that is none of the files
+// that were there before.
 bool OutputHasBytes(pid_t child, const TempFolder& folder, const std::vector<std::string>& before) {
-  struct stat folderStatus {};
-  if (::stat(folder.path().c_str(), &folderStatus) != 0) return false;
+  const std::string inFolder = folder.path().string() + "/";
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(child) + "/fd", error)) {
+    std::error_code unreadable;
+    const std::string opened = std::filesystem::read_symlink(entry.path(), unreadable).string();
+    if (unreadable || opened.rfind(inFolder, 0) != 0) continue;
     struct stat status {};
-    if (::stat(entry.path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
-    if (status.st_dev != folderStatus.st_dev || status.st_size == 0) continue;
+    if (::stat(entry.path().c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size == 0) continue;
     bool known = false;
     for (const std::string& name : before) {
       struct stat existing {};
@@ -99,9 +101,9 @@ class CliInterruptTest : public ::testing::Test {
     sources_ = new TempFolder;
     MakeSparseFile(sources_->File("source.bin"), kSourceSize);
     testing::WriteBytes(sources_->File("pw"), {'p', 'w', '\n'});
-    ASSERT_EQ(EncryptFileTo(SystemFiles(), sources_->File("source.bin"), sources_->File("source.enc"), kPassword,
-                            nullptr),
-              EncryptOutcome::Written);
+    const EncryptOutcome made =
+        EncryptFileTo(SystemFiles(), sources_->File("source.bin"), sources_->File("source.enc"), kPassword, nullptr);
+    ASSERT_EQ(static_cast<int>(made), static_cast<int>(EncryptOutcome::Written)) << "the encrypted source";
   }
   static void TearDownTestSuite() {
     delete sources_;
