@@ -30,7 +30,7 @@ enum class EncryptOutcome {
   SourceUnreadable,   // exists but cannot be opened or read
   TooLarge,           // 2^31 bytes or more
   TargetIsSource,
-  TargetNotCreated,   // the target (or its temporary file) cannot be created
+  TargetNotCreated,   // the output cannot be staged there (missing folder, a name too long, ...)
   TargetWriteFailed,  // a write, close or rename failed (disk full, ...)
   TargetExists,       // and the policy was CreateOnly
   TargetNotRegular,   // a folder, device, pipe... is never replaced
