@@ -61,7 +61,17 @@ class Session {
     if (target_ == request_.source || files_.SameFile(request_.source, target_)) {
       return fail(ExitCode::BadInput, Text::TargetIsSource);
     }
+    // Not even -f replaces a folder, a device or a pipe with a file.
+    const PathKind kind = files_.Kind(target_);
+    if (kind == PathKind::Folder || kind == PathKind::Other) return fail(ExitCode::BadInput, Text::TargetNotRegular);
     if (!request_.force && files_.Exists(target_)) return fail(ExitCode::BadInput, Text::TargetExists);
+    // A trial staging finds a missing or read-only folder and a name the file
+    // system cannot hold; the trial output vanishes unnamed.
+    if (!files_.Stage(target_)) {
+      const Verdict verdict = request_.command == CliCommand::Encrypt ? VerdictOf(EncryptOutcome::TargetNotCreated)
+                                                                      : VerdictOf(DecryptOutcome::TargetNotCreated);
+      return fail(verdict.exitCode, *verdict.failure);
+    }
     return std::nullopt;
   }
 
@@ -107,9 +117,16 @@ class Session {
     return verdict.exitCode;
   }
 
+  // Without -f a file that appears at the target while the job runs is left
+  // alone and the job fails, just as if it had been there from the start.
+  [[nodiscard]] TargetPolicy targetPolicy() const {
+    return request_.force ? TargetPolicy::MayReplace : TargetPolicy::CreateOnly;
+  }
+
   ExitCode encrypt(const std::string& password) {
     const std::unique_ptr<ProgressBar> bar = progressBar();
-    const EncryptOutcome outcome = EncryptFileTo(files_, request_.source, target_, password, bar.get());
+    const EncryptOutcome outcome =
+        EncryptFileTo(files_, request_.source, target_, password, bar.get(), targetPolicy());
     return finish(VerdictOf(outcome), bar.get(), EncryptedSuccessMessage(target_, conventions_.charset));
   }
 
@@ -117,7 +134,8 @@ class Session {
   ExitCode decrypt(const std::string& password) {
     const std::unique_ptr<ProgressBar> bar = progressBar();
     const DecryptOutcome outcome =
-        DecryptFileTo(files_, request_.source, target_, password, /*allowTargetIsSource=*/false, bar.get());
+        DecryptFileTo(files_, request_.source, target_, password, /*allowTargetIsSource=*/false, bar.get(),
+                      targetPolicy());
     const std::string successMessage = writes() ? DecryptedSuccessMessage(target_, conventions_.charset) : "";
     return finish(VerdictOf(outcome), bar.get(), successMessage);
   }

@@ -11,7 +11,9 @@ ExitCode ExitCodeOf(EncryptOutcome outcome) {
     case EncryptOutcome::SourceMissing:
     case EncryptOutcome::SourceUnreadable: return ExitCode::SourceProblem;
     case EncryptOutcome::TooLarge:
-    case EncryptOutcome::TargetIsSource: return ExitCode::BadInput;
+    case EncryptOutcome::TargetIsSource:
+    case EncryptOutcome::TargetExists:
+    case EncryptOutcome::TargetNotRegular: return ExitCode::BadInput;
     case EncryptOutcome::TargetNotCreated:
     case EncryptOutcome::TargetWriteFailed: return ExitCode::TargetProblem;
   }
@@ -25,7 +27,9 @@ ExitCode ExitCodeOf(DecryptOutcome outcome) {
     case DecryptOutcome::NotEncrypted: return ExitCode::NotEncrypted;
     case DecryptOutcome::WrongPassword: return ExitCode::WrongPassword;
     case DecryptOutcome::ContentTampered: return ExitCode::ContentTampered;
-    case DecryptOutcome::TargetIsSource: return ExitCode::BadInput;
+    case DecryptOutcome::TargetIsSource:
+    case DecryptOutcome::TargetExists:
+    case DecryptOutcome::TargetNotRegular: return ExitCode::BadInput;
     case DecryptOutcome::TargetNotCreated:
     case DecryptOutcome::TargetWriteFailed: return ExitCode::TargetProblem;
   }

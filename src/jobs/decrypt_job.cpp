@@ -16,11 +16,21 @@
 namespace zorvanel {
 namespace {
 
-bool WriteWholeFile(Files& files, const std::string& target, std::span<const std::uint8_t> bytes) {
+// The failure's message, or nothing.
+std::optional<Text> WriteWholeFile(Files& files, const std::string& target, std::span<const std::uint8_t> bytes,
+                                   TargetPolicy policy) {
+  const PathKind kind = files.Kind(target);
+  if (kind == PathKind::Folder || kind == PathKind::Other) return Text::TargetNotRegular;
   std::unique_ptr<StagedOutput> staged = StagedOutput::Create(files, target);
-  if (!staged) return false;
-  if (!bytes.empty() && !staged->file().Write(bytes)) return false;
-  return staged->Commit();
+  if (!staged) return Text::WriteDecryptedFailed;
+  if (!bytes.empty() && !staged->file().Write(bytes)) return Text::WriteDecryptedFailed;
+  switch (staged->Commit(policy == TargetPolicy::MayReplace)) {
+    case Publication::Published: return std::nullopt;
+    case Publication::TargetExists: return Text::TargetExists;
+    case Publication::TargetNotRegular: return Text::TargetNotRegular;
+    case Publication::Failed: return Text::WriteDecryptedFailed;
+  }
+  return Text::WriteDecryptedFailed;
 }
 
 class DecryptRun {
@@ -42,8 +52,9 @@ class DecryptRun {
       return;
     }
     const std::string target = dialog.fileName;
+    const TargetPolicy policy = PolicyAfterSaveDialog(files_, target);
     messages_.SetCaption(Text::DecryptingCaption);
-    const std::optional<Text> failure = write(target);
+    const std::optional<Text> failure = write(target, policy);
     messages_.SetCaption(Text::ProductCaption);
     if (failure) {
       messages_.ShowError(*failure);
@@ -79,14 +90,12 @@ class DecryptRun {
   }
 
   // Writes the verified content to target; the failure's message, or nothing.
-  std::optional<Text> write(const std::string& target) {
-    if (kept_.kept()) {
-      if (WriteWholeFile(files_, target, kept_.bytes())) return std::nullopt;
-      return Text::WriteDecryptedFailed;
-    }
+  std::optional<Text> write(const std::string& target, TargetPolicy policy) {
+    if (kept_.kept()) return WriteWholeFile(files_, target, kept_.bytes(), policy);
     // Too large to keep: read and checked again, straight into the target.
     // Replacing the encrypted file itself is safe: the rename comes last.
-    return FailureText(DecryptFileTo(files_, path_, target, passwordBytes_, /*allowTargetIsSource=*/true, nullptr));
+    return FailureText(DecryptFileTo(files_, path_, target, passwordBytes_, /*allowTargetIsSource=*/true, nullptr,
+                                     policy));
   }
 
   bool fail(Text message) {

@@ -67,7 +67,8 @@ class EncryptRun {
 
   EncryptOutcome writeEncryptedFile(const CheckedInput& input, const std::string& target) {
     CaptionWhileWorking caption(messages_, Text::EncryptingCaption);
-    const EncryptOutcome outcome = EncryptFileTo(files_, input.path, target, input.passwordBytes, &caption);
+    const EncryptOutcome outcome =
+        EncryptFileTo(files_, input.path, target, input.passwordBytes, &caption, PolicyAfterSaveDialog(files_, target));
     caption.Finished();
     return outcome;
   }

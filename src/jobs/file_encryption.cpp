@@ -24,7 +24,7 @@ EncryptOutcome ToEncryptOutcome(StreamResult result) {
 
 // Writes the whole payload into the staged file and closes it. The encrypted
 // file owns the handle and is gone when this returns, so the staged output can
-// rename or remove the temporary file.
+// name or discard the staged file.
 EncryptOutcome WritePayload(StagedOutput& staged, File& source, std::string_view password,
                             ProgressListener* progress) {
   std::unique_ptr<EncryptedFile> target = EncryptedFile::Adopt(staged.TakeFile(), password, kPayloadPlainPrefix);
@@ -37,7 +37,7 @@ EncryptOutcome WritePayload(StagedOutput& staged, File& source, std::string_view
 }
 
 // Receives the content into a staged output as it is read. A restart (the
-// content turned out empty) starts over with a fresh temporary file, since a
+// content turned out empty) starts over with a fresh staged file, since a
 // file cannot be shortened through the seam.
 class StagedSink : public ContentSink {
  public:
@@ -62,6 +62,37 @@ class StagedSink : public ContentSink {
   std::unique_ptr<StagedOutput>& staged_;
   bool writeFailed_ = false;
 };
+
+// What a target refuses before any work: one that is not a regular file,
+// and, unless replacing is allowed, anything at all.
+enum class TargetCheck { Usable, Exists, NotRegular };
+
+TargetCheck CheckTarget(Files& files, const std::string& target, TargetPolicy policy) {
+  const PathKind kind = files.Kind(target);
+  if (kind == PathKind::Folder || kind == PathKind::Other) return TargetCheck::NotRegular;
+  if (policy == TargetPolicy::CreateOnly && files.Exists(target)) return TargetCheck::Exists;
+  return TargetCheck::Usable;
+}
+
+EncryptOutcome ToEncryptOutcome(Publication publication) {
+  switch (publication) {
+    case Publication::Published: return EncryptOutcome::Written;
+    case Publication::TargetExists: return EncryptOutcome::TargetExists;
+    case Publication::TargetNotRegular: return EncryptOutcome::TargetNotRegular;
+    case Publication::Failed: return EncryptOutcome::TargetWriteFailed;
+  }
+  return EncryptOutcome::TargetWriteFailed;
+}
+
+DecryptOutcome ToDecryptOutcome(Publication publication) {
+  switch (publication) {
+    case Publication::Published: return DecryptOutcome::Written;
+    case Publication::TargetExists: return DecryptOutcome::TargetExists;
+    case Publication::TargetNotRegular: return DecryptOutcome::TargetNotRegular;
+    case Publication::Failed: return DecryptOutcome::TargetWriteFailed;
+  }
+  return DecryptOutcome::TargetWriteFailed;
+}
 
 DecryptOutcome ToDecryptOutcome(PayloadCheck check) {
   switch (check) {
@@ -97,10 +128,19 @@ CheckedSource OpenChecked(Files& files, const std::string& source, std::string_v
 
 }  // namespace
 
+TargetPolicy PolicyAfterSaveDialog(Files& files, const std::string& target) {
+  return files.Exists(target) ? TargetPolicy::MayReplace : TargetPolicy::CreateOnly;
+}
+
 EncryptOutcome EncryptFileTo(Files& files, const std::string& source, const std::string& target,
-                             std::string_view password, ProgressListener* progress) {
+                             std::string_view password, ProgressListener* progress, TargetPolicy policy) {
   if (files.Kind(source) != PathKind::RegularFile) return EncryptOutcome::SourceMissing;
   if (files.SameFile(source, target)) return EncryptOutcome::TargetIsSource;
+  switch (CheckTarget(files, target, policy)) {
+    case TargetCheck::Usable: break;
+    case TargetCheck::Exists: return EncryptOutcome::TargetExists;
+    case TargetCheck::NotRegular: return EncryptOutcome::TargetNotRegular;
+  }
   // Others may go on reading the source, but nobody may change it under us.
   std::unique_ptr<File> input = files.Open(source, Access::Read, Disposition::OpenExisting, Share::ReadOnly);
   if (!input) return EncryptOutcome::SourceUnreadable;
@@ -113,7 +153,7 @@ EncryptOutcome EncryptFileTo(Files& files, const std::string& source, const std:
   if (progress != nullptr) progress->Started();
   const EncryptOutcome written = WritePayload(*staged, *input, password, progress);
   if (written != EncryptOutcome::Written) return written;
-  return staged->Commit() ? EncryptOutcome::Written : EncryptOutcome::TargetWriteFailed;
+  return ToEncryptOutcome(staged->Commit(policy == TargetPolicy::MayReplace));
 }
 
 DecryptOutcome VerifyEncryptedFile(Files& files, const std::string& source, std::string_view password,
@@ -125,13 +165,19 @@ DecryptOutcome VerifyEncryptedFile(Files& files, const std::string& source, std:
 }
 
 DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std::string& target,
-                             std::string_view password, bool allowTargetIsSource, ProgressListener* progress) {
+                             std::string_view password, bool allowTargetIsSource, ProgressListener* progress,
+                             TargetPolicy policy) {
   if (target.empty()) {
     DiscardingSink discard;
     return VerifyEncryptedFile(files, source, password, discard, progress);
   }
   if (files.Kind(source) != PathKind::RegularFile) return DecryptOutcome::SourceUnopenable;
   if (!allowTargetIsSource && files.SameFile(source, target)) return DecryptOutcome::TargetIsSource;
+  switch (CheckTarget(files, target, policy)) {
+    case TargetCheck::Usable: break;
+    case TargetCheck::Exists: return DecryptOutcome::TargetExists;
+    case TargetCheck::NotRegular: return DecryptOutcome::TargetNotRegular;
+  }
   CheckedSource checked = OpenChecked(files, source, password);
   if (checked.outcome != DecryptOutcome::Written) return checked.outcome;
 
@@ -144,7 +190,7 @@ DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std:
   if (content != PayloadCheck::Good) return ToDecryptOutcome(content);
   // The source closes before the rename, which may replace the source itself.
   checked.file->Close();
-  return staged->Commit() ? DecryptOutcome::Written : DecryptOutcome::TargetWriteFailed;
+  return ToDecryptOutcome(staged->Commit(policy == TargetPolicy::MayReplace));
 }
 
 }  // namespace zorvanel

@@ -1,7 +1,8 @@
 // File encryption and decryption from one path to another, with no window:
 // the engine under the window jobs and zorvanel-cli. The output appears only
-// complete (staged beside the target, renamed at the end); on any failure
-// nothing is left behind and an existing target is unchanged.
+// complete (staged beside the target, named at the end); on any failure, and
+// however the process ends, nothing is left behind and an existing target is
+// unchanged.
 #pragma once
 
 #include <string>
@@ -13,20 +14,33 @@
 
 namespace zorvanel {
 
+// Whether the output may take the place of a file already at the target.
+// Either way a target that is not a regular file (a folder, a device, a
+// pipe) is refused before any work, and without MayReplace a file that
+// appears at the target while the job runs makes it fail, untouched.
+enum class TargetPolicy { CreateOnly, MayReplace };
+
+// The save dialog asks before an existing file is replaced, so a file there
+// when it closed may be replaced; a file that appears only later may not.
+[[nodiscard]] TargetPolicy PolicyAfterSaveDialog(Files& files, const std::string& target);
+
 enum class EncryptOutcome {
   Written,
   SourceMissing,      // no such file, or a folder / not a regular file
   SourceUnreadable,   // exists but cannot be opened or read
   TooLarge,           // 2^31 bytes or more
   TargetIsSource,
-  TargetNotCreated,   // the target (or its temporary file) cannot be created
+  TargetNotCreated,   // the output cannot be staged there (missing folder, a name too long, ...)
   TargetWriteFailed,  // a write, close or rename failed (disk full, ...)
+  TargetExists,       // and the policy was CreateOnly
+  TargetNotRegular,   // a folder, device, pipe... is never replaced
 };
 
 // password: the bytes to digest and key with; REQUIRES non-empty.
 [[nodiscard]] EncryptOutcome EncryptFileTo(Files& files, const std::string& source,
                                            const std::string& target, std::string_view password,
-                                           ProgressListener* progress);
+                                           ProgressListener* progress,
+                                           TargetPolicy policy = TargetPolicy::MayReplace);
 
 enum class DecryptOutcome {
   Written,            // or, when verifying only, verified
@@ -37,6 +51,8 @@ enum class DecryptOutcome {
   TargetIsSource,
   TargetNotCreated,
   TargetWriteFailed,
+  TargetExists,
+  TargetNotRegular,
 };
 
 // Checks marker, password and content digest, streaming the content into
@@ -52,6 +68,7 @@ enum class DecryptOutcome {
 // that want to refuse it pass false.
 [[nodiscard]] DecryptOutcome DecryptFileTo(Files& files, const std::string& source,
                                            const std::string& target, std::string_view password,
-                                           bool allowTargetIsSource, ProgressListener* progress);
+                                           bool allowTargetIsSource, ProgressListener* progress,
+                                           TargetPolicy policy = TargetPolicy::MayReplace);
 
 }  // namespace zorvanel

@@ -12,6 +12,8 @@ std::optional<Text> FailureText(EncryptOutcome outcome) {
     case EncryptOutcome::TargetIsSource: return Text::TargetIsSource;
     case EncryptOutcome::TargetNotCreated: return Text::CreateEncryptedFailed;
     case EncryptOutcome::TargetWriteFailed: return Text::WriteEncryptedFailed;
+    case EncryptOutcome::TargetExists: return Text::TargetExists;
+    case EncryptOutcome::TargetNotRegular: return Text::TargetNotRegular;
   }
   return Text::WriteEncryptedFailed;
 }
@@ -28,6 +30,8 @@ std::optional<Text> FailureText(DecryptOutcome outcome) {
     // to the user both are the same failed write.
     case DecryptOutcome::TargetNotCreated:
     case DecryptOutcome::TargetWriteFailed: return Text::WriteDecryptedFailed;
+    case DecryptOutcome::TargetExists: return Text::TargetExists;
+    case DecryptOutcome::TargetNotRegular: return Text::TargetNotRegular;
   }
   return Text::WriteDecryptedFailed;
 }

@@ -2,47 +2,51 @@
 
 #include <utility>
 
-#include "platform/unfinished_files.h"
-
 namespace zorvanel {
 
-std::unique_ptr<StagedOutput> StagedOutput::Create(Files& files, const std::string& target) {
-  std::string temporary;
-  std::unique_ptr<File> file = files.CreateTemporaryBeside(target, temporary);
-  if (!file) return nullptr;
-  return std::unique_ptr<StagedOutput>(new StagedOutput(files, target, std::move(temporary), std::move(file)));
-}
+// The staged file seen through a handle that another object owns. A failed
+// write through it is remembered, so the output is never named with a hole.
+class HandedOnFile final : public File {
+ public:
+  explicit HandedOnFile(StagedOutput& output) : output_(output), file_(output.staged_->content()) {}
 
-StagedOutput::StagedOutput(Files& files, std::string target, std::string temporary, std::unique_ptr<File> file)
-    : files_(files), target_(std::move(target)), temporary_(std::move(temporary)), file_(std::move(file)) {
-  // Until it is renamed or removed, an interruption of the process removes it.
-  TrackUnfinishedFile(temporary_);
-}
-
-StagedOutput::~StagedOutput() {
-  if (committed_) return;
-  // The handle goes first: an open file cannot be removed on every platform.
-  if (file_) (void)file_->Close();
-  file_.reset();
-  files_.Remove(temporary_);
-  ForgetUnfinishedFile(temporary_);
-}
-
-bool StagedOutput::Commit() {
-  if (committed_) return true;
-  // A close that fails may have lost buffered bytes: never rename such a file.
-  const bool closed = !file_ || file_->Close();
-  file_.reset();
-  if (!closed || !files_.Replace(temporary_, target_)) {
-    files_.Remove(temporary_);
-    ForgetUnfinishedFile(temporary_);
+  std::optional<std::size_t> Read(std::span<std::uint8_t> buffer) override {
+    return closed_ ? std::nullopt : file_.Read(buffer);
+  }
+  bool Write(std::span<const std::uint8_t> bytes) override {
+    if (closed_) return false;
+    if (file_.Write(bytes)) return true;
+    output_.writeFailed_ = true;
     return false;
   }
-  // Forgotten only after the rename: an interruption in between finds no
-  // file under the temporary name and removes nothing.
-  ForgetUnfinishedFile(temporary_);
-  committed_ = true;
-  return true;
+  bool Seek(std::int64_t offset, Origin origin) override { return !closed_ && file_.Seek(offset, origin); }
+  std::optional<std::int64_t> Position() const override { return closed_ ? std::nullopt : file_.Position(); }
+  std::optional<std::int64_t> Size() override { return closed_ ? std::nullopt : file_.Size(); }
+  bool Close() override {
+    if (closed_) return false;
+    closed_ = true;
+    return !output_.writeFailed_;
+  }
+
+ private:
+  StagedOutput& output_;
+  File& file_;
+  bool closed_ = false;
+};
+
+std::unique_ptr<StagedOutput> StagedOutput::Create(Files& files, const std::string& target) {
+  std::unique_ptr<StagedFile> staged = files.Stage(target);
+  if (!staged) return nullptr;
+  return std::unique_ptr<StagedOutput>(new StagedOutput(std::move(staged)));
+}
+
+std::unique_ptr<File> StagedOutput::TakeFile() {
+  return std::make_unique<HandedOnFile>(*this);
+}
+
+Publication StagedOutput::Commit(bool mayReplace) {
+  if (writeFailed_) return Publication::Failed;
+  return staged_->Publish(mayReplace);
 }
 
 }  // namespace zorvanel

@@ -1,6 +1,7 @@
 // StagedOutput: an output file that appears only complete. Bytes go to a
-// temporary file in the target's folder; Commit renames it over the target.
-// Destroyed uncommitted, it removes the temporary file and the target is untouched.
+// staged file beside the target (unnamed or hidden, see Files::Stage);
+// Commit gives it the target's name. Destroyed uncommitted, it leaves nothing
+// and the target is untouched.
 #pragma once
 
 #include <memory>
@@ -12,27 +13,28 @@ namespace zorvanel {
 
 class StagedOutput {
  public:
-  // Nothing when the temporary file cannot be created (missing or read-only folder).
+  // Nothing when the output cannot be staged (missing or read-only folder, a
+  // name the file system cannot hold).
   [[nodiscard]] static std::unique_ptr<StagedOutput> Create(Files& files, const std::string& target);
-  ~StagedOutput();
 
-  // The temporary file, open for reading and writing. Hand it on with TakeFile
-  // if another object must own the handle; Commit then only renames.
-  [[nodiscard]] File& file() { return *file_; }
-  [[nodiscard]] std::unique_ptr<File> TakeFile() { return std::move(file_); }
+  // The staged file, open for reading and writing.
+  [[nodiscard]] File& file() { return staged_->content(); }
 
-  // Closes the temporary file and renames it over the target. False when the
-  // close or the rename failed; the temporary file is then removed.
-  [[nodiscard]] bool Commit();
+  // A handle on the staged file for another object to own (an encrypted file
+  // written through it). Closing that handle ends the writing; the staged
+  // file itself stays open until Commit names it.
+  [[nodiscard]] std::unique_ptr<File> TakeFile();
+
+  // Gives the complete file the target's name (see StagedFile::Publish).
+  // Anything but Published leaves no file behind and the target unchanged.
+  [[nodiscard]] Publication Commit(bool mayReplace);
 
  private:
-  StagedOutput(Files& files, std::string target, std::string temporary, std::unique_ptr<File> file);
+  explicit StagedOutput(std::unique_ptr<StagedFile> staged) : staged_(std::move(staged)) {}
 
-  Files& files_;
-  std::string target_;
-  std::string temporary_;
-  std::unique_ptr<File> file_;
-  bool committed_ = false;
+  std::unique_ptr<StagedFile> staged_;
+  bool writeFailed_ = false;
+  friend class HandedOnFile;
 };
 
 }  // namespace zorvanel

@@ -29,6 +29,7 @@
   X(PasswordTooLong, "密码太长！")                                                \
   X(PasswordHasNul, "密码不能含有零字节！")                                       \
   X(PasswordInputEnded, "没有输入密码！")                                         \
+  X(TargetNotRegular, "目标不是普通文件！")                                       \
   X(CannotCreateWindow, "无法创建窗口！")                                         \
   /* Message box titles */                                                       \
   X(ErrorTitle, "错误")                                                           \

@@ -55,6 +55,33 @@ class File {
   [[nodiscard]] virtual bool Close() = 0;
 };
 
+// What became of giving a finished output the target's name.
+enum class Publication {
+  Published,
+  TargetExists,      // something appeared at the target, and replacing was not allowed
+  TargetNotRegular,  // the target is a folder, a device, a pipe...: never replaced
+  Failed,            // the disk or the OS refused; the target is unchanged
+};
+
+// An output being written. Destroyed unpublished, it vanishes and the target
+// is untouched.
+class StagedFile {
+ public:
+  virtual ~StagedFile() = default;
+
+  // The content, written through this handle. It stays open until Publish.
+  [[nodiscard]] virtual File& content() = 0;
+
+  // Gives the complete content the target's name and closes it. Without
+  // mayReplace this fails, changing nothing, if anything exists at the target
+  // at that moment (the check and the naming are one step). With mayReplace
+  // an existing regular file is replaced atomically, and the output takes
+  // over its permissions (and owner, where the process may set it); a new
+  // file gets the permissions any new file gets. Content that has never been
+  // named is never readable by more users than that final name allows.
+  [[nodiscard]] virtual Publication Publish(bool mayReplace) = 0;
+};
+
 class Files {
  public:
   virtual ~Files() = default;
@@ -76,15 +103,14 @@ class Files {
   // whatever their spelling.
   [[nodiscard]] virtual bool SameFile(const std::string& a, const std::string& b) = 0;
 
-  // Creates a new, empty file with a unique name in the folder of `target`
-  // (so that a later Replace is a rename on one volume), opened for reading
-  // and writing, no sharing. On success sets temporaryPath.
-  [[nodiscard]] virtual std::unique_ptr<File> CreateTemporaryBeside(const std::string& target,
-                                                                    std::string& temporaryPath) = 0;
-
-  // Atomically renames `from` to `to`, replacing `to` if it exists. When it
-  // does, `from`'s content is on the disk before the name moves.
-  [[nodiscard]] virtual bool Replace(const std::string& from, const std::string& to) = 0;
+  // Creates the output for `target` in the target's folder, open for reading
+  // and writing, invisible under the target's name until Publish. Where the
+  // file system allows it the file has no name at all while it is written, so
+  // however the process ends (even killed) nothing is left behind; elsewhere
+  // it has a hidden name that the OS or the interruption handlers remove.
+  // Nothing when the folder is missing or not writable, or the target's name
+  // is one the file system cannot hold: refused before any content is written.
+  [[nodiscard]] virtual std::unique_ptr<StagedFile> Stage(const std::string& target) = 0;
 
   // Removes a file; true when it is gone.
   virtual bool Remove(const std::string& path) = 0;

@@ -1,18 +1,26 @@
-// zorvanel-cli interrupted in the middle of a file: whatever the signal, the
-// folder is left as it was, with no partial or temporary output.
+// zorvanel-cli ended in the middle of a file: whatever the signal, including
+// those no handler can catch (SIGKILL) and those it has no handler for, the
+// folder is left as it was, with no partial or hidden output. And a file that
+// appears at the target while the job runs is left alone.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "jobs/file_encryption.h"
+#include "platform/files.h"
 #include "support/temp_folder.h"
 
 namespace zorvanel {
@@ -20,55 +28,156 @@ namespace {
 
 using testing::TempFolder;
 
-// Large enough that encrypting it takes a while, sparse so making it is instant.
+// Large enough that the work takes a while, sparse so making it is instant.
 constexpr off_t kSourceSize = off_t{512} << 20;
+constexpr char kPassword[] = "pw";
 
-// True once the output has taken its first bytes: by then the program has
-// long registered it, so the signal meets a file the program knows about.
-bool HasTemporaryFile(const TempFolder& folder) {
-  for (const std::string& name : folder.Names()) {
-    std::error_code ignored;
-    if (name != "source.bin" && std::filesystem::file_size(folder.path() / name, ignored) > 0) return true;
+void MakeSparseFile(const std::string& path, off_t size) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(descriptor, 0);
+  ASSERT_EQ(::ftruncate(descriptor, size), 0);
+  ::close(descriptor);
+}
+
+// True once the child holds an output file in folder that has taken its first
+// bytes. The output may have no name while it is written, so the child's open
+// files are looked at, not the folder: a regular file in the folder (an
+// unnamed one shows as "FOLDER/#INODE (deleted)") that is none of the files
+// that were there before.
+bool OutputHasBytes(pid_t child, const TempFolder& folder, const std::vector<std::string>& before) {
+  const std::string inFolder = folder.path().string() + "/";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(child) + "/fd", error)) {
+    std::error_code unreadable;
+    const std::string opened = std::filesystem::read_symlink(entry.path(), unreadable).string();
+    if (unreadable || opened.rfind(inFolder, 0) != 0) continue;
+    struct stat status {};
+    if (::stat(entry.path().c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size == 0) continue;
+    bool known = false;
+    for (const std::string& name : before) {
+      struct stat existing {};
+      known = known || (::stat(folder.File(name).c_str(), &existing) == 0 && existing.st_ino == status.st_ino);
+    }
+    if (!known) return true;
   }
   return false;
 }
 
-pid_t StartEncrypt(const TempFolder& folder, const std::string& passwordFile) {
+pid_t StartCli(const std::string& command, const std::string& passwordFile, const std::string& source,
+               const std::string& target, int errorOutput) {
   const pid_t child = ::fork();
   if (child == 0) {
-    const int devNull = ::open("/dev/null", O_WRONLY);
-    ::dup2(devNull, STDERR_FILENO);
-    ::execl(ZORVANEL_CLI_PATH, "zorvanel-cli", "encrypt", "-q", "-p", passwordFile.c_str(),
-            folder.File("source.bin").c_str(), folder.File("source.enc").c_str(), static_cast<char*>(nullptr));
+    // SIGQUIT would leave a core file; no core here.
+    const struct rlimit noCore {0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    ::dup2(errorOutput, STDERR_FILENO);
+    ::execl(ZORVANEL_CLI_PATH, "zorvanel-cli", command.c_str(), "-q", "-p", passwordFile.c_str(), source.c_str(),
+            target.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   return child;
 }
 
-TEST(CliInterruptTest, InterruptedEncryptLeavesNoPartialFile) {
-  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(::strsignal(signalNumber));
-    TempFolder folder;
-    TempFolder elsewhere;
-    testing::WriteBytes(elsewhere.File("pw"), {'p', 'w', '\n'});
-    const int source = ::open(folder.File("source.bin").c_str(), O_WRONLY | O_CREAT, 0644);
-    ASSERT_EQ(::ftruncate(source, kSourceSize), 0);
-    ::close(source);
+// Waits (at most 20 seconds) until the child's output has bytes.
+bool WaitForOutput(pid_t child, const TempFolder& folder, const std::vector<std::string>& before) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!OutputHasBytes(child, folder, before) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return OutputHasBytes(child, folder, before);
+}
 
-    const pid_t child = StartEncrypt(folder, elsewhere.File("pw"));
-    ASSERT_GT(child, 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!HasTemporaryFile(folder) && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+struct Job {
+  const char* command;
+  const char* source;
+};
+
+constexpr Job kJobs[] = {{"encrypt", "source.bin"}, {"decrypt", "source.enc"}};
+
+class CliInterruptTest : public ::testing::Test {
+ protected:
+  // One large source and its encrypted form, made once for all cases.
+  static void SetUpTestSuite() {
+    sources_ = new TempFolder;
+    MakeSparseFile(sources_->File("source.bin"), kSourceSize);
+    testing::WriteBytes(sources_->File("pw"), {'p', 'w', '\n'});
+    const EncryptOutcome made =
+        EncryptFileTo(SystemFiles(), sources_->File("source.bin"), sources_->File("source.enc"), kPassword, nullptr);
+    ASSERT_EQ(static_cast<int>(made), static_cast<int>(EncryptOutcome::Written)) << "the encrypted source";
+  }
+  static void TearDownTestSuite() {
+    delete sources_;
+    sources_ = nullptr;
+  }
+
+  // The job's source, linked into folder (no copy of half a gigabyte).
+  static void PlaceSource(const TempFolder& folder, const Job& job) {
+    ASSERT_EQ(::link(sources_->File(job.source).c_str(), folder.File(job.source).c_str()), 0);
+  }
+
+  static std::string PasswordFile() { return sources_->File("pw"); }
+
+  static TempFolder* sources_;
+};
+
+TempFolder* CliInterruptTest::sources_ = nullptr;
+
+TEST_F(CliInterruptTest, EndedMidJobLeavesTheFolderAsItWas) {
+  const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  int finishedFirst = 0;
+  for (const Job& job : kJobs) {
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGKILL, SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM}) {
+      SCOPED_TRACE(std::string(job.command) + " ended by " + ::strsignal(signalNumber));
+      TempFolder folder;
+      PlaceSource(folder, job);
+      const std::vector<std::string> before = folder.Names();
+
+      const pid_t child = StartCli(job.command, PasswordFile(), folder.File(job.source), folder.File("out"), devNull);
+      ASSERT_GT(child, 0);
+      ASSERT_TRUE(WaitForOutput(child, folder, before)) << "the output never took bytes";
+      ::kill(child, signalNumber);
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+      if (WIFEXITED(status)) {
+        ++finishedFirst;  // nothing to learn from a job that was done
+        continue;
+      }
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber);
+      EXPECT_EQ(folder.Names(), before) << "hidden names count too";
     }
-    ASSERT_TRUE(HasTemporaryFile(folder)) << "the output never appeared";
-    ::kill(child, signalNumber);
+  }
+  ::close(devNull);
+  if (finishedFirst == 16) GTEST_SKIP() << "every job finished before its signal arrived";
+}
+
+TEST_F(CliInterruptTest, FileAppearingAtTheTargetMidJobIsLeftAloneAndTheJobFails) {
+  for (const Job& job : kJobs) {
+    SCOPED_TRACE(job.command);
+    TempFolder folder;
+    TempFolder logs;
+    PlaceSource(folder, job);
+    const std::vector<std::string> before = folder.Names();
+    const int errorOutput = ::open(logs.File("stderr").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(errorOutput, 0);
+
+    const pid_t child = StartCli(job.command, PasswordFile(), folder.File(job.source), folder.File("out"), errorOutput);
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(WaitForOutput(child, folder, before)) << "the output never took bytes";
+    testing::WriteBytes(folder.File("out"), {'t', 'h', 'e', 'i', 'r', 's'});
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(errorOutput);
 
-    if (WIFEXITED(status)) GTEST_SKIP() << "finished before the signal arrived";
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber);
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"source.bin"});
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::vector<std::uint8_t> said = testing::ReadBytes(logs.File("stderr"));
+    EXPECT_EQ(std::string(said.begin(), said.end()), "目标文件已经存在！\n");
+    EXPECT_EQ(testing::ReadBytes(folder.File("out")), (std::vector<std::uint8_t>{'t', 'h', 'e', 'i', 'r', 's'}));
+    std::vector<std::string> after = before;
+    after.push_back("out");
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(folder.Names(), after);
   }
 }
 

@@ -108,22 +108,42 @@ bool MemoryFiles::SameFile(const std::string& a, const std::string& b) {
   return a == b && files_.contains(a);
 }
 
-std::unique_ptr<File> MemoryFiles::CreateTemporaryBeside(const std::string& target,
-                                                         std::string& temporaryPath) {
-  temporaryPath = target + ".tmp" + std::to_string(++temporaryCount_);
-  auto bytes = std::make_shared<Bytes>();
-  files_[temporaryPath] = bytes;
-  return std::make_unique<MemoryFile>(bytes, Access::ReadWrite);
+namespace {
+
+// An output with no path until it is published, as on a file system with
+// unnamed files.
+class MemoryStagedFile final : public StagedFile {
+ public:
+  MemoryStagedFile(MemoryFiles& files, std::string target)
+      : files_(files), target_(std::move(target)), bytes_(std::make_shared<MemoryFiles::Bytes>()),
+        file_(bytes_, Access::ReadWrite) {}
+
+  File& content() override { return file_; }
+
+  Publication Publish(bool mayReplace) override {
+    if (published_) return Publication::Failed;
+    if (!mayReplace && files_.Exists(target_)) return Publication::TargetExists;
+    published_ = true;
+    files_.Adopt(target_, bytes_);
+    return Publication::Published;
+  }
+
+ private:
+  MemoryFiles& files_;
+  std::string target_;
+  std::shared_ptr<MemoryFiles::Bytes> bytes_;
+  MemoryFile file_;
+  bool published_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<StagedFile> MemoryFiles::Stage(const std::string& target) {
+  if (target.empty()) return nullptr;
+  return std::make_unique<MemoryStagedFile>(*this, target);
 }
 
-bool MemoryFiles::Replace(const std::string& from, const std::string& to) {
-  const auto found = files_.find(from);
-  if (found == files_.end()) return false;
-  auto bytes = found->second;
-  files_.erase(found);
-  files_[to] = std::move(bytes);
-  return true;
-}
+void MemoryFiles::Adopt(const std::string& path, std::shared_ptr<Bytes> bytes) { files_[path] = std::move(bytes); }
 
 bool MemoryFiles::Remove(const std::string& path) {
   files_.erase(path);

@@ -22,20 +22,19 @@ class MemoryFiles final : public Files {
   [[nodiscard]] const Bytes* Find(const std::string& path) const;
   // Every path that exists, sorted.
   [[nodiscard]] std::vector<std::string> Paths() const;
+  // Puts shared bytes under a path (a staged output being published).
+  void Adopt(const std::string& path, std::shared_ptr<Bytes> bytes);
 
   [[nodiscard]] std::unique_ptr<File> Open(const std::string& path, Access access,
                                            Disposition disposition, Share share) override;
   [[nodiscard]] bool Exists(const std::string& path) override;
   [[nodiscard]] PathKind Kind(const std::string& path) override;
   [[nodiscard]] bool SameFile(const std::string& a, const std::string& b) override;
-  [[nodiscard]] std::unique_ptr<File> CreateTemporaryBeside(const std::string& target,
-                                                            std::string& temporaryPath) override;
-  [[nodiscard]] bool Replace(const std::string& from, const std::string& to) override;
+  [[nodiscard]] std::unique_ptr<StagedFile> Stage(const std::string& target) override;
   bool Remove(const std::string& path) override;
 
  private:
   std::map<std::string, std::shared_ptr<Bytes>> files_;
-  int temporaryCount_ = 0;
 };
 
 }  // namespace zorvanel::fuzzing

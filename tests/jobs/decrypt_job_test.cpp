@@ -242,5 +242,40 @@ TEST_F(DecryptJobTest, ContentOverTheLimitThatCannotBeWrittenLeavesNothing) {
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"已加密_report.txt"});
 }
 
+// Content held in memory and content too large to hold, streamed again.
+constexpr std::int64_t kKeptLimits[] = {kKeptContentLimit, 100};
+
+TEST_F(DecryptJobTest, TargetThatIsNoRegularFileIsNeverReplaced) {
+  std::filesystem::create_directory(folder.File("occupied"));
+  for (const std::int64_t keptLimit : kKeptLimits) {
+    for (const std::string& refused : {folder.File("occupied"), std::string("/dev/null")}) {
+      SCOPED_TRACE(refused + " kept up to " + std::to_string(keptLimit));
+      window.messages.clear();
+      window.saveDialogAnswers = {refused};
+      DecryptJobWithKeptLimit(window, files, NativeConventions(), keptLimit);
+      EXPECT_EQ(window.messages.at(0).text, "目标不是普通文件！");
+      EXPECT_EQ(window.caption, "Zorvanel");
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder.File("occupied")));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"occupied", "已加密_report.txt"}));
+}
+
+TEST_F(DecryptJobTest, FileAppearingAfterTheDialogIsNotReplaced) {
+  for (const std::int64_t keptLimit : kKeptLimits) {
+    SCOPED_TRACE(keptLimit);
+    const std::string appearing = folder.File("out" + std::to_string(keptLimit));
+    window.messages.clear();
+    window.saveDialogAnswers = {appearing};
+    window.whenCaptionSet = [&](const std::string& caption) {
+      if (caption == "正在解密") WriteBytes(appearing, {7, 7});
+    };
+    DecryptJobWithKeptLimit(window, files, NativeConventions(), keptLimit);
+    EXPECT_EQ(window.messages.at(0).text, "目标文件已经存在！");
+    EXPECT_EQ(ReadBytes(appearing), (std::vector<std::uint8_t>{7, 7}));
+  }
+  EXPECT_EQ(folder.Names().size(), 3u) << "the two that appeared and the encrypted file, nothing else";
+}
+
 }  // namespace
 }  // namespace zorvanel

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "container/file_size_limit.h"
 #include "jobs/file_encryption.h"
 #include "support/fake_job_window.h"
 #include "support/temp_folder.h"
@@ -177,14 +178,43 @@ TEST_F(EncryptJobTest, TargetThatCannotBeCreatedIsReportedWithoutCaptionChange) 
 }
 
 TEST_F(EncryptJobTest, FailedWriteIsReportedAfterTheCaptionIsBackAndLeavesNothing) {
-  std::filesystem::create_directory(folder.File("occupied"));
-  WriteBytes(folder.File("occupied/keep"), {1});
-  window.saveDialogAnswers = {folder.File("occupied")};
-  Run();
+  window.saveDialogAnswers = {folder.File("out.enc")};
+  {
+    testing::ScopedFileSizeLimit limit(4000);  // a disk that fills up inside the content
+    Run();
+  }
   EXPECT_EQ(window.events, (std::vector<std::string>{"dialog:已加密_report.txt", "caption:正在加密",
                                                      "caption:Zorvanel", "message:错误:写入加密文件失败！"}));
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"report.txt"});
+  EXPECT_EQ(window.pathBox, source);
+}
+
+TEST_F(EncryptJobTest, TargetThatIsNoRegularFileIsRefusedBeforeTheWork) {
+  std::filesystem::create_directory(folder.File("occupied"));
+  WriteBytes(folder.File("occupied/keep"), {1});
+  for (const std::string& refused : {folder.File("occupied"), std::string("/dev/null")}) {
+    SCOPED_TRACE(refused);
+    window.events.clear();
+    window.saveDialogAnswers = {refused};
+    Run();
+    EXPECT_EQ(window.events, (std::vector<std::string>{"dialog:已加密_report.txt", "message:错误:目标不是普通文件！"}));
+  }
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"occupied", "report.txt"}));
   EXPECT_EQ(window.pathBox, source);
+}
+
+TEST_F(EncryptJobTest, FileAppearingAfterTheDialogIsNotReplaced) {
+  // The dialog asked nothing about a file that was not there; one that
+  // appears before the output is named stays as it is.
+  const std::string appearing = folder.File("out.enc");
+  window.saveDialogAnswers = {appearing};
+  window.whenCaptionSet = [&](const std::string& caption) {
+    if (caption == "正在加密") WriteBytes(appearing, {7, 7});
+  };
+  Run();
+  EXPECT_EQ(window.messages.at(0).text, "目标文件已经存在！");
+  EXPECT_EQ(ReadBytes(appearing), (std::vector<std::uint8_t>{7, 7}));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"out.enc", "report.txt"}));
 }
 
 TEST_F(EncryptJobTest, EditsMadeWhileTheDialogIsOpenAreNotUsed) {

@@ -99,7 +99,8 @@ TEST_F(FileEncryptionTest, EncryptRefusalsLeaveTheFolderAsItWas) {
       {"target is source spelled otherwise", source, folder.File("sub/../source.bin"), EncryptOutcome::TargetIsSource},
       {"too large", folder.File("huge"), folder.File("target.enc"), EncryptOutcome::TooLarge},
       {"target folder missing", source, folder.File("no/such/target.enc"), EncryptOutcome::TargetNotCreated},
-      {"target is a folder in use", source, folder.File("occupied"), EncryptOutcome::TargetWriteFailed},
+      {"target is a folder in use", source, folder.File("occupied"), EncryptOutcome::TargetNotRegular},
+      {"target name too long", source, folder.File(std::string(256, 'n')), EncryptOutcome::TargetNotCreated},
   };
   for (const Refusal& refusal : refusals) {
     SCOPED_TRACE(refusal.what);
@@ -187,7 +188,9 @@ TEST_F(FileEncryptionTest, DecryptTargetThatCannotBeWrittenLeavesNothing) {
   EXPECT_EQ(DecryptFileTo(files, encrypted, folder.File("no/such/out"), kPassword, true, nullptr),
             DecryptOutcome::TargetNotCreated);
   EXPECT_EQ(DecryptFileTo(files, encrypted, folder.File("occupied"), kPassword, true, nullptr),
-            DecryptOutcome::TargetWriteFailed);
+            DecryptOutcome::TargetNotRegular);
+  EXPECT_EQ(DecryptFileTo(files, encrypted, folder.File(std::string(256, 'n')), kPassword, true, nullptr),
+            DecryptOutcome::TargetNotCreated);
   EXPECT_EQ(folder.Names(), before);
 }
 

@@ -27,8 +27,7 @@ TEST(StagedOutputTest, TargetAppearsOnlyAtCommit) {
   ASSERT_TRUE(staged);
   ASSERT_TRUE(staged->file().Write(kNew));
   EXPECT_EQ(ReadBytes(target), kOld);
-  EXPECT_EQ(folder.Names().size(), 2u);  // the target and the temporary file beside it
-  ASSERT_TRUE(staged->Commit());
+  ASSERT_EQ(staged->Commit(true), Publication::Published);
   EXPECT_EQ(ReadBytes(target), kNew);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.bin"});
 }
@@ -46,7 +45,7 @@ TEST(StagedOutputTest, DroppedUncommittedLeavesTheTargetAndNoTemporaryFile) {
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.bin"});
 }
 
-TEST(StagedOutputTest, HandedOnFileIsRenamedOnceItsOwnerClosedIt) {
+TEST(StagedOutputTest, HandedOnFileIsNamedOnceItsOwnerClosedIt) {
   TempFolder folder;
   const std::string target = folder.File("out.bin");
   auto staged = StagedOutput::Create(SystemFiles(), target);
@@ -55,19 +54,35 @@ TEST(StagedOutputTest, HandedOnFileIsRenamedOnceItsOwnerClosedIt) {
     std::unique_ptr<File> file = staged->TakeFile();
     ASSERT_TRUE(file->Write(kNew));
     ASSERT_TRUE(file->Close());
+    EXPECT_FALSE(file->Write(kNew)) << "closed for its owner";
   }
-  ASSERT_TRUE(staged->Commit());
+  ASSERT_EQ(staged->Commit(false), Publication::Published);
   EXPECT_EQ(ReadBytes(target), kNew);
 }
 
-TEST(StagedOutputTest, FailedRenameRemovesTheTemporaryFile) {
+TEST(StagedOutputTest, TargetThatAppearedIsLeftAloneWithoutLeaveToReplace) {
+  TempFolder folder;
+  const std::string target = folder.File("out.bin");
+  auto staged = StagedOutput::Create(SystemFiles(), target);
+  ASSERT_TRUE(staged);
+  ASSERT_TRUE(staged->file().Write(kNew));
+  WriteBytes(target, kOld);
+  EXPECT_EQ(staged->Commit(false), Publication::TargetExists);
+  staged.reset();
+  EXPECT_EQ(ReadBytes(target), kOld);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.bin"});
+}
+
+TEST(StagedOutputTest, FolderAtTheTargetIsNeverReplaced) {
   TempFolder folder;
   std::filesystem::create_directory(folder.File("occupied"));
   WriteBytes(folder.File("occupied/keep"), kOld);
   auto staged = StagedOutput::Create(SystemFiles(), folder.File("occupied"));
   ASSERT_TRUE(staged);
-  EXPECT_FALSE(staged->Commit());
+  EXPECT_EQ(staged->Commit(true), Publication::TargetNotRegular);
+  staged.reset();
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"occupied"});
+  EXPECT_EQ(ReadBytes(folder.File("occupied/keep")), kOld);
 }
 
 TEST(StagedOutputTest, MissingFolderGivesNothing) {

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string_view>
 
 #include "container/file_size_limit.h"
+#include "platform/posix/posix_staging.h"
 #include "support/temp_folder.h"
 
 namespace zorvanel {
@@ -19,50 +22,137 @@ Bytes BytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 
 Files& files() { return SystemFiles(); }
 
-std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-TEST(PosixFilesTest, TemporaryBesideTheTargetReplacesItByRename) {
-  TempFolder folder;
-  const std::string target = folder.File("out.bin");
-  testing::WriteBytes(target, BytesOf("old content"));
-
-  std::string temporary;
-  auto file = files().CreateTemporaryBeside(target, temporary);
-  ASSERT_NE(file, nullptr);
-  EXPECT_EQ(FolderOf(temporary), FolderOf(target));
-  EXPECT_EQ(NameOf(temporary).front(), '.') << "hidden while it is being written";
-  EXPECT_EQ(files().Open(temporary, Access::Read, Disposition::OpenExisting, Share::ReadWrite), nullptr)
-      << "nobody else may open it meanwhile";
-
-  std::string second;
-  auto other = files().CreateTemporaryBeside(target, second);
-  ASSERT_NE(other, nullptr);
-  EXPECT_NE(second, temporary);
-  other.reset();
-  EXPECT_TRUE(files().Remove(second));
-
-  ASSERT_TRUE(file->Write(BytesOf("new")));
-  ASSERT_TRUE(file->Close());
+mode_t NewFileMode() {
   const mode_t mask = umask(0);
   umask(mask);
-  struct stat status {};
-  ASSERT_EQ(stat(temporary.c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask) << "the finished file gets ordinary permissions";
-
-  ASSERT_TRUE(files().Replace(temporary, target));
-  EXPECT_EQ(testing::ReadBytes(target), BytesOf("new"));
-  EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.bin"});
-  EXPECT_FALSE(files().Replace(temporary, target)) << "the temporary is gone";
+  return 0666 & ~mask;
 }
 
-TEST(PosixFilesTest, TemporaryBesideATargetWithALongName) {
+mode_t ModeOf(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// Both ways of keeping an output out of sight; each case runs with each.
+class PosixStagingTest : public ::testing::TestWithParam<StagingStyle> {
+ protected:
+  std::unique_ptr<StagedFile> Stage(const std::string& target) { return StageOutput(target, GetParam()); }
+  [[nodiscard]] bool Hidden() const { return GetParam() == StagingStyle::HiddenName; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Styles, PosixStagingTest,
+                         ::testing::Values(StagingStyle::Unnamed, StagingStyle::HiddenName),
+                         [](const auto& style) { return style.param == StagingStyle::Unnamed ? "Unnamed" : "Hidden"; });
+
+TEST_P(PosixStagingTest, OutputAppearsOnlyWhenPublished) {
   TempFolder folder;
-  std::string temporary;
-  auto file = files().CreateTemporaryBeside(folder.File(std::string(250, 'n')), temporary);
-  ASSERT_NE(file, nullptr);
-  EXPECT_EQ(FolderOf(temporary), folder.path().string());
-  EXPECT_EQ(files().CreateTemporaryBeside(folder.File("missing/out.bin"), temporary), nullptr);
+  const std::string target = folder.File("out.bin");
+  auto staged = Stage(target);
+  ASSERT_NE(staged, nullptr);
+  ASSERT_TRUE(staged->content().Write(BytesOf("new")));
+  const std::vector<std::string> whileWriting = folder.Names();
+  if (Hidden()) {
+    ASSERT_EQ(whileWriting.size(), 1u);
+    const std::string& name = whileWriting.front();
+    EXPECT_EQ(name.rfind(".out.bin.zorvanel-", 0), 0u) << name;
+    EXPECT_EQ(ModeOf(folder.File(name)), NewFileMode() & 0600) << "readable by its owner only while written";
+    EXPECT_EQ(files().Open(folder.File(name), Access::Read, Disposition::OpenExisting, Share::ReadWrite), nullptr)
+        << "nobody else may open it meanwhile";
+  } else {
+    EXPECT_TRUE(whileWriting.empty()) << "no name at all while written";
+  }
+  ASSERT_EQ(staged->Publish(false), Publication::Published);
+  EXPECT_EQ(testing::ReadBytes(target), BytesOf("new"));
+  EXPECT_EQ(ModeOf(target), NewFileMode()) << "a new file gets ordinary permissions";
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.bin"});
+  EXPECT_EQ(staged->Publish(false), Publication::Failed) << "published once only";
+}
+
+TEST_P(PosixStagingTest, DroppedUnpublishedLeavesNothing) {
+  TempFolder folder;
+  testing::WriteBytes(folder.File("out.bin"), BytesOf("old"));
+  {
+    auto staged = Stage(folder.File("out.bin"));
+    ASSERT_NE(staged, nullptr);
+    ASSERT_TRUE(staged->content().Write(BytesOf("new")));
+  }
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.bin"});
+  EXPECT_EQ(testing::ReadBytes(folder.File("out.bin")), BytesOf("old"));
+}
+
+TEST_P(PosixStagingTest, FileThatAppearedMeanwhileIsNotReplacedWithoutLeave) {
+  TempFolder folder;
+  const std::string target = folder.File("out.bin");
+  auto staged = Stage(target);
+  ASSERT_NE(staged, nullptr);
+  ASSERT_TRUE(staged->content().Write(BytesOf("new")));
+  testing::WriteBytes(target, BytesOf("theirs"));
+  EXPECT_EQ(staged->Publish(false), Publication::TargetExists);
+  staged.reset();
+  EXPECT_EQ(testing::ReadBytes(target), BytesOf("theirs"));
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.bin"});
+}
+
+TEST_P(PosixStagingTest, ReplacedFileKeepsItsPermissions) {
+  for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0755}, mode_t{0444}}) {
+    SCOPED_TRACE(mode);
+    TempFolder folder;
+    const std::string target = folder.File("out.bin");
+    testing::WriteBytes(target, BytesOf("old"));
+    ASSERT_EQ(chmod(target.c_str(), mode), 0);
+    auto staged = Stage(target);
+    ASSERT_NE(staged, nullptr);
+    ASSERT_TRUE(staged->content().Write(BytesOf("new")));
+    ASSERT_EQ(staged->Publish(true), Publication::Published);
+    EXPECT_EQ(testing::ReadBytes(target), BytesOf("new"));
+    EXPECT_EQ(ModeOf(target), mode);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.bin"});
+  }
+}
+
+TEST_P(PosixStagingTest, WhatIsNotARegularFileIsNeverReplaced) {
+  TempFolder folder;
+  ASSERT_EQ(mkfifo(folder.File("pipe").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/null", folder.File("null").c_str()), 0);
+  ASSERT_EQ(mkdir(folder.File("folder").c_str(), 0700), 0);
+  for (const char* name : {"pipe", "null", "folder"}) {
+    SCOPED_TRACE(name);
+    auto staged = Stage(folder.File(name));
+    ASSERT_NE(staged, nullptr);
+    ASSERT_TRUE(staged->content().Write(BytesOf("secret")));
+    EXPECT_EQ(staged->Publish(true), Publication::TargetNotRegular);
+    EXPECT_EQ(staged->Publish(false), Publication::TargetExists);
+  }
+  struct stat status {};
+  ASSERT_EQ(lstat(folder.File("pipe").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+  ASSERT_EQ(lstat(folder.File("null").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"folder", "null", "pipe"}));
+}
+
+TEST_P(PosixStagingTest, NamesTheFileSystemCannotHoldAreRefusedAtOnce) {
+  TempFolder folder;
+  EXPECT_EQ(Stage(folder.File(std::string(256, 'n'))), nullptr);
+  EXPECT_EQ(Stage(folder.File("missing/out.bin")), nullptr);
+  EXPECT_TRUE(folder.Names().empty());
+  auto longest = Stage(folder.File(std::string(255, 'n')));
+  ASSERT_NE(longest, nullptr) << "the longest name that fits is fine";
+  ASSERT_EQ(longest->Publish(false), Publication::Published);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{std::string(255, 'n')});
+}
+
+TEST_P(PosixStagingTest, TargetInTheCurrentFolder) {
+  TempFolder folder;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  auto staged = Stage("here.bin");
+  ASSERT_NE(staged, nullptr);
+  ASSERT_TRUE(staged->content().Write(BytesOf("x")));
+  EXPECT_EQ(staged->Publish(false), Publication::Published);
+  std::filesystem::current_path(before);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"here.bin"});
 }
 
 TEST(PosixFilesTest, SameFileFollowsLinksAndSpellings) {

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <string_view>
@@ -19,21 +20,60 @@ Bytes BytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 
 Files& files() { return SystemFiles(); }
 
-TEST(WindowsFilesTest, TemporaryBesideTheTargetReplacesIt) {
+// The one name in the folder that is not the target, or "".
+std::string StagedName(const TempFolder& folder, const std::string& target) {
+  for (const std::string& name : folder.Names()) {
+    if (name != target) return name;
+  }
+  return {};
+}
+
+TEST(WindowsFilesTest, StagedOutputReplacesTheTargetOnlyWhenPublished) {
   TempFolder folder;
   const std::string target = folder.File("out.bin");
   testing::WriteBytes(target, BytesOf("old content"));
-  std::string temporary;
-  auto file = files().CreateTemporaryBeside(target, temporary);
-  ASSERT_NE(file, nullptr);
-  EXPECT_EQ(temporary.substr(0, temporary.find_last_of('\\')), target.substr(0, target.find_last_of('\\')));
-  EXPECT_EQ(files().Open(temporary, Access::Read, Disposition::OpenExisting, Share::ReadWrite), nullptr)
+  auto staged = files().Stage(target);
+  ASSERT_NE(staged, nullptr);
+  ASSERT_TRUE(staged->content().Write(BytesOf("new")));
+  const std::string staging = StagedName(folder, "out.bin");
+  EXPECT_EQ(staging.rfind("~out.bin.zorvanel-", 0), 0u) << staging;
+  EXPECT_EQ(files().Open(folder.File(staging), Access::Read, Disposition::OpenExisting, Share::ReadWrite), nullptr)
       << "nobody else may open it meanwhile";
-  ASSERT_TRUE(file->Write(BytesOf("new")));
-  ASSERT_TRUE(file->Close());
-  ASSERT_TRUE(files().Replace(temporary, target));
+  EXPECT_EQ(testing::ReadBytes(target), BytesOf("old content"));
+  ASSERT_EQ(staged->Publish(true), Publication::Published);
   EXPECT_EQ(testing::ReadBytes(target), BytesOf("new"));
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.bin"});
+}
+
+TEST(WindowsFilesTest, StagedOutputVanishesUnlessPublished) {
+  TempFolder folder;
+  {
+    auto staged = files().Stage(folder.File("out.bin"));
+    ASSERT_NE(staged, nullptr);
+    ASSERT_TRUE(staged->content().Write(BytesOf("partial")));
+  }
+  EXPECT_TRUE(folder.Names().empty());
+
+  auto staged = files().Stage(folder.File("new.bin"));
+  ASSERT_NE(staged, nullptr);
+  ASSERT_TRUE(staged->content().Write(BytesOf("new")));
+  testing::WriteBytes(folder.File("new.bin"), BytesOf("theirs"));
+  EXPECT_EQ(staged->Publish(false), Publication::TargetExists) << "appeared meanwhile: not replaced";
+  staged.reset();
+  EXPECT_EQ(testing::ReadBytes(folder.File("new.bin")), BytesOf("theirs"));
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"new.bin"});
+}
+
+TEST(WindowsFilesTest, StagedOutputNeverReplacesAFolder) {
+  TempFolder folder;
+  ASSERT_TRUE(::CreateDirectoryA(folder.File("sub").c_str(), nullptr));
+  auto staged = files().Stage(folder.File("sub"));
+  ASSERT_NE(staged, nullptr);
+  EXPECT_EQ(staged->Publish(true), Publication::TargetNotRegular);
+  staged.reset();
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"sub"});
+  EXPECT_EQ(files().Stage(folder.File(std::string(256, 'n'))), nullptr) << "a name NTFS cannot hold";
+  EXPECT_EQ(files().Stage(folder.File("missing\\out.bin")), nullptr);
 }
 
 TEST(WindowsFilesTest, FindFirstExistenceKindAndIdentity) {

@@ -3,8 +3,12 @@
 // source that is no regular file, extreme passwords and a long path. Each
 // failure gives its exit code and message, reports no success and leaves the
 // folder as it was.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <functional>
 
 #include <climits>
 #include <cstdlib>
@@ -243,6 +247,109 @@ TEST_F(CliFaultTest, APathOfThreeHundredBytesGetsItsDefaultTargetBesideIt) {
   const auto decrypting = Cli({"decrypt", "-p", passwordFile, encryptedTarget});
   EXPECT_EQ(decrypting.exitCode, 0) << decrypting.standardError;
   EXPECT_EQ(ReadBytes((deep / ("已解密_" + std::string(100, 'n') + ".txt")).string()), content);
+}
+
+// A folder of another user ("nobody"), so that a process run as that user
+// could write there and a refusal is the program's own, not the system's.
+std::filesystem::path FolderOfNobody(const TempFolder& folder) {
+  constexpr uid_t kNobody = 65534;
+  const auto theirs = folder.path() / "theirs";
+  std::filesystem::create_directory(theirs);
+  EXPECT_EQ(::chown(theirs.c_str(), kNobody, kNobody), 0);
+  return theirs;
+}
+
+TEST_F(CliFaultTest, WhatIsNotARegularFileIsNeverReplacedEvenWithForce) {
+  Encrypt(PatternBytes(1000, 7));
+  const auto theirs = FolderOfNobody(folder);
+  const std::string pipe = (theirs / "pipe").string();
+  const std::string null = (theirs / "null").string();
+  const std::string sub = (theirs / "sub").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+  ASSERT_EQ(::symlink("/dev/null", null.c_str()), 0);
+  std::filesystem::create_directory(sub);
+  for (const std::string& path : {pipe, null, sub}) ASSERT_EQ(::lchown(path.c_str(), 65534, 65534), 0);
+
+  const bool asNobody = testing::CanDropRoot();
+  for (const bool dropRoot : {false, true}) {
+    if (dropRoot && !asNobody) continue;
+    for (const std::string& target : {pipe, null, sub, std::string("/dev/null")}) {
+      SCOPED_TRACE(target + (dropRoot ? " as nobody" : ""));
+      const std::function<void()> setUp = dropRoot ? std::function<void()>(&testing::DropRoot) : nullptr;
+      // No password on standard input: the refusal comes before it is read.
+      ExpectFailure(testing::RunProgram({ZORVANEL_CLI, "encrypt", "-f", "-p", "-", plain, target}, "", setUp), 1,
+                    "目标不是普通文件！");
+      ExpectFailure(testing::RunProgram({ZORVANEL_CLI, "decrypt", "-f", "-p", "-", encrypted, target}, "", setUp),
+                    1, "目标不是普通文件！");
+    }
+  }
+  struct stat status {};
+  ASSERT_EQ(::lstat(pipe.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+  ASSERT_EQ(::lstat(null.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  ASSERT_EQ(::stat("/dev/null", &status), 0);
+  EXPECT_TRUE(S_ISCHR(status.st_mode));
+  EXPECT_TRUE(std::filesystem::is_empty(sub));
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(theirs)) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"null", "pipe", "sub"}));
+}
+
+TEST_F(CliFaultTest, ReplacingWithForceKeepsTheTargetsPermissionsAndOwner) {
+  Encrypt(PatternBytes(1000, 8));
+  const auto theirs = FolderOfNobody(folder);
+  for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0604}}) {
+    SCOPED_TRACE(mode);
+    for (const char* command : {"encrypt", "decrypt"}) {
+      SCOPED_TRACE(command);
+      const std::string target = (theirs / "secret").string();
+      WriteBytes(target, kKeepMe);
+      ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+      ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+      const std::string source = std::string(command) == "encrypt" ? plain : encrypted;
+      const ChildResult result = Cli({command, "-f", "-q", "-p", passwordFile, source, target});
+      EXPECT_EQ(result.exitCode, 0) << result.standardError;
+      EXPECT_NE(ReadBytes(target), kKeepMe);
+      struct stat status {};
+      ASSERT_EQ(::stat(target.c_str(), &status), 0);
+      EXPECT_EQ(status.st_mode & 07777, mode);
+      if (::geteuid() == 0) {
+        EXPECT_EQ(status.st_uid, 65534u) << "root gives it back to its owner";
+      }
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(theirs), {}), 1);
+    }
+  }
+}
+
+TEST_F(CliFaultTest, ATargetNameTheFileSystemCannotHoldIsRefusedBeforeAnyWork) {
+  // A large source and no password: a refusal that came after reading either
+  // would say something else.
+  const int descriptor = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(descriptor, 0);
+  ASSERT_EQ(::ftruncate(descriptor, off_t{256} << 20), 0);
+  ::close(descriptor);
+  WriteBytes(encrypted, PatternBytes(100, 9));
+  const std::string target = folder.File(std::string(300, 'n'));
+  ExpectFailure(testing::RunProgram({ZORVANEL_CLI, "encrypt", "-p", "-", plain, target}, ""), kTargetProblem,
+                "创建加密文件失败！");
+  ExpectFailure(testing::RunProgram({ZORVANEL_CLI, "decrypt", "-p", "-", encrypted, target}, ""), kTargetProblem,
+                "写入解密文件失败！");
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"password", "report.txt", "已加密_report.txt"}));
+}
+
+TEST_F(CliFaultTest, AFolderAsTargetIsRefusedBeforeAnyWork) {
+  Encrypt(PatternBytes(100, 10));
+  const std::string sub = folder.File("sub");
+  std::filesystem::create_directory(sub);
+  for (const bool force : {false, true}) {
+    SCOPED_TRACE(force);
+    std::vector<std::string> arguments{ZORVANEL_CLI, "encrypt", "-p", "-", plain, sub};
+    if (force) arguments.insert(arguments.begin() + 2, "-f");
+    ExpectFailure(testing::RunProgram(arguments, ""), 1, "目标不是普通文件！");
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(sub));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ void FakeJobWindow::SetCaption(std::string_view text) {
   caption = text;
   captions.push_back(caption);
   events.push_back("caption:" + caption);
+  if (whenCaptionSet) whenCaptionSet(caption);
 }
 
 void FakeJobWindow::ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) {

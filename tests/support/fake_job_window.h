@@ -33,6 +33,8 @@ class FakeJobWindow : public JobWindow {
   // Runs while the save dialog is open, before the answer is given: the
   // user may edit the boxes meanwhile.
   std::function<void()> whileSaveDialogOpen;
+  // Runs as a caption is set (the job is at work on its files then).
+  std::function<void(const std::string&)> whenCaptionSet;
   // Runs while a message box is open.
   std::function<void(const ShownMessage&)> whileMessageOpen;
 

@@ -248,6 +248,11 @@ std::optional<DWORD> ProgramDriver::WaitForExit() const {
   return code;
 }
 
+void ProgramDriver::Terminate() const {
+  TerminateProcess(process_.hProcess, 1);
+  WaitForSingleObject(process_.hProcess, 20000);
+}
+
 void TypeKeys(std::initializer_list<std::pair<WORD, DWORD>> strokes) {
   std::vector<INPUT> keys;
   for (const auto& [key, flags] : strokes) {

@@ -75,6 +75,8 @@ class ProgramDriver {
   void CancelSaveDialog(HWND dialog) const;
 
   [[nodiscard]] std::optional<DWORD> WaitForExit() const;
+  // Ends the program at once, as the task manager would, and waits for it.
+  void Terminate() const;
   [[nodiscard]] DWORD processId() const { return process_.dwProcessId; }
 
  private:

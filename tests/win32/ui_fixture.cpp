@@ -3,6 +3,7 @@
 namespace zorvanel::ui {
 
 std::string ZorvanelWindowTest::builtProgram;
+std::string ZorvanelWindowTest::builtCli;
 
 void ZorvanelWindowTest::SetUp() {
   ASSERT_TRUE(CopyFileA(builtProgram.c_str(), program().c_str(), FALSE)) << builtProgram;

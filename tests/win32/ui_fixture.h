@@ -18,6 +18,8 @@ class ZorvanelWindowTest : public ::testing::Test {
  public:
   // The built program, as a Windows path; set once by main.
   static std::string builtProgram;
+  // The built zorvanel-cli.exe, as a Windows path; empty when not given.
+  static std::string builtCli;
 
  protected:
   void SetUp() override;

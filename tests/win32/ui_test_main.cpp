@@ -1,4 +1,5 @@
-// The UI tests' entry: the first argument names the built Zorvanel.exe.
+// The UI tests' entry: the first argument names the built Zorvanel.exe, an
+// optional second one the built zorvanel-cli.exe.
 #include <gtest/gtest.h>
 #include <ole2.h>
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   zorvanel::ui::ZorvanelWindowTest::builtProgram = zorvanel::ui::WindowsPathOf(argv[1]);
+  if (argc > 2) zorvanel::ui::ZorvanelWindowTest::builtCli = zorvanel::ui::WindowsPathOf(argv[2]);
   OleInitialize(nullptr);  // the drop tests drag with OLE
   const int result = RUN_ALL_TESTS();
   OleUninitialize();

@@ -20,9 +20,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <random>
 
 #include "platform/files.h"
+#include "platform/posix/posix_staging.h"
 
 namespace zorvanel {
 namespace {
@@ -168,43 +168,6 @@ std::unique_ptr<File> FinishOpen(int descriptor, Disposition disposition, Share 
   return file;
 }
 
-std::string FolderPart(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-}
-
-std::string NamePart(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string RandomSuffix() {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  thread_local std::mt19937 generator{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof(kLetters) - 2);
-  std::string suffix(6, 'x');
-  for (char& letter : suffix) letter = kLetters[pick(generator)];
-  return suffix;
-}
-
-// ".<name>.zorvanel-XXXXXX", the name cut short when the whole would exceed
-// the longest name a folder entry may have.
-std::string TemporaryName(const std::string& target) {
-  static constexpr std::size_t kLongestName = 255;
-  static const std::string kMarker = ".zorvanel-";
-  std::string name = NamePart(target);
-  const std::size_t room = kLongestName - 1 - kMarker.size() - 6;
-  if (name.size() > room) name.resize(room);
-  return "." + name + kMarker + RandomSuffix();
-}
-
-void SyncPath(const std::string& path, int flags) {
-  const int descriptor = OpenDescriptor(path, flags | O_CLOEXEC);
-  if (descriptor < 0) return;
-  (void)::fsync(descriptor);
-  (void)::close(descriptor);
-}
-
 class PosixFiles final : public Files {
  public:
   std::unique_ptr<File> Open(const std::string& path, Access access, Disposition disposition,
@@ -235,37 +198,9 @@ class PosixFiles final : public Files {
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
   }
 
-  std::unique_ptr<File> CreateTemporaryBeside(const std::string& target, std::string& temporaryPath) override {
-    static constexpr int kAttempts = 100;
-    const std::string folder = FolderPart(target);
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-      std::string candidate = (folder == "." ? std::string() : folder) + TemporaryName(target);
-      // O_EXCL makes the name ours alone; 0666 lets the umask give the
-      // finished file the permissions of any other new file.
-      const int descriptor = OpenDescriptor(candidate, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC);
-      if (descriptor < 0) {
-        if (errno == EEXIST) continue;
-        return nullptr;
-      }
-      std::unique_ptr<File> file = FinishOpen(descriptor, Disposition::OpenAlways, Share::None);
-      if (file) temporaryPath = std::move(candidate);
-      return file;
-    }
-    return nullptr;
-  }
-
-  bool Replace(const std::string& from, const std::string& to) override {
-    if (from.empty() || to.empty()) return false;
-    // Replacing a file that exists: its content reaches the disk before the
-    // name moves, so a crash never swaps the old file for an empty one.
-    // A new name has nothing to lose and is written back by the kernel in
-    // its own time, as every program's ordinary output is; waiting for the
-    // disk would only make the user wait.
-    const bool replacing = Exists(to);
-    if (replacing) SyncPath(from, O_RDONLY);
-    if (::rename(from.c_str(), to.c_str()) != 0) return false;
-    if (replacing) SyncPath(FolderPart(to), O_RDONLY | O_DIRECTORY);
-    return true;
+  std::unique_ptr<StagedFile> Stage(const std::string& target) override {
+    if (target.empty()) return nullptr;
+    return StageOutput(target, StagingStyle::Unnamed);
   }
 
   bool Remove(const std::string& path) override {
@@ -274,6 +209,8 @@ class PosixFiles final : public Files {
 };
 
 }  // namespace
+
+std::unique_ptr<File> AdoptDescriptor(int descriptor) { return std::make_unique<PosixFile>(descriptor); }
 
 Files& SystemFiles() {
   static PosixFiles files;

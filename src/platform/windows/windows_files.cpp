@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <random>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -199,6 +201,97 @@ std::string TemporaryPath(const std::string& target) {
   return folder + "~" + CutToCharacters(target.substr(nameStart), room) + kMarker + RandomSuffix();
 }
 
+// The path as UTF-16, from the ANSI code page; empty when it does not convert.
+std::wstring Wide(const std::string& text) {
+  if (text.empty()) return {};
+  const int count = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
+                                          nullptr, 0);
+  if (count <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(count), L'\0');
+  ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), wide.data(), count);
+  return wide;
+}
+
+// False for a target the file system or the ANSI functions cannot name: a
+// name longer than 255 characters, or a whole path of MAX_PATH or more.
+bool CanHoldName(const std::string& target) {
+  static constexpr std::size_t kLongestName = 255;
+  const std::string name = target.substr(NameStart(target));
+  if (name.empty()) return false;
+  const std::wstring wideName = Wide(name);
+  const std::wstring widePath = Wide(target);
+  return !wideName.empty() && wideName.size() <= kLongestName && widePath.size() < MAX_PATH;
+}
+
+bool MarkForDeletion(HANDLE handle, bool deletion) {
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = deletion ? TRUE : FALSE;
+  return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
+}
+
+// Renames the open file; the new name is given as a full NT path ("\??\C:\...").
+bool RenameOpenFile(HANDLE handle, const std::string& target, bool mayReplace) {
+  const std::wstring wideTarget = Wide(target);
+  if (wideTarget.empty()) return false;
+  const DWORD fullLength = ::GetFullPathNameW(wideTarget.c_str(), 0, nullptr, nullptr);
+  if (fullLength == 0) return false;
+  std::wstring full(fullLength, L'\0');
+  const DWORD written = ::GetFullPathNameW(wideTarget.c_str(), fullLength, full.data(), nullptr);
+  if (written == 0 || written >= fullLength) return false;
+  full.resize(written);
+  const std::wstring ntPath = L"\\??\\" + full;
+  const std::size_t nameBytes = ntPath.size() * sizeof(wchar_t);
+  std::vector<std::uint8_t> buffer(sizeof(FILE_RENAME_INFO) + nameBytes, 0);
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = mayReplace ? TRUE : FALSE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(nameBytes);
+  std::memcpy(rename->FileName, ntPath.data(), nameBytes);
+  return ::SetFileInformationByHandle(handle, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())) != FALSE;
+}
+
+// An output being written under "~<name>.zorvanel-XXXXXX" beside the target.
+// The file is delete-pending from the moment it exists: however the process
+// ends (killed, its window closed mid-job) the OS removes it when the last
+// handle goes. Only right before the final rename is that taken back.
+class WindowsStagedFile final : public StagedFile {
+ public:
+  WindowsStagedFile(HANDLE handle, std::string target)
+      : handle_(handle), file_(std::make_unique<WindowsFile>(handle)), target_(std::move(target)) {}
+  ~WindowsStagedFile() override {
+    // Still delete-pending unless published: closing removes it.
+    if (file_) (void)file_->Close();
+  }
+
+  File& content() override { return *file_; }
+
+  Publication Publish(bool mayReplace) override {
+    if (published_ || !file_) return Publication::Failed;
+    const DWORD attributes = ::GetFileAttributesA(target_.c_str());
+    const bool anything = attributes != INVALID_FILE_ATTRIBUTES;
+    if (anything && !mayReplace) return Publication::TargetExists;
+    if (anything && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))) {
+      return Publication::TargetNotRegular;
+    }
+    // An existing file is replaced only by content that is on the disk.
+    if (anything && !::FlushFileBuffers(handle_)) return Publication::Failed;
+    if (!MarkForDeletion(handle_, false)) return Publication::Failed;
+    if (!RenameOpenFile(handle_, target_, mayReplace)) {
+      const Failure failure = LastFailure();
+      (void)MarkForDeletion(handle_, true);
+      return failure == Failure::AlreadyExists ? Publication::TargetExists : Publication::Failed;
+    }
+    published_ = true;
+    return file_->Close() ? Publication::Published : Publication::Failed;
+  }
+
+ private:
+  HANDLE handle_;
+  std::unique_ptr<WindowsFile> file_;
+  std::string target_;
+  bool published_ = false;
+};
+
 class WindowsFiles final : public Files {
  public:
   std::unique_ptr<File> Open(const std::string& path, Access access, Disposition disposition,
@@ -234,26 +327,25 @@ class WindowsFiles final : public Files {
            first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
   }
 
-  std::unique_ptr<File> CreateTemporaryBeside(const std::string& target, std::string& temporaryPath) override {
+  std::unique_ptr<StagedFile> Stage(const std::string& target) override {
     static constexpr int kAttempts = 100;
-    if (target.empty()) return nullptr;
+    if (target.empty() || !CanHoldName(target)) return nullptr;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-      std::string candidate = TemporaryPath(target);
-      const HANDLE handle = ::CreateFileA(candidate.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+      const std::string candidate = TemporaryPath(target);
+      const HANDLE handle = ::CreateFileA(candidate.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
       if (handle == INVALID_HANDLE_VALUE) {
         if (LastFailure() == Failure::AlreadyExists) continue;
         return nullptr;
       }
-      temporaryPath = std::move(candidate);
-      return FileOf(handle);
+      if (!MarkForDeletion(handle, true)) {
+        ::CloseHandle(handle);
+        ::DeleteFileA(candidate.c_str());
+        return nullptr;
+      }
+      return std::make_unique<WindowsStagedFile>(handle, target);
     }
     return nullptr;
-  }
-
-  bool Replace(const std::string& from, const std::string& to) override {
-    if (from.empty() || to.empty()) return false;
-    return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
   }
 
   bool Remove(const std::string& path) override {

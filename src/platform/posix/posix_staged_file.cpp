@@ -1,0 +1,331 @@
+// Staged outputs on POSIX.
+//
+// The output is created without a name (O_TMPFILE) in the target's folder and
+// linked in only when it is complete, so a process that dies however it dies
+// (SIGKILL, a signal without handler, a crash) leaves nothing: the kernel
+// frees an unnamed file with its last descriptor. A new name is made with
+// linkat, which fails rather than replaces when something appeared at the
+// target meanwhile. A replacement goes through a hidden name and a rename,
+// the one step that can replace atomically.
+//
+// File systems without O_TMPFILE get a hidden name from the start,
+// ".<name>.zorvanel-XXXXXX", removed by the interruption handlers and on every
+// failure path; only a process killed outright can leave it behind there.
+//
+// Permissions: the content is readable only by its owner (and never by more
+// than the final name allows) until the moment it is named; then it takes the
+// mode a new file gets under the umask, or the mode (and owner, where the
+// process may set it) of the file it replaces. Set-user-ID and set-group-ID
+// bits are not carried over to new content.
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <utility>
+
+#include "platform/posix/posix_staging.h"
+#include "platform/unfinished_files.h"
+
+namespace zorvanel {
+namespace {
+
+constexpr mode_t kPermissionBits = 0777;
+
+std::string FolderPart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NamePart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string RandomSuffix() {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof(kLetters) - 2);
+  std::string suffix(6, 'x');
+  for (char& letter : suffix) letter = kLetters[pick(generator)];
+  return suffix;
+}
+
+// ".<name>.zorvanel-XXXXXX", the name cut short when the whole would exceed
+// the longest name a folder entry may have.
+std::string HiddenName(const std::string& name) {
+  static constexpr std::size_t kLongestName = 255;
+  static const std::string kMarker = ".zorvanel-";
+  std::string kept = name;
+  const std::size_t room = kLongestName - 1 - kMarker.size() - 6;
+  if (kept.size() > room) kept.resize(room);
+  return "." + kept + kMarker + RandomSuffix();
+}
+
+template <typename Call>
+int Retrying(Call call) {
+  for (;;) {
+    const int result = call();
+    if (result >= 0 || errno != EINTR) return result;
+  }
+}
+
+// The folder an output goes to, held open so that every step works in the
+// same folder whatever happens to its path meanwhile.
+class Folder {
+ public:
+  explicit Folder(const std::string& target)
+      : prefix_(FolderPart(target)),
+        descriptor_(Retrying([&] {
+          return ::open(prefix_.empty() ? "." : prefix_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        })) {}
+  ~Folder() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  [[nodiscard]] bool open() const { return descriptor_ >= 0; }
+  [[nodiscard]] int descriptor() const { return descriptor_; }
+  // The path of an entry, spelled as the target was (for the interruption handlers).
+  [[nodiscard]] std::string PathOf(const std::string& name) const { return prefix_ + name; }
+
+  // False for a name this folder's file system cannot hold.
+  [[nodiscard]] bool CanHold(const std::string& name) const {
+    if (name.empty() || name == "." || name == "..") return false;
+    const long longest = ::fpathconf(descriptor_, _PC_NAME_MAX);
+    if (longest > 0 && name.size() > static_cast<std::size_t>(longest)) return false;
+    struct stat status {};
+    return ::fstatat(descriptor_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENAMETOOLONG;
+  }
+
+  void Sync() const {
+    const int readable = Retrying([&] { return ::openat(descriptor_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (readable < 0) return;
+    (void)::fsync(readable);
+    ::close(readable);
+  }
+
+ private:
+  std::string prefix_;
+  int descriptor_;
+};
+
+// What is at a name now: lstat for "anything there", stat for "a regular file to replace".
+struct TargetNow {
+  bool anything = false;
+  bool followed = false;  // stat succeeded (a dangling link does not)
+  struct stat status {};
+};
+
+TargetNow Look(const Folder& folder, const std::string& name) {
+  TargetNow now;
+  struct stat link {};
+  now.anything = ::fstatat(folder.descriptor(), name.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0;
+  now.followed = now.anything && ::fstatat(folder.descriptor(), name.c_str(), &now.status, 0) == 0;
+  return now;
+}
+
+int RenameNoReplace(const Folder& folder, const std::string& from, const std::string& to) {
+  return static_cast<int>(::syscall(SYS_renameat2, folder.descriptor(), from.c_str(), folder.descriptor(),
+                                    to.c_str(), RENAME_NOREPLACE));
+}
+
+class PosixStagedFile final : public StagedFile {
+ public:
+  // hiddenName empty: the file has no name.
+  PosixStagedFile(std::unique_ptr<Folder> folder, std::string name, std::string hiddenName, int descriptor,
+                  mode_t newFileMode)
+      : folder_(std::move(folder)),
+        name_(std::move(name)),
+        hiddenName_(std::move(hiddenName)),
+        descriptor_(descriptor),
+        file_(AdoptDescriptor(descriptor)),
+        newFileMode_(newFileMode) {
+    if (!hiddenName_.empty()) TrackUnfinishedFile(folder_->PathOf(hiddenName_));
+  }
+
+  ~PosixStagedFile() override {
+    if (file_) (void)file_->Close();
+    if (!published_ && !hiddenName_.empty()) RemoveHidden();
+  }
+
+  File& content() override { return *file_; }
+
+  Publication Publish(bool mayReplace) override {
+    if (published_ || !file_) return Publication::Failed;
+    const TargetNow now = Look(*folder_, name_);
+    if (now.anything && !mayReplace) return Publication::TargetExists;
+    if (now.followed && !S_ISREG(now.status.st_mode)) return Publication::TargetNotRegular;
+    const bool replacing = now.followed;
+    if (!TakeFinalPermissions(replacing ? &now.status : nullptr)) return Publication::Failed;
+    // The content reaches the disk before the name of an existing file moves
+    // to it, so a crash never swaps the old file for an empty one. A new name
+    // has nothing to lose and is written back in the kernel's own time.
+    if (replacing) (void)::fsync(descriptor_);
+    const Publication named = hiddenName_.empty() ? NameUnnamed(mayReplace) : NameHidden(mayReplace);
+    if (named == Publication::Published) {
+      published_ = true;
+      if (replacing) folder_->Sync();
+    }
+    return named;
+  }
+
+ private:
+  bool TakeFinalPermissions(const struct stat* replaced) {
+    mode_t mode = newFileMode_;
+    if (replaced != nullptr) {
+      // Only root may give a file away; anyone may keep a group they are in.
+      (void)::fchown(descriptor_, replaced->st_uid, replaced->st_gid);
+      mode = replaced->st_mode & kPermissionBits;
+    }
+    return Retrying([&] { return ::fchmod(descriptor_, mode); }) == 0;
+  }
+
+  Publication NameUnnamed(bool mayReplace) {
+    if (!mayReplace) {
+      if (LinkAs(name_) != 0) return errno == EEXIST ? Publication::TargetExists : Publication::Failed;
+      if (file_->Close()) return Publication::Published;
+      (void)::unlinkat(folder_->descriptor(), name_.c_str(), 0);
+      return Publication::Failed;
+    }
+    // linkat never replaces: a hidden name first, then the rename that does.
+    for (int attempt = 0; attempt < 100 && hiddenName_.empty(); ++attempt) {
+      std::string candidate = HiddenName(name_);
+      if (LinkAs(candidate) == 0) {
+        hiddenName_ = std::move(candidate);
+        TrackUnfinishedFile(folder_->PathOf(hiddenName_));
+      } else if (errno != EEXIST) {
+        return Publication::Failed;
+      }
+    }
+    if (hiddenName_.empty()) return Publication::Failed;
+    return NameHidden(true);
+  }
+
+  int LinkAs(const std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
+    return Retrying([&] {
+      return ::linkat(AT_FDCWD, self.c_str(), folder_->descriptor(), name.c_str(), AT_SYMLINK_FOLLOW);
+    });
+  }
+
+  Publication NameHidden(bool mayReplace) {
+    // A close that fails may have lost buffered bytes: never name such a file.
+    if (!file_->Close()) return Publication::Failed;
+    const int dir = folder_->descriptor();
+    if (mayReplace) {
+      if (Retrying([&] { return ::renameat(dir, hiddenName_.c_str(), dir, name_.c_str()); }) != 0) {
+        return Publication::Failed;
+      }
+    } else if (const Publication moved = MoveWithoutReplacing(); moved != Publication::Published) {
+      return moved;
+    }
+    ForgetUnfinishedFile(folder_->PathOf(hiddenName_));
+    return Publication::Published;
+  }
+
+  Publication MoveWithoutReplacing() {
+    const int dir = folder_->descriptor();
+    if (Retrying([&] { return RenameNoReplace(*folder_, hiddenName_, name_); }) == 0) return Publication::Published;
+    if (errno == EEXIST) return Publication::TargetExists;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return Publication::Failed;
+    // A file system without the no-replace rename: a hard link also refuses
+    // an existing name, and the hidden name goes afterwards.
+    if (Retrying([&] { return ::linkat(dir, hiddenName_.c_str(), dir, name_.c_str(), 0); }) == 0) {
+      (void)::unlinkat(dir, hiddenName_.c_str(), 0);
+      return Publication::Published;
+    }
+    if (errno == EEXIST) return Publication::TargetExists;
+    if (errno != EPERM && errno != EOPNOTSUPP) return Publication::Failed;
+    // Neither (a file system without hard links, such as FAT): the last look
+    // and the rename are as close together as this system allows.
+    if (Look(*folder_, name_).anything) return Publication::TargetExists;
+    if (Retrying([&] { return ::renameat(dir, hiddenName_.c_str(), dir, name_.c_str()); }) != 0) {
+      return Publication::Failed;
+    }
+    return Publication::Published;
+  }
+
+  void RemoveHidden() {
+    (void)::unlinkat(folder_->descriptor(), hiddenName_.c_str(), 0);
+    ForgetUnfinishedFile(folder_->PathOf(hiddenName_));
+  }
+
+  std::unique_ptr<Folder> folder_;
+  std::string name_;
+  std::string hiddenName_;
+  int descriptor_;
+  std::unique_ptr<File> file_;
+  mode_t newFileMode_;
+  bool published_ = false;
+};
+
+// The mode a new file gets here (0666 under the umask and the folder's
+// default ACL), read back from the fresh, still empty file; the file itself
+// is then narrowed to its owner until it is named.
+bool NarrowNewFile(int descriptor, mode_t& newFileMode) {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) return false;
+  newFileMode = status.st_mode & kPermissionBits;
+  return Retrying([&] { return ::fchmod(descriptor, newFileMode & 0600); }) == 0;
+}
+
+bool UnnamedFilesWork() {
+  // Naming an unnamed file goes through /proc; without it stay with names.
+  return ::access("/proc/self/fd", X_OK) == 0;
+}
+
+// The descriptor, or -1 with errno set.
+int CreateUnnamed(const Folder& folder) {
+  return Retrying([&] { return ::openat(folder.descriptor(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666); });
+}
+
+bool UnnamedUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+// The descriptor and its name, or -1.
+int CreateHidden(const Folder& folder, const std::string& name, std::string& hiddenName) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = HiddenName(name);
+    const int descriptor = Retrying([&] {
+      return ::openat(folder.descriptor(), candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    });
+    if (descriptor >= 0) {
+      // Other Zorvanel openers honour the lock: nobody reads it half written.
+      (void)::flock(descriptor, LOCK_EX | LOCK_NB);
+      hiddenName = std::move(candidate);
+      return descriptor;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::unique_ptr<StagedFile> StageOutput(const std::string& target, StagingStyle style) {
+  const std::string name = NamePart(target);
+  auto folder = std::make_unique<Folder>(target);
+  if (!folder->open() || !folder->CanHold(name)) return nullptr;
+  int descriptor = -1;
+  std::string hiddenName;
+  if (style == StagingStyle::Unnamed && UnnamedFilesWork()) {
+    descriptor = CreateUnnamed(*folder);
+    if (descriptor < 0 && !UnnamedUnsupported(errno)) return nullptr;
+  }
+  if (descriptor < 0) descriptor = CreateHidden(*folder, name, hiddenName);
+  if (descriptor < 0) return nullptr;
+  mode_t newFileMode = 0;
+  if (!NarrowNewFile(descriptor, newFileMode)) {
+    if (!hiddenName.empty()) (void)::unlinkat(folder->descriptor(), hiddenName.c_str(), 0);
+    ::close(descriptor);
+    return nullptr;
+  }
+  return std::make_unique<PosixStagedFile>(std::move(folder), name, std::move(hiddenName), descriptor, newFileMode);
+}
+
+}  // namespace zorvanel
