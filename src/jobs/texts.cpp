@@ -13,7 +13,7 @@ struct Encodings {
 
 // Indexed by Text; the code page 936 bytes are spelled out so the source
 // encoding of this file can never change them.
-constexpr std::array<Encodings, 32> kTexts{{
+constexpr std::array<Encodings, 38> kTexts{{
     {"请输入密码！", "\xc7\xeb\xca\xe4\xc8\xeb\xc3\xdc\xc2\xeb\xa3\xa1"},  // EnterPassword
     {"对不起，两次密码不一致！", "\xb6\xd4\xb2\xbb\xc6\xf0\xa3\xac\xc1\xbd\xb4\xce\xc3\xdc\xc2\xeb\xb2\xbb\xd2\xbb\xd6\xc2\xa3\xa1"},  // PasswordsDiffer
     {"指定文件不存在！", "\xd6\xb8\xb6\xa8\xce\xc4\xbc\xfe\xb2\xbb\xb4\xe6\xd4\xda\xa3\xa1"},  // FileMissing
@@ -46,6 +46,12 @@ constexpr std::array<Encodings, 32> kTexts{{
     {"读取密码文件失败！", "\xb6\xc1\xc8\xa1\xc3\xdc\xc2\xeb\xce\xc4\xbc\xfe\xca\xa7\xb0\xdc\xa3\xa1"},  // PasswordFileUnreadable
     {"密码：", "\xc3\xdc\xc2\xeb\xa3\xba"},  // PasswordLabel
     {"确认：", "\xc8\xb7\xc8\xcf\xa3\xba"},  // ConfirmLabel
+    {"目标文件重名！", "\xc4\xbf\xb1\xea\xce\xc4\xbc\xfe\xd6\xd8\xc3\xfb\xa3\xa1"},  // TargetTaken
+    {"校验通过！", "\xd0\xa3\xd1\xe9\xcd\xa8\xb9\xfd\xa3\xa1"},  // VerifiedGood
+    {"完成 ", "\xcd\xea\xb3\xc9\x20"},  // SummaryDone
+    {" 个，失败 ", "\x20\xb8\xf6\xa3\xac\xca\xa7\xb0\xdc\x20"},  // SummaryFailed
+    {" 个", "\x20\xb8\xf6"},  // SummaryTail
+    {"选择保存文件夹", "\xd1\xa1\xd4\xf1\xb1\xa3\xb4\xe6\xce\xc4\xbc\xfe\xbc\xd0"},  // FolderDialogTitle
 }};
 
 }  // namespace
@@ -66,6 +72,15 @@ std::string DecryptedSuccessMessage(std::string_view path, Charset charset) {
   std::string message(TextOf(Text::DecryptedSuccessHead, charset));
   message += path;
   message += TextOf(Text::SuccessTail, charset);
+  return message;
+}
+
+std::string SummaryMessage(std::size_t done, std::size_t failed, Charset charset) {
+  std::string message(TextOf(Text::SummaryDone, charset));
+  message += std::to_string(done);
+  message += TextOf(Text::SummaryFailed, charset);
+  message += std::to_string(failed);
+  message += TextOf(Text::SummaryTail, charset);
   return message;
 }
 

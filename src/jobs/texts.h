@@ -42,6 +42,12 @@ enum class Text {
   PasswordFileUnreadable,
   PasswordLabel,
   ConfirmLabel,
+  TargetTaken,        // two files of one run would get the same output name
+  VerifiedGood,
+  SummaryDone,        // "完成 " N " 个，失败 " M " 个"
+  SummaryFailed,
+  SummaryTail,
+  FolderDialogTitle,
 };
 
 // The text in the given encoding, byte for byte.
@@ -50,5 +56,8 @@ enum class Text {
 // "创建加密文件“" + path + "”成功！" and its decrypting twin; path in the same charset.
 [[nodiscard]] std::string EncryptedSuccessMessage(std::string_view path, Charset charset);
 [[nodiscard]] std::string DecryptedSuccessMessage(std::string_view path, Charset charset);
+
+// "完成 " + done + " 个，失败 " + failed + " 个": the closing line of a run over many files.
+[[nodiscard]] std::string SummaryMessage(std::size_t done, std::size_t failed, Charset charset);
 
 }  // namespace zorvanel

@@ -1,0 +1,43 @@
+#include "cli/password_bytes.h"
+
+#include <cstdio>
+
+#include "cli/password_input.h"
+
+namespace zorvanel {
+namespace {
+
+ObtainedPassword Refused(Text message, Charset charset) {
+  SayLine(TextOf(message, charset));
+  return {};
+}
+
+}  // namespace
+
+void SayLine(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+ObtainedPassword ObtainPassword(const CliRequest& request, Files& files, const PathConventions& conventions) {
+  const bool confirm = request.command == CliCommand::Encrypt;
+  const PasswordInput input = ReadPassword(files, request.passwordFile, confirm, conventions.charset);
+  switch (input.status) {
+    case PasswordStatus::Typed:
+      break;
+    case PasswordStatus::Mismatch:
+      return Refused(Text::PasswordsDiffer, conventions.charset);
+    case PasswordStatus::NoTerminal:
+      SayLine("zorvanel-cli: no terminal to ask for the password; give it with -p FILE or -p -");
+      return {};
+    case PasswordStatus::FileUnreadable:
+      return Refused(Text::PasswordFileUnreadable, conventions.charset);
+  }
+  if (input.typed.empty()) return Refused(Text::EnterPassword, conventions.charset);
+  std::optional<std::string> bytes = conventions.passwordBytes(input.typed);
+  if (!bytes) return Refused(Text::PasswordUnrepresentable, conventions.charset);
+  return {std::move(bytes), ExitCode::Success};
+}
+
+}  // namespace zorvanel
