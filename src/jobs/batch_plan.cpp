@@ -19,11 +19,11 @@ bool EndsWithSeparator(const std::string& path, const PathConventions& conventio
 }
 
 // The name a folder's files are gathered under in the target folder; empty
-// for names that would not make a folder of their own ("/", ".", "..").
+// for names that would not make a folder of their own ("/", ".", "..", "C:").
 std::string FolderName(std::string folder, const PathConventions& conventions) {
   while (folder.size() > 1 && EndsWithSeparator(folder, conventions)) folder.pop_back();
   std::string name = FileNamePart(folder, conventions);
-  if (name == "." || name == ".." || name == std::string(1, conventions.separator)) return {};
+  if (name == "." || name == ".." || name.ends_with(':')) return {};
   return name;
 }
 

@@ -42,12 +42,14 @@ std::vector<HWND> TopWindowsOf(DWORD processId) {
   return search.found;
 }
 
-enum class DialogKind { Message, Question, Save, Other };
+enum class DialogKind { Message, Question, Save, Folder, Other };
 
 // Told apart by their controls; a dialog being torn down, its controls
 // already gone, is none of them.
 DialogKind KindOf(HWND dialog) {
   if (GetDlgItem(dialog, kNameField) != nullptr) return DialogKind::Save;
+  // The folder dialog shows the folders as a tree.
+  if (FindWindowExA(dialog, nullptr, "SysTreeView32", nullptr) != nullptr) return DialogKind::Folder;
   if (GetDlgItem(dialog, IDYES) != nullptr) return DialogKind::Question;
   if (GetDlgItem(dialog, kMessageText) != nullptr && GetDlgItem(dialog, IDOK) != nullptr) return DialogKind::Message;
   return DialogKind::Other;
@@ -227,6 +229,17 @@ std::string ProgramDriver::SaveDialogName(HWND dialog) const { return WindowText
 void ProgramDriver::ConfirmSaveDialog(HWND dialog, const std::string& name) const {
   SendMessageA(GetDlgItem(dialog, kNameField), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+HWND ProgramDriver::WaitForFolderDialog() const {
+  HWND dialog = nullptr;
+  WaitUntil([&] { return (dialog = FindDialog(process_.dwProcessId, DialogKind::Folder)) != nullptr; });
+  return dialog;
+}
+
+void ProgramDriver::ConfirmFolderDialog(HWND dialog) const {
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  WaitUntil([&] { return !IsWindow(dialog); });
 }
 
 void ProgramDriver::CancelSaveDialog(HWND dialog) const {

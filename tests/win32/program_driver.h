@@ -74,6 +74,11 @@ class ProgramDriver {
   void ConfirmSaveDialog(HWND dialog, const std::string& name) const;
   void CancelSaveDialog(HWND dialog) const;
 
+  [[nodiscard]] HWND WaitForFolderDialog() const;
+  // Presses OK on the folder the dialog shows selected; cancelling is as for
+  // the save dialog (CancelSaveDialog).
+  void ConfirmFolderDialog(HWND dialog) const;
+
   [[nodiscard]] std::optional<DWORD> WaitForExit() const;
   [[nodiscard]] DWORD processId() const { return process_.dwProcessId; }
 

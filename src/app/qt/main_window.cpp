@@ -15,9 +15,9 @@
 #include <QWindow>
 #include <memory>
 
+#include "app/command_line.h"
 #include "dropped_files.h"
-#include "jobs/decrypt_job.h"
-#include "jobs/encrypt_job.h"
+#include "jobs/files_job.h"
 #include "message_box.h"
 #include "platform/files.h"
 #include "platform/text_codec.h"
@@ -119,8 +119,8 @@ void MainWindow::SetTabOrder() {
 
 void MainWindow::ConnectHandlers() {
   connect(browseButton_, &QPushButton::clicked, this, &MainWindow::Browse);
-  connect(encryptButton_, &QPushButton::clicked, this, [this] { StartJob(&EncryptJob); });
-  connect(decryptButton_, &QPushButton::clicked, this, [this] { StartJob(&DecryptJob); });
+  connect(encryptButton_, &QPushButton::clicked, this, [this] { StartJob(&EncryptFilesJob); });
+  connect(decryptButton_, &QPushButton::clicked, this, [this] { StartJob(&DecryptFilesJob); });
   connect(onTopBox_, &QPushButton::clicked, this, &MainWindow::SetAlwaysOnTop);
   connect(aboutButton_, &QPushButton::clicked, this, &MainWindow::About);
   connect(showPasswordBox_, &QCheckBox::clicked, this, &MainWindow::ShowPassword);
@@ -137,7 +137,7 @@ void MainWindow::CentreOnScreen() {
 void MainWindow::Start(const std::vector<std::string>& arguments) {
   setAcceptDrops(true);
   passwordStore_.restore();
-  if (!arguments.empty() && !arguments.front().empty()) SetPathText(FromUtf8(arguments.front()));
+  if (const std::optional<std::string> paths = PathBoxFromArguments(arguments)) SetPathText(FromUtf8(*paths));
 }
 
 QString MainWindow::PathText() const { return pathBox_->text(); }
@@ -201,6 +201,23 @@ void MainWindow::OpenJobSaveDialog(const FileDialogSettings& settings,
   dialog->show();
 }
 
+std::optional<std::string> MainWindow::RunFolderDialog(std::string_view title, const std::string& folder) {
+  const std::unique_ptr<QFileDialog> dialog(NewFolderDialog(title, folder, this));
+  return ChosenPath(*dialog, dialog->exec());
+}
+
+// Like the job's save dialog: no owner, the window stays usable.
+void MainWindow::OpenJobFolderDialog(std::string_view title, const std::string& folder,
+                                     std::function<void(std::optional<std::string>)> chosen) {
+  QFileDialog* dialog = NewFolderDialog(title, folder, nullptr);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowModality(Qt::NonModal);
+  dialog->setWindowFlag(Qt::WindowStaysOnTopHint, IsAlwaysOnTop());
+  connect(dialog, &QDialog::finished, this,
+          [dialog, chosen = std::move(chosen)](int result) { chosen(ChosenPath(*dialog, result)); });
+  dialog->show();
+}
+
 void MainWindow::Browse() {
   browseSettings_.initialFolder = ToUtf8(QCoreApplication::applicationDirPath());
   const std::unique_ptr<QFileDialog> dialog(NewFileDialog(browseSettings_, DialogKind::Open, this));
@@ -221,7 +238,7 @@ void MainWindow::About() { ShowMessage(AboutText(), MessageIcon::None, kAboutTit
 void MainWindow::StartJob(Job job) {
   ++runningJobs_;
   const bool started = StartWorkerThread([this, job] {
-    job(jobWindow_, SystemFiles(), NativeConventions());
+    job(jobWindow_, SystemFiles(), SystemFolders(), NativeConventions());
     --runningJobs_;
   });
   if (!started) --runningJobs_;

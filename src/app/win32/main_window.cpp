@@ -10,8 +10,7 @@
 #include "app/win32/show_message.h"
 #include "app/win32/window_texts.h"
 #include "app/win32/worker_thread.h"
-#include "jobs/decrypt_job.h"
-#include "jobs/encrypt_job.h"
+#include "jobs/files_job.h"
 #include "jobs/texts.h"
 #include "platform/files.h"
 #include "resource_ids.h"
@@ -225,11 +224,11 @@ void MainWindow::OnBrowse() {
 }
 
 void MainWindow::OnEncrypt() {
-  StartWorkerThread([this] { EncryptJob(jobWindow_, SystemFiles(), NativeConventions()); });
+  StartWorkerThread([this] { EncryptFilesJob(jobWindow_, SystemFiles(), SystemFolders(), NativeConventions()); });
 }
 
 void MainWindow::OnDecrypt() {
-  StartWorkerThread([this] { DecryptJob(jobWindow_, SystemFiles(), NativeConventions()); });
+  StartWorkerThread([this] { DecryptFilesJob(jobWindow_, SystemFiles(), SystemFolders(), NativeConventions()); });
 }
 
 void MainWindow::OnShowPassword() {
@@ -259,8 +258,10 @@ void MainWindow::RunCreatedSequence(std::string_view commandLine) {
 }
 
 void MainWindow::TakeCommandLinePath(std::string_view commandLine) {
-  const std::vector<std::string> arguments = SplitCommandLine(commandLine);
-  if (!arguments.empty() && !arguments.front().empty()) SetBoxText(ControlId::PathBox, arguments.front());
+  // Several files sent to the program arrive as several arguments.
+  if (const std::optional<std::string> paths = PathBoxFromArguments(SplitCommandLine(commandLine))) {
+    SetBoxText(ControlId::PathBox, *paths);
+  }
 }
 
 HWND MainWindow::Control(ControlId id) const { return GetDlgItem(window_, static_cast<int>(id)); }
