@@ -35,12 +35,13 @@ class BatchTest : public ZorvanelWindowTest {
     program.SetText(ControlId::ConfirmationBox, password);
   }
 
-  // Presses the button and OK in the folder dialog, which starts in the first file's folder.
-  static void RunIntoFirstFilesFolder(const ProgramDriver& program, ControlId button) {
+  // Presses the button and OK in the folder dialog, once it shows the first
+  // file's folder selected, as it starts.
+  void RunIntoFirstFilesFolder(const ProgramDriver& program, ControlId button) const {
     program.Click(button);
     HWND dialog = program.WaitForFolderDialog();
     ASSERT_NE(dialog, nullptr) << "no folder dialog";
-    program.ConfirmFolderDialog(dialog);
+    program.ConfirmFolderDialog(dialog, folder_.path());
   }
 
   [[nodiscard]] std::string Encrypted(const std::string& name) const {

@@ -1,5 +1,7 @@
 #include "win32/program_driver.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -190,8 +192,15 @@ std::optional<MessageBoxSeen> ProgramDriver::WaitForMessageBox() const {
   if (!WaitUntil([&] { return (box = FindDialog(process_.dwProcessId, DialogKind::Message)) != nullptr; })) {
     return std::nullopt;
   }
-  // Let the box paint itself before its icon is looked at.
-  WaitUntil([&] { return JudgeIcon(box) != BoxIcon::Other; }, std::chrono::seconds(2));
+  // Let the box paint itself before its icon is looked at: an unpainted icon
+  // reads as grey, like a box without one, so wait a moment for a coloured
+  // icon before taking "none" for an answer.
+  WaitUntil(
+      [&] {
+        const BoxIcon icon = JudgeIcon(box);
+        return icon == BoxIcon::Error || icon == BoxIcon::Information;
+      },
+      std::chrono::seconds(2));
   return MessageBoxSeen{box, WindowText(box), WindowText(GetDlgItem(box, kMessageText)), JudgeIcon(box)};
 }
 
@@ -237,7 +246,26 @@ HWND ProgramDriver::WaitForFolderDialog() const {
   return dialog;
 }
 
-void ProgramDriver::ConfirmFolderDialog(HWND dialog) const {
+bool ProgramDriver::FolderDialogShows(HWND dialog, const std::string& folder) const {
+  struct Search {
+    const std::string& folder;
+    bool found = false;
+  } search{folder};
+  EnumChildWindows(
+      dialog,
+      [](HWND child, LPARAM parameter) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(parameter);
+        if (ClassOf(child) == "Static" && WindowText(child) == s.folder) s.found = true;
+        return !s.found;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+void ProgramDriver::ConfirmFolderDialog(HWND dialog, const std::string& folder) const {
+  // The selection settles a moment after the dialog appears; OK before that
+  // would take whatever the tree held first.
+  EXPECT_TRUE(WaitUntil([&] { return FolderDialogShows(dialog, folder); })) << "the folder dialog never showed " << folder;
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   WaitUntil([&] { return !IsWindow(dialog); });
 }

@@ -75,9 +75,11 @@ class ProgramDriver {
   void CancelSaveDialog(HWND dialog) const;
 
   [[nodiscard]] HWND WaitForFolderDialog() const;
-  // Presses OK on the folder the dialog shows selected; cancelling is as for
-  // the save dialog (CancelSaveDialog).
-  void ConfirmFolderDialog(HWND dialog) const;
+  // True when the dialog's status line shows this folder as the one selected.
+  [[nodiscard]] bool FolderDialogShows(HWND dialog, const std::string& folder) const;
+  // Waits until the dialog shows folder selected, then presses OK; cancelling
+  // is as for the save dialog (CancelSaveDialog).
+  void ConfirmFolderDialog(HWND dialog, const std::string& folder) const;
 
   [[nodiscard]] std::optional<DWORD> WaitForExit() const;
   [[nodiscard]] DWORD processId() const { return process_.dwProcessId; }
