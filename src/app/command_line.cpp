@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "jobs/files_job.h"
+
 namespace zorvanel {
 namespace {
 
@@ -80,5 +82,15 @@ class LineScanner {
 }  // namespace
 
 std::vector<std::string> SplitCommandLine(std::string_view line) { return LineScanner(line).Split(); }
+
+std::optional<std::string> PathBoxFromArguments(const std::vector<std::string>& arguments) {
+  if (arguments.empty() || arguments.front().empty()) return std::nullopt;
+  std::vector<std::string> paths;
+  for (const std::string& argument : arguments) {
+    if (!argument.empty()) paths.push_back(argument);
+  }
+  if (paths.size() == 1) return paths.front();
+  return PathBoxText(paths);
+}
 
 }  // namespace zorvanel

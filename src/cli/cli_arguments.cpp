@@ -17,31 +17,143 @@ std::optional<CliCommand> CommandNamed(std::string_view name) {
 
 ParsedArguments Failure(std::string reason) { return {std::nullopt, std::move(reason)}; }
 
-// Reads the options and collects the paths; an empty string means success.
-std::string ReadOptions(std::span<const std::string> arguments, CliRequest& request,
-                        std::vector<std::string>& paths) {
-  bool optionsEnded = false;
-  for (std::size_t index = 0; index < arguments.size(); ++index) {
-    const std::string& argument = arguments[index];
-    const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
-    if (!isOption) {
-      paths.push_back(argument);
-    } else if (argument == "--") {
-      optionsEnded = true;
-    } else if (argument == "-f" || argument == "--force") {
-      if (request.command == CliCommand::Verify) return "verify writes nothing, so it takes no " + argument;
-      request.force = true;
-    } else if (argument == "-q" || argument == "--quiet") {
-      request.quiet = true;
-    } else if (argument == "-p" || argument == "--password-file") {
-      if (index + 1 == arguments.size()) return argument + " needs a file name (or - for standard input)";
-      request.passwordFile = arguments[++index];
-    } else if (argument.starts_with("--password-file=")) {
-      request.passwordFile = argument.substr(std::string_view("--password-file=").size());
-    } else {
-      return "unknown option " + argument;
-    }
+// The options of the file commands, each with its short letter and long name.
+enum class Option { Force, Quiet, PasswordFile, TargetFolder };
+
+struct OptionSpelling {
+  Option option;
+  char letter;
+  std::string_view name;
+  bool takesValue;
+};
+
+constexpr OptionSpelling kOptions[] = {
+    {Option::Force, 'f', "--force", false},
+    {Option::Quiet, 'q', "--quiet", false},
+    {Option::PasswordFile, 'p', "--password-file", true},
+    {Option::TargetFolder, 't', "--target-dir", true},
+};
+
+const OptionSpelling* OptionLettered(char letter) {
+  for (const OptionSpelling& spelling : kOptions) {
+    if (spelling.letter == letter) return &spelling;
   }
+  return nullptr;
+}
+
+const OptionSpelling* OptionNamed(std::string_view name) {
+  for (const OptionSpelling& spelling : kOptions) {
+    if (spelling.name == name) return &spelling;
+  }
+  return nullptr;
+}
+
+class OptionReader {
+ public:
+  OptionReader(std::span<const std::string> arguments, CliRequest& request, std::vector<std::string>& paths)
+      : arguments_(arguments), request_(request), paths_(paths) {}
+
+  // An empty string means success.
+  std::string Read() {
+    bool optionsEnded = false;
+    for (index_ = 0; index_ < arguments_.size(); ++index_) {
+      const std::string& argument = arguments_[index_];
+      const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
+      std::string problem;
+      if (!isOption) {
+        paths_.push_back(argument);
+      } else if (argument == "--") {
+        optionsEnded = true;
+      } else if (argument.starts_with("--")) {
+        problem = readLong(argument);
+      } else {
+        problem = readShort(argument);
+      }
+      if (!problem.empty()) return problem;
+    }
+    return {};
+  }
+
+ private:
+  std::string readLong(const std::string& argument) {
+    const std::size_t equals = argument.find('=');
+    const OptionSpelling* spelling = OptionNamed(std::string_view(argument).substr(0, equals));
+    if (spelling == nullptr) return "unknown option " + argument;
+    if (!spelling->takesValue) {
+      if (equals != std::string::npos) return std::string(spelling->name) + " takes no value";
+      return apply(*spelling, std::string(spelling->name), {});
+    }
+    if (equals != std::string::npos) return apply(*spelling, std::string(spelling->name), argument.substr(equals + 1));
+    return applyWithNextArgument(*spelling, argument);
+  }
+
+  // "-fq", "-qpFILE", "-qp FILE".
+  std::string readShort(const std::string& argument) {
+    for (std::size_t position = 1; position < argument.size(); ++position) {
+      const OptionSpelling* spelling = OptionLettered(argument[position]);
+      const std::string spelled = std::string("-") + argument[position];
+      if (spelling == nullptr) return "unknown option " + spelled;
+      if (!spelling->takesValue) {
+        if (std::string problem = apply(*spelling, spelled, {}); !problem.empty()) return problem;
+        continue;
+      }
+      if (position + 1 < argument.size()) return apply(*spelling, spelled, argument.substr(position + 1));
+      return applyWithNextArgument(*spelling, spelled);
+    }
+    return {};
+  }
+
+  std::string applyWithNextArgument(const OptionSpelling& spelling, const std::string& spelled) {
+    if (index_ + 1 == arguments_.size()) return spelled + " needs " + valueName(spelling.option);
+    return apply(spelling, spelled, arguments_[++index_]);
+  }
+
+  static std::string valueName(Option option) {
+    return option == Option::TargetFolder ? "a folder name" : "a file name (or - for standard input)";
+  }
+
+  std::string apply(const OptionSpelling& spelling, const std::string& spelled, std::string value) {
+    switch (spelling.option) {
+      case Option::Force:
+        if (request_.command == CliCommand::Verify) return "verify writes nothing, so it takes no " + spelled;
+        request_.force = true;
+        break;
+      case Option::Quiet:
+        request_.quiet = true;
+        break;
+      case Option::PasswordFile:
+        request_.passwordFile = std::move(value);
+        break;
+      case Option::TargetFolder:
+        if (request_.command == CliCommand::Verify) return "verify writes nothing, so it takes no " + spelled;
+        if (value.empty()) return "the target folder name is empty";
+        request_.targetFolder = std::move(value);
+        break;
+    }
+    return {};
+  }
+
+  std::span<const std::string> arguments_;
+  CliRequest& request_;
+  std::vector<std::string>& paths_;
+  std::size_t index_ = 0;
+};
+
+// With -t, and for verify, every path is a SOURCE; otherwise SOURCE [TARGET].
+std::string TakePaths(std::vector<std::string> paths, CliRequest& request) {
+  if (paths.empty()) return "no source file given";
+  for (const std::string& path : paths) {
+    if (path.empty()) return "a source file name is empty";
+  }
+  const bool manySources = request.targetFolder || request.command == CliCommand::Verify;
+  if (!manySources && paths.size() > 2) return "too many file names (give -t DIR for several files)";
+  request.source = paths[0];
+  if (manySources) {
+    request.sources = std::move(paths);
+    return {};
+  }
+  request.sources = {paths[0]};
+  if (paths.size() == 2) request.target = paths[1];
   return {};
 }
 
@@ -59,17 +171,9 @@ ParsedArguments ParseArguments(std::span<const std::string> arguments) {
   }
 
   std::vector<std::string> paths;
-  std::string problem = ReadOptions(arguments.subspan(1), request, paths);
+  std::string problem = OptionReader(arguments.subspan(1), request, paths).Read();
+  if (problem.empty()) problem = TakePaths(std::move(paths), request);
   if (!problem.empty()) return Failure(std::move(problem));
-  const std::size_t mostPaths = *command == CliCommand::Verify ? 1 : 2;
-  if (paths.empty()) return Failure("no source file given");
-  if (paths.size() > mostPaths) return Failure("too many file names");
-  if (paths[0].empty()) return Failure("the source file name is empty");
-  request.source = paths[0];
-  if (paths.size() == 2) {
-    if (paths[1].empty()) return Failure("the target file name is empty");
-    request.target = paths[1];
-  }
   return {request, {}};
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace zorvanel {
 
@@ -15,8 +16,10 @@ struct CliRequest {
   bool force = false;  // replace an existing target
   bool quiet = false;  // no success message, no progress bar
   std::optional<std::string> passwordFile;  // "-" is standard input
-  std::string source;
+  std::string source;                 // the first SOURCE
   std::optional<std::string> target;  // absent: named after the source
+  std::vector<std::string> sources;   // every SOURCE
+  std::optional<std::string> targetFolder;  // -t DIR: every output goes there
 };
 
 struct ParsedArguments {
@@ -25,7 +28,10 @@ struct ParsedArguments {
 };
 
 // arguments: everything after the program name. Options may stand before or
-// after the paths; "--" ends the options, so a path may start with "-".
+// after the paths; "--" ends the options, so a path may start with "-". Short
+// options combine ("-fq"), and one that takes a value takes the rest of its
+// word or the next argument ("-pFILE", "-p FILE"); long ones take "=VALUE" or
+// the next argument.
 [[nodiscard]] ParsedArguments ParseArguments(std::span<const std::string> arguments);
 
 }  // namespace zorvanel

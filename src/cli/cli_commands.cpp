@@ -7,20 +7,13 @@
 #include <string_view>
 
 #include "cli/default_target.h"
-#include "cli/password_file_text.h"
-#include "cli/password_input.h"
+#include "cli/password_bytes.h"
 #include "cli/progress_bar.h"
 #include "jobs/file_encryption.h"
 #include "platform/console.h"
 
 namespace zorvanel {
 namespace {
-
-void SayLine(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
-}
 
 class Session {
  public:
@@ -77,31 +70,9 @@ class Session {
 
   // On success leaves the bytes to digest and key with in password.
   std::optional<ExitCode> readPassword(std::string& password) {
-    const bool confirm = request_.command == CliCommand::Encrypt;
-    const PasswordInput input = ReadPassword(files_, request_.passwordFile, confirm, conventions_.charset);
-    switch (input.status) {
-      case PasswordStatus::Typed:
-        break;
-      case PasswordStatus::Mismatch:
-        return fail(ExitCode::BadInput, Text::PasswordsDiffer);
-      case PasswordStatus::NoTerminal:
-        SayLine("zorvanel-cli: no terminal to ask for the password; give it with -p FILE or -p -");
-        return ExitCode::BadInput;
-      case PasswordStatus::InputEnded:
-        return fail(ExitCode::BadInput, Text::PasswordInputEnded);
-      case PasswordStatus::FileUnreadable:
-        return fail(ExitCode::BadInput, Text::PasswordFileUnreadable);
-      case PasswordStatus::TooLong:
-        return fail(ExitCode::BadInput, Text::PasswordTooLong);
-      case PasswordStatus::HasNul:
-        return fail(ExitCode::BadInput, Text::PasswordHasNul);
-    }
-    std::optional<std::string> bytes = input.origin == PasswordOrigin::File
-                                           ? PasswordFileBytes(input.typed)
-                                           : conventions_.passwordBytes(input.typed);
-    if (!bytes) return fail(ExitCode::BadInput, Text::PasswordUnrepresentable);
-    if (bytes->empty()) return fail(ExitCode::BadInput, Text::EnterPassword);
-    password = std::move(*bytes);
+    ObtainedPassword obtained = ObtainPassword(request_, files_, conventions_);
+    if (!obtained.bytes) return obtained.refusal;
+    password = std::move(*obtained.bytes);
     return std::nullopt;
   }
 

@@ -1,10 +1,11 @@
-// zorvanel-cli: encrypts, decrypts and verifies one file from the command line.
+// zorvanel-cli: encrypts, decrypts and verifies files from the command line.
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/cli_arguments.h"
+#include "cli/cli_batch.h"
 #include "cli/cli_commands.h"
 #include "cli/usage.h"
 #include "platform/path_conventions.h"
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
     case CliCommand::Verify:
       // Ctrl-C or a kill in the middle of a file leaves no partial output.
       RemoveUnfinishedFilesOnInterrupt();
+      if (RunsAsBatch(*parsed.request, SystemFolders())) {
+        return static_cast<int>(RunBatchCommand(*parsed.request, SystemFiles(), SystemFolders(), conventions));
+      }
       return static_cast<int>(RunFileCommand(*parsed.request, SystemFiles(), conventions));
   }
   return static_cast<int>(ExitCode::BadInput);

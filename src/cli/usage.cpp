@@ -7,10 +7,12 @@ std::string UsageText(Charset charset) {
       "Usage:\n"
       "  zorvanel-cli encrypt [-f] [-q] [-p FILE] SOURCE [TARGET]\n"
       "  zorvanel-cli decrypt [-f] [-q] [-p FILE] SOURCE [TARGET]\n"
-      "  zorvanel-cli verify  [-q] [-p FILE] SOURCE\n"
+      "  zorvanel-cli encrypt [-f] [-q] [-p FILE] -t DIR SOURCE...\n"
+      "  zorvanel-cli decrypt [-f] [-q] [-p FILE] -t DIR SOURCE...\n"
+      "  zorvanel-cli verify  [-q] [-p FILE] SOURCE...\n"
       "  zorvanel-cli --help | --version\n"
       "\n"
-      "Encrypts one file with a password, or checks and restores an encrypted one.\n"
+      "Encrypts files with a password, or checks and restores encrypted ones.\n"
       "TARGET defaults to SOURCE's folder and name with the prefix \"";
   text += TextOf(Text::EncryptedPrefix, charset);
   text += "\" (encrypt) or \"";
@@ -18,9 +20,14 @@ std::string UsageText(Charset charset) {
   text +=
       "\" (decrypt).\n"
       "verify runs every check of decrypt and writes nothing.\n"
+      "With -t every SOURCE goes into DIR under that name (DIR is made if missing);\n"
+      "a SOURCE folder is walked, its files landing in DIR/<folder name>/ with the\n"
+      "same sub-folders. One line per file, then a summary; the first failure's\n"
+      "exit code is returned, and the other files are still done.\n"
       "\n"
       "Options:\n"
-      "  -f, --force               replace an existing TARGET\n"
+      "  -f, --force               replace an existing TARGET (or file in DIR)\n"
+      "  -t, --target-dir DIR      write every output into DIR\n"
       "  -q, --quiet               no success message and no progress bar\n"
       "  -p, --password-file FILE  the password is the first line of FILE;\n"
       "                            \"-\" reads it from standard input\n"

@@ -32,6 +32,11 @@ class JobWindow {
   // confirm overwrite). True on OK, with settings.fileName the full path chosen;
   // false on cancel, settings unchanged.
   [[nodiscard]] virtual bool OpenSaveDialog(FileDialogSettings& settings) = 0;
+
+  // Shows the system's folder dialog with this title, starting at folder
+  // (empty: the system chooses). True on OK, with folder the full path
+  // chosen; false on cancel, folder unchanged.
+  [[nodiscard]] virtual bool OpenFolderDialog(std::string_view title, std::string& folder) = 0;
 };
 
 }  // namespace zorvanel

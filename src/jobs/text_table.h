@@ -30,6 +30,13 @@
   X(PasswordHasNul, "密码不能含有零字节！")                                       \
   X(PasswordInputEnded, "没有输入密码！")                                         \
   X(TargetNotRegular, "目标不是普通文件！")                                       \
+  X(TargetTaken, "目标文件重名！")                                                \
+  X(VerifiedGood, "校验通过！")                                                   \
+  /* The summary after many files: "完成 " N " 个，失败 " M " 个" */             \
+  X(SummaryDone, "完成 ")                                                         \
+  X(SummaryFailed, " 个，失败 ")                                                  \
+  X(SummaryTail, " 个")                                                           \
+  X(FolderDialogTitle, "选择保存文件夹")                                          \
   X(CannotCreateWindow, "无法创建窗口！")                                         \
   /* Message box titles */                                                       \
   X(ErrorTitle, "错误")                                                           \

@@ -51,4 +51,13 @@ std::string DecryptedSuccessMessage(std::string_view path, Charset charset) {
   return SuccessMessage(Text::DecryptedSuccessHead, path, charset);
 }
 
+std::string SummaryMessage(std::size_t done, std::size_t failed, Charset charset) {
+  std::string message(TextOf(Text::SummaryDone, charset));
+  message += std::to_string(done);
+  message += TextOf(Text::SummaryFailed, charset);
+  message += std::to_string(failed);
+  message += TextOf(Text::SummaryTail, charset);
+  return message;
+}
+
 }  // namespace zorvanel

@@ -3,6 +3,7 @@
 // The words themselves are in text_table.h.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,8 @@ enum class Text {
 // "创建加密文件“" + path + "”成功！" and its decrypting twin; path in the same charset.
 [[nodiscard]] std::string EncryptedSuccessMessage(std::string_view path, Charset charset);
 [[nodiscard]] std::string DecryptedSuccessMessage(std::string_view path, Charset charset);
+
+// "完成 N 个，失败 M 个": the summary after a run over many files.
+[[nodiscard]] std::string SummaryMessage(std::size_t done, std::size_t failed, Charset charset);
 
 }  // namespace zorvanel

@@ -3,12 +3,14 @@
 // code page 936 on Windows); nothing above this seam knows which OS it runs on.
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace zorvanel {
 
@@ -118,5 +120,46 @@ class Files {
 
 // The running platform's implementation (posix or windows).
 Files& SystemFiles();
+
+// Which file a path names, whatever its spelling: device and inode on POSIX,
+// volume serial number and file index on Windows.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  auto operator<=>(const FileIdentity&) const = default;
+};
+
+// What one look at a path tells, following symbolic links.
+struct PathFacts {
+  PathKind kind = PathKind::Missing;
+  FileIdentity identity;
+  std::int64_t size = 0;  // bytes of a regular file
+};
+
+struct FolderEntry {
+  std::string name;
+  bool isLink = false;  // a symbolic link (or other reparse point) itself, whatever it points to
+};
+
+// Folders: listing, making and removing folders, for runs over many files.
+class Folders {
+ public:
+  virtual ~Folders() = default;
+
+  // The entries of a folder, without "." and "..", in no particular order;
+  // nothing when it cannot be read.
+  [[nodiscard]] virtual std::optional<std::vector<FolderEntry>> List(const std::string& folder) = 0;
+
+  // Missing when nothing is there (or it cannot be looked at).
+  [[nodiscard]] virtual PathFacts Facts(const std::string& path) = 0;
+
+  // Makes one folder (its parent must exist); true when it exists afterwards.
+  [[nodiscard]] virtual bool Make(const std::string& folder) = 0;
+
+  // Removes a folder only if it is empty; true when it is gone.
+  virtual bool RemoveEmpty(const std::string& folder) = 0;
+};
+
+Folders& SystemFolders();
 
 }  // namespace zorvanel

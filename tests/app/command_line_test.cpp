@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "jobs/files_job.h"
 
 namespace zorvanel {
 namespace {
@@ -48,6 +51,32 @@ TEST_P(SplitCommandLineTest, GivesTheArgumentsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, SplitCommandLineTest, ::testing::ValuesIn(kSplitCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+TEST(PathBoxFromArgumentsTest, OnePathAsItIsSeveralOnePerLine) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> arguments;
+    std::optional<std::string> pathBox;
+  };
+  const Case cases[] = {
+      {"none", {}, std::nullopt},
+      {"empty first", {"", "D:\\a.txt"}, std::nullopt},
+      {"one", {"D:\\My Files\\a b.txt"}, "D:\\My Files\\a b.txt"},
+      {"one and an empty one", {"a.txt", ""}, "a.txt"},
+      {"several", {"a.txt", "D:\\b", "", "c"}, "a.txt\r\nD:\\b\r\nc\r\n"},
+  };
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.label);
+    EXPECT_EQ(PathBoxFromArguments(item.arguments), item.pathBox);
+  }
+}
+
+TEST(PathsInBoxTest, LinesWithoutTheEmptyOnes) {
+  EXPECT_EQ(PathsInBox("a.txt"), std::vector<std::string>{"a.txt"});
+  EXPECT_EQ(PathsInBox("a.txt\r\nb c\r\n"), (std::vector<std::string>{"a.txt", "b c"}));
+  EXPECT_EQ(PathsInBox("\r\na\nb\r\r\n"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(PathsInBox(""), std::vector<std::string>{});
+}
 
 }  // namespace
 }  // namespace zorvanel

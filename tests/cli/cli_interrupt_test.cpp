@@ -181,5 +181,43 @@ TEST_F(CliInterruptTest, FileAppearingAtTheTargetMidJobIsLeftAloneAndTheJobFails
   }
 }
 
+// A run over several files stopped in its last file keeps the files it
+// finished and leaves nothing of the unfinished one.
+TEST(CliBatchInterruptTest, InterruptedBatchKeepsTheFinishedFiles) {
+  TempFolder folder;
+  testing::WriteBytes(folder.File("pw"), {'p', 'w', '\n'});
+  testing::WriteBytes(folder.File("first.txt"), {'1'});
+  testing::WriteBytes(folder.File("second.txt"), {'2'});
+  const int source = ::open(folder.File("big.bin").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_EQ(::ftruncate(source, kSourceSize), 0);
+  ::close(source);
+  const std::string out = folder.File("out");
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int devNull = ::open("/dev/null", O_WRONLY);
+    ::dup2(devNull, STDERR_FILENO);
+    ::execl(ZORVANEL_CLI_PATH, "zorvanel-cli", "encrypt", "-q", "-p", folder.File("pw").c_str(), "-t", out.c_str(),
+            folder.File("first.txt").c_str(), folder.File("second.txt").c_str(), folder.File("big.bin").c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ASSERT_GT(child, 0);
+  // The big file's output may have no name while it is written; the child's
+  // open files tell when it has begun.
+  ASSERT_TRUE(WaitForOutput(child, folder, {"pw", "first.txt", "second.txt", "big.bin"}))
+      << "the last output never appeared";
+  ::kill(child, SIGINT);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  if (WIFEXITED(status)) GTEST_SKIP() << "finished before the signal arrived";
+
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(out)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"已加密_first.txt", "已加密_second.txt"}));
+}
+
 }  // namespace
 }  // namespace zorvanel

@@ -63,7 +63,7 @@ constexpr OutcomeCase kOutcomes[] = {
     {"UnknownCommand", "shred plain.txt", 1, nullptr},
     {"UnknownOption", "encrypt -x -p pw plain.txt out.enc", 1, nullptr},
     {"VerifyTakesNoForce", "verify -f -p pw secret.enc", 1, nullptr},
-    {"VerifyTakesNoTarget", "verify -p pw secret.enc out.txt", 1, nullptr},
+    {"VerifyTakesNoTargetFolder", "verify -t out -p pw secret.enc", 1, nullptr},
     {"TooManyPaths", "encrypt -p pw plain.txt out.enc more.enc", 1, nullptr},
     {"PasswordOptionWithoutFile", "encrypt plain.txt out.enc -p", 1, nullptr},
     {"NoSource", "decrypt -p pw", 1, nullptr},

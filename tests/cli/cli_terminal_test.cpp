@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <string>
+#include <vector>
 
 #include "cli/cli_folder.h"
 #include "cli/cli_process.h"
@@ -186,6 +187,45 @@ TEST(CliTerminalTest, NoProgressBarWhenStandardErrorIsAFile) {
 
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.standardError, "创建加密文件“big.enc”成功！\n");
+}
+
+// Each piece the terminal was sent between carriage returns and line ends.
+std::vector<std::string> ScreenPieces(const std::string& screen) {
+  std::vector<std::string> pieces(1);
+  for (const char byte : screen) {
+    if (byte == '\r' || byte == '\n') {
+      pieces.emplace_back();
+    } else {
+      pieces.back() += byte;
+    }
+  }
+  return pieces;
+}
+
+TEST(CliTerminalTest, ARunOverManyFilesAsksOnceAndShowsTheWholeRunWithinTheTerminalWidth) {
+  CliFolder folder;
+  folder.Write("pw", "open sesame\n");
+  folder.Write("one.bin", std::string(3 << 20, 'a'));
+  folder.Write("two.bin", std::string(2 << 20, 'b'));
+
+  // Twice for encrypting, however many files.
+  const TerminalRun encrypted = RunCliOnTerminal(SplitAtSpaces("encrypt -t enc one.bin two.bin"), folder.path(),
+                                                 {"open sesame", "open sesame"});
+  EXPECT_EQ(encrypted.exitCode, 0) << encrypted.screen;
+  EXPECT_TRUE(Shows(encrypted.screen, "2/2  100%")) << encrypted.screen;
+  EXPECT_TRUE(Shows(encrypted.screen, "MB/s")) << encrypted.screen;
+  EXPECT_TRUE(Shows(encrypted.screen, "完成 2 个，失败 0 个")) << encrypted.screen;
+  for (const std::string& piece : ScreenPieces(encrypted.screen)) {
+    if (Shows(piece, "MB/s")) EXPECT_LT(piece.size(), 80u) << piece;
+  }
+
+  // Once for decrypting.
+  const TerminalRun decrypted =
+      RunCliOnTerminal(SplitAtSpaces("decrypt -t dec enc"), folder.path(), {"open sesame"});
+  EXPECT_EQ(decrypted.exitCode, 0) << decrypted.screen;
+  EXPECT_FALSE(Shows(decrypted.screen, "确认：")) << decrypted.screen;
+  EXPECT_EQ(folder.Read("dec/enc/已解密_one.bin"), folder.Read("one.bin"));
+  EXPECT_EQ(folder.Read("dec/enc/已解密_two.bin"), folder.Read("two.bin"));
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST_F(MainWindowTest, ResizingMovesNoControl) {
   EXPECT_EQ(PathBox().geometry(), QRect(8, 8, 260, 20));
 }
 
-TEST_F(MainWindowTest, FirstNonEmptyArgumentBecomesThePathUnchanged) {
+TEST_F(MainWindowTest, ArgumentsBecomeThePathsUnchanged) {
   struct Case {
     const char* label;
     std::vector<std::string> arguments;
@@ -101,7 +101,9 @@ TEST_F(MainWindowTest, FirstNonEmptyArgumentBecomesThePathUnchanged) {
   };
   const Case cases[] = {
       {"no argument", {}, "可直接拖拽文件到这里"},
-      {"path with spaces", {"/home/user/My Files/a b.txt", "x"}, "/home/user/My Files/a b.txt"},
+      {"path with spaces", {"/home/user/My Files/a b.txt"}, "/home/user/My Files/a b.txt"},
+      {"several, one per line as a drop gives them", {"/home/user/My Files/a b.txt", "x", "", "报告.txt"},
+       "/home/user/My Files/a b.txt\r\nx\r\n报告.txt\r\n"},
       {"relative, as typed", {"  报告.txt"}, "  报告.txt"},
       {"empty first argument", {"", "/tmp/a.txt"}, "可直接拖拽文件到这里"},
   };

@@ -88,6 +88,27 @@ std::optional<QString> WindowTest::AnswerSaveDialog(const std::optional<QString>
   return suggestion;
 }
 
+std::optional<QString> WindowTest::AnswerFolderDialog(const std::optional<QString>& chosen) {
+  const auto folderDialog = [] {
+    for (QFileDialog* dialog : Shown<QFileDialog>()) {
+      if (dialog->fileMode() == QFileDialog::Directory) return dialog;
+    }
+    return static_cast<QFileDialog*>(nullptr);
+  };
+  if (!WaitUntil([&] { return folderDialog() != nullptr; })) return std::nullopt;
+  QFileDialog* dialog = folderDialog();
+  const QString startedIn = dialog->directory().absolutePath();
+  if (chosen) {
+    auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    EXPECT_NE(nameField, nullptr);
+    if (nameField != nullptr) nameField->setText(*chosen);
+    static_cast<QDialog*>(dialog)->accept();
+  } else {
+    dialog->reject();
+  }
+  return startedIn;
+}
+
 void WindowTest::WaitForJobsToEnd() {
   EXPECT_TRUE(WaitUntil([this] { return window_->RunningJobs() == 0; }));
 }

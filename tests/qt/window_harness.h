@@ -74,6 +74,9 @@ class WindowTest : public ::testing::Test {
   // Waits for a job's save dialog; chosen path or nothing to cancel. Returns
   // the path the dialog suggested.
   [[nodiscard]] std::optional<QString> AnswerSaveDialog(const std::optional<QString>& chosen);
+  // Waits for a job's folder dialog; the folder typed in and OK pressed, or
+  // nothing to cancel. Returns the folder the dialog started in.
+  [[nodiscard]] std::optional<QString> AnswerFolderDialog(const std::optional<QString>& chosen);
   void WaitForJobsToEnd();
 
   TempFolder folder_;

@@ -37,4 +37,14 @@ bool FakeJobWindow::OpenSaveDialog(FileDialogSettings& settings) {
   return true;
 }
 
+bool FakeJobWindow::OpenFolderDialog(std::string_view, std::string& folder) {
+  events.push_back("folderDialog:" + folder);
+  if (folderDialogAnswers.empty()) return false;
+  const std::optional<std::string> answer = folderDialogAnswers.front();
+  folderDialogAnswers.pop_front();
+  if (!answer) return false;
+  folder = *answer;
+  return true;
+}
+
 }  // namespace zorvanel::testing

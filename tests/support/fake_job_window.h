@@ -30,6 +30,8 @@ class FakeJobWindow : public JobWindow {
   // Answers of the save dialog, one per showing: a path is typed and OK
   // pressed; nothing means cancel. No answer left also cancels.
   std::deque<std::optional<std::string>> saveDialogAnswers;
+  // Answers of the folder dialog, one per showing, as for the save dialog.
+  std::deque<std::optional<std::string>> folderDialogAnswers;
   // Runs while the save dialog is open, before the answer is given: the
   // user may edit the boxes meanwhile.
   std::function<void()> whileSaveDialogOpen;
@@ -39,7 +41,8 @@ class FakeJobWindow : public JobWindow {
   std::function<void(const ShownMessage&)> whileMessageOpen;
 
   // Everything the job did to the window, in order, one line each:
-  // "caption:<text>", "message:<title>:<text>", "path:<text>", "dialog:<fileName>".
+  // "caption:<text>", "message:<title>:<text>", "path:<text>", "dialog:<fileName>",
+  // "folderDialog:<starting folder>".
   std::vector<std::string> events;
   std::vector<std::string> captions;
   std::vector<ShownMessage> messages;
@@ -53,6 +56,7 @@ class FakeJobWindow : public JobWindow {
   void SetCaption(std::string_view text) override;
   void ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) override;
   bool OpenSaveDialog(FileDialogSettings& settings) override;
+  bool OpenFolderDialog(std::string_view title, std::string& folder) override;
 };
 
 }  // namespace zorvanel::testing

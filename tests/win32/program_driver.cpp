@@ -1,5 +1,7 @@
 #include "win32/program_driver.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -42,12 +44,14 @@ std::vector<HWND> TopWindowsOf(DWORD processId) {
   return search.found;
 }
 
-enum class DialogKind { Message, Question, Save, Other };
+enum class DialogKind { Message, Question, Save, Folder, Other };
 
 // Told apart by their controls; a dialog being torn down, its controls
 // already gone, is none of them.
 DialogKind KindOf(HWND dialog) {
   if (GetDlgItem(dialog, kNameField) != nullptr) return DialogKind::Save;
+  // The folder dialog shows the folders as a tree.
+  if (FindWindowExA(dialog, nullptr, "SysTreeView32", nullptr) != nullptr) return DialogKind::Folder;
   if (GetDlgItem(dialog, IDYES) != nullptr) return DialogKind::Question;
   if (GetDlgItem(dialog, kMessageText) != nullptr && GetDlgItem(dialog, IDOK) != nullptr) return DialogKind::Message;
   return DialogKind::Other;
@@ -234,6 +238,36 @@ std::string ProgramDriver::SaveDialogName(HWND dialog) const { return WindowText
 void ProgramDriver::ConfirmSaveDialog(HWND dialog, const std::string& name) const {
   SendMessageA(GetDlgItem(dialog, kNameField), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+HWND ProgramDriver::WaitForFolderDialog() const {
+  HWND dialog = nullptr;
+  WaitUntil([&] { return (dialog = FindDialog(process_.dwProcessId, DialogKind::Folder)) != nullptr; });
+  return dialog;
+}
+
+bool ProgramDriver::FolderDialogShows(HWND dialog, const std::string& folder) const {
+  struct Search {
+    const std::string& folder;
+    bool found = false;
+  } search{folder};
+  EnumChildWindows(
+      dialog,
+      [](HWND child, LPARAM parameter) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(parameter);
+        if (ClassOf(child) == "Static" && WindowText(child) == s.folder) s.found = true;
+        return !s.found;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+void ProgramDriver::ConfirmFolderDialog(HWND dialog, const std::string& folder) const {
+  // The selection settles a moment after the dialog appears; OK before that
+  // would take whatever the tree held first.
+  EXPECT_TRUE(WaitUntil([&] { return FolderDialogShows(dialog, folder); })) << "the folder dialog never showed " << folder;
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  WaitUntil([&] { return !IsWindow(dialog); });
 }
 
 void ProgramDriver::CancelSaveDialog(HWND dialog) const {

@@ -74,6 +74,13 @@ class ProgramDriver {
   void ConfirmSaveDialog(HWND dialog, const std::string& name) const;
   void CancelSaveDialog(HWND dialog) const;
 
+  [[nodiscard]] HWND WaitForFolderDialog() const;
+  // True when the dialog's status line shows this folder as the one selected.
+  [[nodiscard]] bool FolderDialogShows(HWND dialog, const std::string& folder) const;
+  // Waits until the dialog shows folder selected, then presses OK; cancelling
+  // is as for the save dialog (CancelSaveDialog).
+  void ConfirmFolderDialog(HWND dialog, const std::string& folder) const;
+
   [[nodiscard]] std::optional<DWORD> WaitForExit() const;
   // Ends the program at once, as the task manager would, and waits for it.
   void Terminate() const;

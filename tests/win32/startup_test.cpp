@@ -172,15 +172,17 @@ class CommandLineTest : public ZorvanelWindowTest, public ::testing::WithParamIn
 
 constexpr CommandLineCase kCommandLines[] = {
     {"NoArgument", "", nullptr},
-    {"QuotedPathWithSpaces", "\"D:\\My Files\\a b.txt\" x", "D:\\My Files\\a b.txt"},
-    {"UnquotedPathStopsAtTheSpace", "D:\\My Files\\a.txt", "D:\\My"},
+    {"QuotedPathWithSpaces", "\"D:\\My Files\\a b.txt\"", "D:\\My Files\\a b.txt"},
+    // Several arguments (several files sent to the program) become one path per line.
+    {"QuotedPathAndAWord", "\"D:\\My Files\\a b.txt\" x", "D:\\My Files\\a b.txt\r\nx\r\n"},
+    {"UnquotedPathSplitsAtTheSpace", "D:\\My Files\\a.txt", "D:\\My\r\nFiles\\a.txt\r\n"},
     {"EmptyQuotedFirstArgument", "\"\" D:\\a.txt", nullptr},
     {"RelativeName", "report.txt", "report.txt"},
     // 测试\ : the second byte of 试 is not a separator.
     {"ChineseName", "\"C:\\\xb2\xe2\xca\xd4\\\xca\xd4.txt\"", "C:\\\xb2\xe2\xca\xd4\\\xca\xd4.txt"},
 };
 
-TEST_P(CommandLineTest, FirstArgumentBecomesThePath) {
+TEST_P(CommandLineTest, ArgumentsBecomeThePaths) {
   auto program = Start(GetParam().arguments);
   ASSERT_TRUE(program->started());
   const std::string expected = GetParam().pathBox != nullptr ? GetParam().pathBox : Cp936(Text::PathBoxInitial);
@@ -195,7 +197,7 @@ TEST_F(StartUpTest, ProgramNameWithoutQuotesIsSkippedToTheFirstSpace) {
   SetCurrentDirectoryA(folder_.path().c_str());
   auto program = StartWithLine("Zorvanel.exe D:\\My Files\\a.txt");
   ASSERT_TRUE(program->started());
-  EXPECT_EQ(program->Text(ControlId::PathBox), "D:\\My");
+  EXPECT_EQ(program->Text(ControlId::PathBox), "D:\\My\r\nFiles\\a.txt\r\n");
 }
 
 TEST_F(StartUpTest, LineEndingInALeadByteStillStarts) {

@@ -17,10 +17,10 @@
 #include <QWindow>
 #include <memory>
 
+#include "app/command_line.h"
 #include "app/remember_captions.h"
 #include "dropped_files.h"
-#include "jobs/decrypt_job.h"
-#include "jobs/encrypt_job.h"
+#include "jobs/files_job.h"
 #include "jobs/texts.h"
 #include "message_box.h"
 #include "platform/files.h"
@@ -130,8 +130,8 @@ void MainWindow::SetTabOrder() {
 
 void MainWindow::ConnectHandlers() {
   connect(browseButton_, &QPushButton::clicked, this, &MainWindow::Browse);
-  connect(encryptButton_, &QPushButton::clicked, this, [this] { StartJob(&EncryptJob); });
-  connect(decryptButton_, &QPushButton::clicked, this, [this] { StartJob(&DecryptJob); });
+  connect(encryptButton_, &QPushButton::clicked, this, [this] { StartJob(&EncryptFilesJob); });
+  connect(decryptButton_, &QPushButton::clicked, this, [this] { StartJob(&DecryptFilesJob); });
   connect(onTopBox_, &QPushButton::clicked, this, &MainWindow::SetAlwaysOnTop);
   connect(aboutButton_, &QPushButton::clicked, this, &MainWindow::About);
   connect(showPasswordBox_, &QCheckBox::clicked, this, &MainWindow::ShowPassword);
@@ -148,7 +148,7 @@ void MainWindow::CentreOnScreen() {
 void MainWindow::Start(const std::vector<std::string>& arguments) {
   setAcceptDrops(true);
   passwordStore_.restore();
-  if (!arguments.empty() && !arguments.front().empty()) SetPathText(FromUtf8(arguments.front()));
+  if (const std::optional<std::string> paths = PathBoxFromArguments(arguments)) SetPathText(FromUtf8(*paths));
 }
 
 QString MainWindow::PathText() const { return pathBox_->text(); }
@@ -219,6 +219,23 @@ void MainWindow::OpenJobSaveDialog(const FileDialogSettings& settings,
   dialog->show();
 }
 
+std::optional<std::string> MainWindow::RunFolderDialog(std::string_view title, const std::string& folder) {
+  const std::unique_ptr<QFileDialog> dialog(NewFolderDialog(title, folder, this));
+  return ChosenPath(*dialog, dialog->exec());
+}
+
+// Like the job's save dialog: no owner, the window stays usable.
+void MainWindow::OpenJobFolderDialog(std::string_view title, const std::string& folder,
+                                     std::function<void(std::optional<std::string>)> chosen) {
+  QFileDialog* dialog = NewFolderDialog(title, folder, nullptr);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowModality(Qt::NonModal);
+  dialog->setWindowFlag(Qt::WindowStaysOnTopHint, IsAlwaysOnTop());
+  connect(dialog, &QDialog::finished, this,
+          [dialog, chosen = std::move(chosen)](int result) { chosen(ChosenPath(*dialog, result)); });
+  dialog->show();
+}
+
 void MainWindow::Browse() {
   browseSettings_.initialFolder = ToUtf8(BrowseFolder(PathText()));
   const std::unique_ptr<QFileDialog> dialog(NewFileDialog(browseSettings_, DialogKind::Open, this));
@@ -239,7 +256,7 @@ void MainWindow::About() { ShowMessage(TextOf(Text::AboutText, Charset::Utf8), M
 void MainWindow::StartJob(Job job) {
   ++runningJobs_;
   const bool started = StartWorkerThread([this, job] {
-    job(jobWindow_, SystemFiles(), NativeConventions());
+    job(jobWindow_, SystemFiles(), SystemFolders(), NativeConventions());
     --runningJobs_;
   });
   if (!started) --runningJobs_;

@@ -35,7 +35,8 @@ class MainWindow final : public QWidget, private PasswordControls {
   ~MainWindow() override;
 
   // The created sequence: accept drops, restore a remembered password, then
-  // take the first argument after the program name, if not empty, as the path.
+  // take the arguments after the program name as the path box's paths (none
+  // when the first is empty; several one per line, as a drop gives them).
   void Start(const std::vector<std::string>& arguments);
 
   [[nodiscard]] QString PathText() const;
@@ -58,6 +59,11 @@ class MainWindow final : public QWidget, private PasswordControls {
   // The save dialog for a job: chosen() gets the path, or nothing on cancel.
   void OpenJobSaveDialog(const FileDialogSettings& settings,
                          std::function<void(std::optional<std::string>)> chosen);
+  // The folder dialog modal for the window; the folder chosen, or nothing on cancel.
+  [[nodiscard]] std::optional<std::string> RunFolderDialog(std::string_view title, const std::string& folder);
+  // The folder dialog for a job: chosen() gets the folder, or nothing on cancel.
+  void OpenJobFolderDialog(std::string_view title, const std::string& folder,
+                           std::function<void(std::optional<std::string>)> chosen);
 
   // Jobs started and not yet returned.
   [[nodiscard]] int RunningJobs() const { return runningJobs_.load(); }
@@ -73,7 +79,7 @@ class MainWindow final : public QWidget, private PasswordControls {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  using Job = void (*)(JobWindow&, Files&, const PathConventions&);
+  using Job = void (*)(JobWindow&, Files&, Folders&, const PathConventions&);
 
   void CreateControls();
   void SetTabOrder();

@@ -31,6 +31,15 @@ QFileDialog* NewFileDialog(const FileDialogSettings& settings, DialogKind kind, 
   return dialog;
 }
 
+QFileDialog* NewFolderDialog(std::string_view title, const std::string& folder, QWidget* owner) {
+  auto* dialog = new QFileDialog(owner, FromUtf8(title));
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setFileMode(QFileDialog::Directory);
+  dialog->setOption(QFileDialog::ShowDirsOnly, true);
+  if (!folder.empty()) dialog->setDirectory(FromUtf8(folder));
+  return dialog;
+}
+
 std::optional<std::string> ChosenPath(const QFileDialog& dialog, int result) {
   if (result != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();

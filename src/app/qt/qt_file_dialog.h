@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "jobs/file_dialog.h"
 
@@ -16,6 +17,10 @@ enum class DialogKind { Open, Save };
 
 // A new dialog, not yet shown; the caller owns it (or its owner does).
 [[nodiscard]] QFileDialog* NewFileDialog(const FileDialogSettings& settings, DialogKind kind, QWidget* owner);
+
+// A new dialog that chooses an existing folder, starting at folder (empty:
+// the current folder). Not yet shown; the caller owns it (or its owner does).
+[[nodiscard]] QFileDialog* NewFolderDialog(std::string_view title, const std::string& folder, QWidget* owner);
 
 // The full path the user chose in a finished dialog; nothing on cancel.
 [[nodiscard]] std::optional<std::string> ChosenPath(const QFileDialog& dialog, int result);

@@ -71,4 +71,22 @@ bool QtJobWindow::OpenSaveDialog(FileDialogSettings& settings) {
   return true;
 }
 
+bool QtJobWindow::OpenFolderDialog(std::string_view title, std::string& folder) {
+  std::optional<std::string> path;
+  if (OnWindowThreadNow(window_)) {
+    path = window_.RunFolderDialog(title, folder);
+  } else {
+    std::promise<std::optional<std::string>> chosen;
+    std::future<std::optional<std::string>> chosenFolder = chosen.get_future();
+    OnWindowThread(window_, [&] {
+      window_.OpenJobFolderDialog(title, folder,
+                                  [&chosen](std::optional<std::string> picked) { chosen.set_value(std::move(picked)); });
+    });
+    path = chosenFolder.get();
+  }
+  if (!path) return false;
+  folder = *path;
+  return true;
+}
+
 }  // namespace zorvanel::qt

@@ -21,6 +21,7 @@ class QtJobWindow final : public JobWindow {
   void SetCaption(std::string_view caption) override;
   void ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) override;
   [[nodiscard]] bool OpenSaveDialog(FileDialogSettings& settings) override;
+  [[nodiscard]] bool OpenFolderDialog(std::string_view title, std::string& folder) override;
 
  private:
   MainWindow& window_;

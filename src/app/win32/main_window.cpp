@@ -12,8 +12,7 @@
 #include "app/win32/program_folder.h"
 #include "app/win32/show_message.h"
 #include "app/win32/worker_thread.h"
-#include "jobs/decrypt_job.h"
-#include "jobs/encrypt_job.h"
+#include "jobs/files_job.h"
 #include "jobs/texts.h"
 #include "platform/files.h"
 #include "resource_ids.h"
@@ -236,11 +235,11 @@ void MainWindow::OnBrowse() {
 }
 
 void MainWindow::OnEncrypt() {
-  StartWorkerThread([this] { EncryptJob(jobWindow_, SystemFiles(), NativeConventions()); });
+  StartWorkerThread([this] { EncryptFilesJob(jobWindow_, SystemFiles(), SystemFolders(), NativeConventions()); });
 }
 
 void MainWindow::OnDecrypt() {
-  StartWorkerThread([this] { DecryptJob(jobWindow_, SystemFiles(), NativeConventions()); });
+  StartWorkerThread([this] { DecryptFilesJob(jobWindow_, SystemFiles(), SystemFolders(), NativeConventions()); });
 }
 
 void MainWindow::OnShowPassword() {
@@ -270,8 +269,10 @@ void MainWindow::RunCreatedSequence(std::string_view commandLine) {
 }
 
 void MainWindow::TakeCommandLinePath(std::string_view commandLine) {
-  const std::vector<std::string> arguments = SplitCommandLine(commandLine);
-  if (!arguments.empty() && !arguments.front().empty()) SetBoxText(ControlId::PathBox, arguments.front());
+  // Several files sent to the program arrive as several arguments.
+  if (const std::optional<std::string> paths = PathBoxFromArguments(SplitCommandLine(commandLine))) {
+    SetBoxText(ControlId::PathBox, *paths);
+  }
 }
 
 HWND MainWindow::Control(ControlId id) const { return GetDlgItem(window_, static_cast<int>(id)); }

@@ -1,6 +1,7 @@
 #include "app/win32/window_job_window.h"
 
 #include "app/win32/file_dialog_win32.h"
+#include "app/win32/folder_dialog_win32.h"
 #include "app/win32/main_window.h"
 #include "app/win32/show_message.h"
 
@@ -22,6 +23,10 @@ void WindowJobWindow::ShowMessage(std::string_view text, MessageIcon icon, std::
 
 bool WindowJobWindow::OpenSaveDialog(FileDialogSettings& settings) {
   return ShowFileDialog(FileDialogKind::Save, settings, nullptr);
+}
+
+bool WindowJobWindow::OpenFolderDialog(std::string_view title, std::string& folder) {
+  return ShowFolderDialog(title, folder, nullptr);
 }
 
 }  // namespace zorvanel

@@ -1,6 +1,6 @@
 // WindowJobWindow: the JobWindow a job gets on Windows. Box reads and writes
 // and the caption go to MainWindow, which runs each on the window's thread;
-// message boxes and the save dialog are shown from the job's own thread, with
+// message boxes and the save and folder dialogs are shown from the job's own thread, with
 // no owner, so the window stays usable meanwhile.
 #pragma once
 
@@ -21,6 +21,7 @@ class WindowJobWindow final : public JobWindow {
   void SetCaption(std::string_view caption) override;
   void ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) override;
   [[nodiscard]] bool OpenSaveDialog(FileDialogSettings& settings) override;
+  [[nodiscard]] bool OpenFolderDialog(std::string_view title, std::string& folder) override;
 
  private:
   MainWindow& window_;

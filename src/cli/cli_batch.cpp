@@ -1,0 +1,117 @@
+#include "cli/cli_batch.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cli/batch_progress.h"
+#include "cli/password_bytes.h"
+#include "jobs/batch_plan.h"
+#include "jobs/batch_run.h"
+#include "platform/console.h"
+#include "platform/terminal_width.h"
+
+namespace zorvanel {
+namespace {
+
+constexpr int kUsualTerminalWidth = 80;
+
+BatchKind KindOf(CliCommand command) {
+  switch (command) {
+    case CliCommand::Encrypt: return BatchKind::Encrypt;
+    case CliCommand::Decrypt: return BatchKind::Decrypt;
+    default: return BatchKind::Verify;
+  }
+}
+
+ExitCode ExitCodeOf(const ItemOutcome& outcome) {
+  if (const auto* encrypted = std::get_if<EncryptOutcome>(&outcome)) return VerdictOf(*encrypted).exitCode;
+  if (const auto* decrypted = std::get_if<DecryptOutcome>(&outcome)) return VerdictOf(*decrypted).exitCode;
+  return std::get<PlanRefusal>(outcome) == PlanRefusal::SourceMissing ? ExitCode::SourceProblem : ExitCode::BadInput;
+}
+
+// Tells each file's outcome, keeps the first failure's code and draws the
+// run's progress between the lines.
+class Reporter final : public BatchObserver {
+ public:
+  Reporter(const CliRequest& request, BatchKind kind, const PathConventions& conventions)
+      : request_(request), kind_(kind), conventions_(conventions) {
+    if (!request.quiet && IsTerminal(StandardStream::Error)) {
+      progressLine_ = std::make_unique<BatchProgressLine>(stderr, TerminalWidth().value_or(kUsualTerminalWidth));
+    }
+  }
+
+  void Advanced(const BatchProgress& progress) override {
+    if (progressLine_) progressLine_->Show(progress);
+  }
+
+  void Finished(const BatchItem& item, const ItemOutcome& outcome) override {
+    const bool succeeded = Succeeded(outcome);
+    if (!succeeded && !firstFailure_) firstFailure_ = ExitCodeOf(outcome);
+    if (succeeded && request_.quiet) return;
+    if (progressLine_) progressLine_->Clear();
+    SayLine(item.source + ": " + messageFor(item, outcome));
+  }
+
+  void Summarize(const BatchTally& tally) {
+    if (progressLine_) progressLine_->Clear();
+    if (request_.quiet || tally.done + tally.failed < 2) return;
+    SayLine(SummaryMessage(tally.done, tally.failed, conventions_.charset));
+  }
+
+  [[nodiscard]] ExitCode exitCode() const { return firstFailure_.value_or(ExitCode::Success); }
+
+ private:
+  std::string messageFor(const BatchItem& item, const ItemOutcome& outcome) const {
+    if (const std::optional<Text> failure = FailureText(outcome, kind_)) {
+      return std::string(TextOf(*failure, conventions_.charset));
+    }
+    switch (kind_) {
+      case BatchKind::Encrypt: return EncryptedSuccessMessage(item.target, conventions_.charset);
+      case BatchKind::Decrypt: return DecryptedSuccessMessage(item.target, conventions_.charset);
+      case BatchKind::Verify: return std::string(TextOf(Text::VerifiedGood, conventions_.charset));
+    }
+    return {};
+  }
+
+  const CliRequest& request_;
+  BatchKind kind_;
+  const PathConventions& conventions_;
+  std::unique_ptr<BatchProgressLine> progressLine_;
+  std::optional<ExitCode> firstFailure_;
+};
+
+}  // namespace
+
+bool RunsAsBatch(const CliRequest& request, Folders& folders) {
+  if (request.targetFolder) return true;
+  if (request.command != CliCommand::Verify) return false;
+  return request.sources.size() > 1 || folders.Facts(request.source).kind == PathKind::Folder;
+}
+
+ExitCode RunBatchCommand(const CliRequest& request, Files& files, Folders& folders,
+                         const PathConventions& conventions) {
+  BatchRequest batch;
+  batch.kind = KindOf(request.command);
+  batch.sources = request.sources;
+  batch.targetFolder = request.targetFolder.value_or(std::string());
+  batch.replaceExisting = request.force;
+  const BatchPlan plan = PlanBatch(batch, folders, conventions);
+
+  // The password is asked only when there is something to use it on.
+  std::string password;
+  const bool anyToRun = std::any_of(plan.items.begin(), plan.items.end(),
+                                    [](const BatchItem& item) { return !item.refusal; });
+  if (anyToRun) {
+    ObtainedPassword obtained = ObtainPassword(request, files, conventions);
+    if (!obtained.bytes) return obtained.refusal;
+    password = std::move(*obtained.bytes);
+  }
+  Reporter reporter(request, batch.kind, conventions);
+  const BatchTally tally = RunBatch(plan, password, files, folders, conventions, reporter);
+  reporter.Summarize(tally);
+  return reporter.exitCode();
+}
+
+}  // namespace zorvanel

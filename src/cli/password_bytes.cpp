@@ -1,0 +1,53 @@
+#include "cli/password_bytes.h"
+
+#include <cstdio>
+
+#include "cli/password_file_text.h"
+#include "cli/password_input.h"
+
+namespace zorvanel {
+namespace {
+
+ObtainedPassword Refused(Text message, Charset charset) {
+  SayLine(TextOf(message, charset));
+  return {};
+}
+
+}  // namespace
+
+void SayLine(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+ObtainedPassword ObtainPassword(const CliRequest& request, Files& files, const PathConventions& conventions) {
+  const bool confirm = request.command == CliCommand::Encrypt;
+  const PasswordInput input = ReadPassword(files, request.passwordFile, confirm, conventions.charset);
+  switch (input.status) {
+    case PasswordStatus::Typed:
+      break;
+    case PasswordStatus::Mismatch:
+      return Refused(Text::PasswordsDiffer, conventions.charset);
+    case PasswordStatus::NoTerminal:
+      SayLine("zorvanel-cli: no terminal to ask for the password; give it with -p FILE or -p -");
+      return {};
+    case PasswordStatus::InputEnded:
+      return Refused(Text::PasswordInputEnded, conventions.charset);
+    case PasswordStatus::FileUnreadable:
+      return Refused(Text::PasswordFileUnreadable, conventions.charset);
+    case PasswordStatus::TooLong:
+      return Refused(Text::PasswordTooLong, conventions.charset);
+    case PasswordStatus::HasNul:
+      return Refused(Text::PasswordHasNul, conventions.charset);
+  }
+  // A password file means the same bytes on every platform; a typed one is
+  // converted as the platform types it.
+  std::optional<std::string> bytes = input.origin == PasswordOrigin::File ? PasswordFileBytes(input.typed)
+                                                                          : conventions.passwordBytes(input.typed);
+  if (!bytes) return Refused(Text::PasswordUnrepresentable, conventions.charset);
+  if (bytes->empty()) return Refused(Text::EnterPassword, conventions.charset);
+  return {std::move(bytes), ExitCode::Success};
+}
+
+}  // namespace zorvanel

@@ -1,0 +1,28 @@
+// PasswordBytes: the password of one zorvanel-cli run, obtained once and
+// judged: the bytes to key with, or the refusal already told on standard error.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/cli_arguments.h"
+#include "cli/exit_codes.h"
+#include "platform/path_conventions.h"
+#include "platform/files.h"
+
+namespace zorvanel {
+
+// One line on standard error.
+void SayLine(std::string_view text);
+
+struct ObtainedPassword {
+  std::optional<std::string> bytes;      // set on success
+  ExitCode refusal = ExitCode::BadInput;  // when bytes is empty; its message has been said
+};
+
+// Asked twice on the terminal for encrypt, once otherwise, or read from -p.
+[[nodiscard]] ObtainedPassword ObtainPassword(const CliRequest& request, Files& files,
+                                              const PathConventions& conventions);
+
+}  // namespace zorvanel

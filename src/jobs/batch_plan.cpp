@@ -1,0 +1,164 @@
+#include "jobs/batch_plan.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "jobs/output_namer.h"
+
+namespace zorvanel {
+namespace {
+
+bool EndsWithSeparator(const std::string& path, const PathConventions& conventions) {
+  bool separator = false;
+  for (std::size_t index = 0; index < path.size(); ++index) {
+    separator = path[index] == conventions.separator;
+    if (conventions.doubleByteLeads && static_cast<unsigned char>(path[index]) >= 0x80) ++index;
+  }
+  return separator;
+}
+
+// The name a folder's files are gathered under in the target folder; empty
+// for names that would not make a folder of their own ("/", ".", "..", "C:").
+std::string FolderName(std::string folder, const PathConventions& conventions) {
+  while (folder.size() > 1 && EndsWithSeparator(folder, conventions)) folder.pop_back();
+  std::string name = FileNamePart(folder, conventions);
+  if (name == "." || name == ".." || name.ends_with(':')) return {};
+  return name;
+}
+
+// Windows file names ignore the case of ASCII letters; a second byte of a
+// double-byte character is never a letter to fold.
+std::string NameKey(const std::string& path, const PathConventions& conventions) {
+  if (!conventions.doubleByteLeads) return path;
+  std::string key = path;
+  for (std::size_t index = 0; index < key.size(); ++index) {
+    const auto byte = static_cast<unsigned char>(key[index]);
+    if (byte >= 0x80) {
+      ++index;
+    } else if (byte >= 'A' && byte <= 'Z') {
+      key[index] = static_cast<char>(byte - 'A' + 'a');
+    }
+  }
+  return key;
+}
+
+class Planner {
+ public:
+  Planner(const BatchRequest& request, Folders& folders, const PathConventions& conventions)
+      : request_(request), folders_(folders), conventions_(conventions) {
+    plan_.kind = request.kind;
+    plan_.targetFolder = request.targetFolder;
+    plan_.replaceExisting = request.replaceExisting;
+    const PathFacts targetFolder = folders_.Facts(request.targetFolder);
+    if (writes() && targetFolder.kind == PathKind::Folder) targetFolderIdentity_ = targetFolder.identity;
+  }
+
+  BatchPlan Make() {
+    for (const std::string& source : request_.sources) addSource(source);
+    if (writes()) {
+      for (BatchItem& item : plan_.items) checkTarget(item);
+    }
+    return std::move(plan_);
+  }
+
+ private:
+  [[nodiscard]] bool writes() const { return request_.kind != BatchKind::Verify; }
+
+  void addSource(const std::string& source) {
+    const PathFacts facts = folders_.Facts(source);
+    if (facts.kind == PathKind::Folder) {
+      std::vector<std::string> subFolders;
+      if (std::string name = FolderName(source, conventions_); !name.empty()) subFolders.push_back(std::move(name));
+      walk(source, facts.identity, subFolders);
+    } else {
+      addFile(source, facts, {});
+    }
+  }
+
+  void addFile(const std::string& source, const PathFacts& facts, const std::vector<std::string>& subFolders) {
+    BatchItem item;
+    item.source = source;
+    item.subFolders = subFolders;
+    item.size = facts.size;
+    if (facts.kind != PathKind::RegularFile) {
+      item.refusal = PlanRefusal::SourceMissing;
+    } else {
+      sourceIdentities_.insert(facts.identity);
+    }
+    if (writes()) item.target = targetOf(source, subFolders);
+    plan_.items.push_back(std::move(item));
+  }
+
+  // Depth first, entries by name. A link is followed only to a file; the
+  // target folder, met inside a walked folder, is left out, and no folder is
+  // walked twice.
+  void walk(const std::string& folder, const FileIdentity& identity, std::vector<std::string>& subFolders) {
+    if (!walked_.insert(identity).second) return;
+    if (targetFolderIdentity_ && identity == *targetFolderIdentity_) return;
+    std::optional<std::vector<FolderEntry>> entries = folders_.List(folder);
+    if (!entries) {
+      addFile(folder, PathFacts{}, subFolders);
+      return;
+    }
+    std::sort(entries->begin(), entries->end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    for (const FolderEntry& entry : *entries) {
+      const std::string path = JoinPath(folder, entry.name, conventions_);
+      PathFacts facts = folders_.Facts(path);
+      if (facts.kind == PathKind::Folder && entry.isLink) facts.kind = PathKind::Other;
+      if (facts.kind == PathKind::Folder) {
+        if (targetFolderIdentity_ && facts.identity == *targetFolderIdentity_) continue;
+        subFolders.push_back(entry.name);
+        walk(path, facts.identity, subFolders);
+        subFolders.pop_back();
+      } else {
+        addFile(path, facts, subFolders);
+      }
+    }
+  }
+
+  std::string targetOf(const std::string& source, const std::vector<std::string>& subFolders) const {
+    std::string folder = request_.targetFolder;
+    for (const std::string& name : subFolders) folder = JoinPath(folder, name, conventions_);
+    const Text prefix = request_.kind == BatchKind::Encrypt ? Text::EncryptedPrefix : Text::DecryptedPrefix;
+    return JoinPath(folder, SuggestedName(FileNamePart(source, conventions_), prefix, conventions_.charset),
+                    conventions_);
+  }
+
+  // No output may replace a source of the run or another output of it; an
+  // existing file is replaced only when asked.
+  void checkTarget(BatchItem& item) {
+    if (item.refusal) return;
+    const PathFacts existing = folders_.Facts(item.target);
+    if (existing.kind != PathKind::Missing && sourceIdentities_.contains(existing.identity)) {
+      item.refusal = PlanRefusal::TargetIsSource;
+    } else if (!targets_.insert(NameKey(item.target, conventions_)).second) {
+      item.refusal = PlanRefusal::TargetTaken;
+    } else if (existing.kind != PathKind::Missing && !request_.replaceExisting) {
+      item.refusal = PlanRefusal::TargetExists;
+    }
+  }
+
+  const BatchRequest& request_;
+  Folders& folders_;
+  const PathConventions& conventions_;
+  BatchPlan plan_;
+  std::optional<FileIdentity> targetFolderIdentity_;
+  std::set<FileIdentity> sourceIdentities_;
+  std::set<FileIdentity> walked_;
+  std::set<std::string> targets_;
+};
+
+}  // namespace
+
+std::string JoinPath(const std::string& path, const std::string& name, const PathConventions& conventions) {
+  if (path.empty() || EndsWithSeparator(path, conventions)) return path + name;
+  return path + conventions.separator + name;
+}
+
+BatchPlan PlanBatch(const BatchRequest& request, Folders& folders, const PathConventions& conventions) {
+  return Planner(request, folders, conventions).Make();
+}
+
+}  // namespace zorvanel

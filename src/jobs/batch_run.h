@@ -1,0 +1,52 @@
+// BatchRun: carries out a BatchPlan. The refused files are reported first;
+// then each file in turn goes through the file engine with the one password,
+// its output folders made just before its output. A failure moves on to the
+// next file and loses nothing; folders the run made and left empty are
+// removed at the end, so a run that wrote nothing leaves nothing behind.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <variant>
+
+#include "jobs/batch_plan.h"
+#include "jobs/file_encryption.h"
+#include "jobs/texts.h"
+
+namespace zorvanel {
+
+// Verifying gives a DecryptOutcome too (Written means verified).
+using ItemOutcome = std::variant<PlanRefusal, EncryptOutcome, DecryptOutcome>;
+
+[[nodiscard]] bool Succeeded(const ItemOutcome& outcome);
+// The message for a failed file; nothing on success.
+[[nodiscard]] std::optional<Text> FailureText(const ItemOutcome& outcome, BatchKind kind);
+
+struct BatchProgress {
+  std::int64_t bytesDone = 0;
+  std::int64_t bytesTotal = 0;  // of the files that are run
+  std::size_t filesDone = 0;
+  std::size_t filesTotal = 0;
+};
+
+class BatchObserver {
+ public:
+  virtual ~BatchObserver() = default;
+  // From the run's thread while content moves, and after each file.
+  virtual void Advanced(const BatchProgress& progress) = 0;
+  // Once per file of the plan, in the order reported.
+  virtual void Finished(const BatchItem& item, const ItemOutcome& outcome) = 0;
+};
+
+struct BatchTally {
+  std::size_t done = 0;
+  std::size_t failed = 0;
+};
+
+// password: the bytes to key with; REQUIRES non-empty.
+BatchTally RunBatch(const BatchPlan& plan, std::string_view password, Files& files, Folders& folders,
+                    const PathConventions& conventions, BatchObserver& observer);
+
+}  // namespace zorvanel

@@ -1,0 +1,158 @@
+#include "jobs/files_job.h"
+
+#include <optional>
+#include <utility>
+
+#include "jobs/batch_plan.h"
+#include "jobs/batch_run.h"
+#include "jobs/decrypt_job.h"
+#include "jobs/encrypt_job.h"
+#include "jobs/output_namer.h"
+
+namespace zorvanel {
+namespace {
+
+constexpr std::string_view kLineBreak = "\r\n";
+// A box taller than the screen helps nobody; the summary counts the rest.
+constexpr std::size_t kMostFailuresListed = 30;
+
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+// Collects what the user is told at the end, and shows the progress word
+// in the caption once the first output is being written.
+class WindowReport final : public BatchObserver {
+ public:
+  WindowReport(JobWindow& window, BatchKind kind, const PathConventions& conventions)
+      : window_(window), kind_(kind), conventions_(conventions) {}
+
+  void Advanced(const BatchProgress&) override {
+    if (captionShown_) return;
+    captionShown_ = true;
+    window_.SetCaption(text(kind_ == BatchKind::Encrypt ? Text::EncryptingCaption : Text::DecryptingCaption));
+  }
+
+  void Finished(const BatchItem& item, const ItemOutcome& outcome) override {
+    if (const std::optional<Text> failure = FailureText(outcome, kind_)) {
+      failures_.push_back(item.source + ": " + std::string(text(*failure)));
+    } else {
+      written_.push_back(item.target);
+    }
+  }
+
+  void Tell(const BatchTally& tally) {
+    if (captionShown_) window_.SetCaption(text(Text::ProductCaption));
+    const std::string summary = SummaryMessage(tally.done, tally.failed, conventions_.charset);
+    if (failures_.empty()) {
+      if (!written_.empty()) window_.SetPathBox(PathBoxText(written_));
+      window_.ShowMessage(summary, MessageIcon::Information, text(Text::SuccessTitle));
+      return;
+    }
+    std::string message = summary;
+    message += kLineBreak;
+    for (std::size_t index = 0; index < failures_.size() && index < kMostFailuresListed; ++index) {
+      message += kLineBreak;
+      message += failures_[index];
+    }
+    if (failures_.size() > kMostFailuresListed) {
+      message += kLineBreak;
+      message += "...";
+    }
+    window_.ShowMessage(message, MessageIcon::Error, text(Text::ErrorTitle));
+  }
+
+ private:
+  std::string_view text(Text which) const { return TextOf(which, conventions_.charset); }
+
+  JobWindow& window_;
+  BatchKind kind_;
+  const PathConventions& conventions_;
+  bool captionShown_ = false;
+  std::vector<std::string> failures_;
+  std::vector<std::string> written_;
+};
+
+class FilesRun {
+ public:
+  FilesRun(JobWindow& window, Files& files, Folders& folders, const PathConventions& conventions, BatchKind kind)
+      : window_(window), files_(files), folders_(folders), conventions_(conventions), kind_(kind) {}
+
+  void Run(std::vector<std::string> paths) {
+    const std::optional<std::string> password = checkPassword();
+    if (!password) return;
+    std::string folder = FolderPart(paths.front(), conventions_);
+    if (!window_.OpenFolderDialog(text(Text::FolderDialogTitle), folder)) return;  // cancelled: nothing to say
+
+    BatchRequest request;
+    request.kind = kind_;
+    request.sources = std::move(paths);
+    request.targetFolder = folder;
+    request.replaceExisting = false;
+    const BatchPlan plan = PlanBatch(request, folders_, conventions_);
+    WindowReport report(window_, kind_, conventions_);
+    const BatchTally tally = RunBatch(plan, *password, files_, folders_, conventions_, report);
+    report.Tell(tally);
+  }
+
+ private:
+  // The same checks, in the same order, as for one file.
+  std::optional<std::string> checkPassword() {
+    const std::string password = window_.ReadPasswordBox();
+    if (password.empty()) return fail(Text::EnterPassword);
+    if (kind_ == BatchKind::Encrypt && window_.ReadConfirmationBox() != password) return fail(Text::PasswordsDiffer);
+    std::optional<std::string> bytes = conventions_.passwordBytes(password);
+    if (!bytes) return fail(Text::PasswordUnrepresentable);
+    return bytes;
+  }
+
+  std::nullopt_t fail(Text message) {
+    window_.ShowMessage(text(message), MessageIcon::Error, text(Text::ErrorTitle));
+    return std::nullopt;
+  }
+  std::string_view text(Text which) const { return TextOf(which, conventions_.charset); }
+
+  JobWindow& window_;
+  Files& files_;
+  Folders& folders_;
+  const PathConventions& conventions_;
+  BatchKind kind_;
+};
+
+}  // namespace
+
+std::vector<std::string> PathsInBox(std::string_view text) {
+  std::vector<std::string> paths;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start) paths.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return paths;
+}
+
+std::string PathBoxText(const std::vector<std::string>& paths) {
+  if (paths.size() == 1) return paths.front();
+  std::string text;
+  for (const std::string& path : paths) {
+    text += path;
+    text += kLineBreak;
+  }
+  return text;
+}
+
+void EncryptFilesJob(JobWindow& window, Files& files, Folders& folders, const PathConventions& conventions) {
+  const std::string box = window.ReadPathBox();
+  std::vector<std::string> paths = PathsInBox(box);
+  if (!HasLineBreak(box) || paths.empty()) return EncryptJob(window, files, conventions);
+  FilesRun(window, files, folders, conventions, BatchKind::Encrypt).Run(std::move(paths));
+}
+
+void DecryptFilesJob(JobWindow& window, Files& files, Folders& folders, const PathConventions& conventions) {
+  const std::string box = window.ReadPathBox();
+  std::vector<std::string> paths = PathsInBox(box);
+  if (!HasLineBreak(box) || paths.empty()) return DecryptJob(window, files, conventions);
+  FilesRun(window, files, folders, conventions, BatchKind::Decrypt).Run(std::move(paths));
+}
+
+}  // namespace zorvanel

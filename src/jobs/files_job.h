@@ -1,0 +1,30 @@
+// FilesJob: what the encrypt and decrypt buttons do with the path box. One
+// path runs EncryptJob or DecryptJob exactly as ever. Several paths, one per
+// line as a drop of several files leaves them, run as one batch: the password
+// checked once, one folder dialog (starting in the first file's folder), every
+// file (folders walked) written there under its usual name, an existing file
+// never replaced but reported, and one message box at the end: success when
+// all succeeded, else an error listing each failed file with its message.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "jobs/job_window.h"
+#include "platform/path_conventions.h"
+#include "platform/files.h"
+
+namespace zorvanel {
+
+void EncryptFilesJob(JobWindow& window, Files& files, Folders& folders, const PathConventions& conventions);
+void DecryptFilesJob(JobWindow& window, Files& files, Folders& folders, const PathConventions& conventions);
+
+// The paths a path box text names: its lines (CR LF, or a lone LF or CR, ends
+// one), empty lines left out. Several paths only when the text has a line break.
+[[nodiscard]] std::vector<std::string> PathsInBox(std::string_view text);
+
+// Paths as a drop leaves them: one alone; several each followed by CR LF.
+[[nodiscard]] std::string PathBoxText(const std::vector<std::string>& paths);
+
+}  // namespace zorvanel

@@ -1,0 +1,160 @@
+// Several files at once through the real window: a drop of several files and
+// several command-line arguments, the folder dialog, one box at the end, and
+// the files on disk.
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QWindow>
+#include <filesystem>
+
+#include "window_harness.h"
+
+namespace zorvanel::testing {
+namespace {
+
+const QString kPassword = QStringLiteral("批量 pw");
+
+class WindowBatchTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    first_ = folder_.File("一.txt");
+    second_ = folder_.File("two.bin");
+    WriteBytes(first_, PatternBytes(5000, 1));
+    WriteBytes(second_, PatternBytes(300000, 2));
+    std::filesystem::create_directories(folder_.path() / "docs" / "sub");
+    WriteBytes(folder_.File("docs/sub/three.txt"), PatternBytes(100, 3));
+  }
+
+  // Drags local files over the window and drops them, as the desktop does.
+  bool DropFiles(const std::vector<std::string>& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& path : paths) urls.push_back(QUrl::fromLocalFile(Utf8(path)));
+    data.setUrls(urls);
+    QWindow& native = *window_->windowHandle();
+    QDragEnterEvent enter(QPoint(20, 15), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&native, &enter);
+    QDropEvent drop(QPointF(20, 15), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&native, &drop);
+    return drop.isAccepted();
+  }
+
+  void Passwords(const QString& password, const QString& confirmation) {
+    PasswordBox().setText(password);
+    ConfirmationBox().setText(confirmation);
+  }
+
+  std::string first_;
+  std::string second_;
+};
+
+TEST_F(WindowBatchTest, DroppedFilesAndAFolderRoundTripThroughTwoFolders) {
+  StartWindow();
+  const std::string docs = folder_.File("docs");
+  ASSERT_TRUE(DropFiles({first_, second_, docs}));
+  EXPECT_EQ(PathBox().text(), Utf8(first_ + "\r\n" + second_ + "\r\n" + docs + "\r\n"));
+
+  Passwords(kPassword, kPassword);
+  Button("encryptButton").click();
+  const std::string encrypted = folder_.File("加密后");
+  std::filesystem::create_directory(encrypted);
+  const std::optional<QString> startedIn = AnswerFolderDialog(Utf8(encrypted));
+  ASSERT_TRUE(startedIn);
+  EXPECT_EQ(*startedIn, Utf8(folder_.path().string())) << "the first file's folder";
+  const std::optional<ShownMessage> done = AnswerJobMessage();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done->text, QStringLiteral("完成 3 个，失败 0 个"));
+  EXPECT_EQ(done->title, QStringLiteral("成功"));
+  EXPECT_EQ(done->icon, QMessageBox::Information);
+  WaitForJobsToEnd();
+  EXPECT_EQ(window_->windowTitle(), QStringLiteral("Zorvanel"));
+  const std::string firstEncrypted = encrypted + "/已加密_一.txt";
+  const std::string secondEncrypted = encrypted + "/已加密_two.bin";
+  const std::string thirdEncrypted = encrypted + "/docs/sub/已加密_three.txt";
+  EXPECT_EQ(PathBox().text(), Utf8(firstEncrypted + "\r\n" + secondEncrypted + "\r\n" + thirdEncrypted + "\r\n"));
+
+  // The path box names the files just written: decrypting them is one press away.
+  ConfirmationBox().clear();
+  Button("decryptButton").click();
+  const std::string decrypted = folder_.File("解密后");
+  std::filesystem::create_directory(decrypted);
+  ASSERT_TRUE(AnswerFolderDialog(Utf8(decrypted)));
+  const std::optional<ShownMessage> back = AnswerJobMessage();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->text, QStringLiteral("完成 3 个，失败 0 个"));
+  WaitForJobsToEnd();
+  EXPECT_EQ(ReadBytes(decrypted + "/已解密_一.txt"), ReadBytes(first_));
+  EXPECT_EQ(ReadBytes(decrypted + "/已解密_two.bin"), ReadBytes(second_));
+  EXPECT_EQ(ReadBytes(decrypted + "/已解密_three.txt"), ReadBytes(folder_.File("docs/sub/three.txt")));
+}
+
+TEST_F(WindowBatchTest, SeveralArgumentsBecomePathsAndFailuresAreListedInOneBox) {
+  const std::string missing = folder_.File("missing.txt");
+  WriteBytes(folder_.File("已加密_two.bin"), {'o', 'l', 'd'});
+  StartWindow({first_, missing, second_});
+  EXPECT_EQ(PathBox().text(), Utf8(first_ + "\r\n" + missing + "\r\n" + second_ + "\r\n"));
+
+  Passwords(kPassword, kPassword);
+  Button("encryptButton").click();
+  ASSERT_TRUE(AnswerFolderDialog(Utf8(folder_.path().string())));
+  const std::optional<ShownMessage> shown = AnswerJobMessage();
+  ASSERT_TRUE(shown);
+  // The box shows the message's CR LF as the toolkit's line break.
+  EXPECT_EQ(shown->text, Utf8("完成 1 个，失败 2 个\n\n" + missing + ": 指定文件不存在！\n" + second_ +
+                              ": 目标文件已经存在！"));
+  EXPECT_EQ(shown->title, QStringLiteral("错误"));
+  EXPECT_EQ(shown->icon, QMessageBox::Critical);
+  WaitForJobsToEnd();
+  EXPECT_EQ(ReadBytes(folder_.File("已加密_two.bin")), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+  EXPECT_EQ(PathBox().text(), Utf8(first_ + "\r\n" + missing + "\r\n" + second_ + "\r\n"))
+      << "the path box keeps the files to try again";
+}
+
+TEST_F(WindowBatchTest, AWrongPasswordForEveryFileWritesNothing) {
+  StartWindow();
+  ASSERT_TRUE(DropFiles({first_, second_}));
+  Passwords(kPassword, kPassword);
+  Button("encryptButton").click();
+  ASSERT_TRUE(AnswerFolderDialog(Utf8(folder_.path().string())));
+  ASSERT_TRUE(AnswerJobMessage());
+  WaitForJobsToEnd();
+
+  std::filesystem::create_directory(folder_.File("back"));
+  const std::vector<std::string> before = folder_.Names();
+  PasswordBox().setText(QStringLiteral("另一个"));
+  Button("decryptButton").click();
+  ASSERT_TRUE(AnswerFolderDialog(Utf8(folder_.File("back"))));
+  const std::optional<ShownMessage> shown = AnswerJobMessage();
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(shown->text.startsWith(QStringLiteral("完成 0 个，失败 2 个"))) << shown->text.toStdString();
+  EXPECT_TRUE(shown->text.contains(QStringLiteral("不正确的密码！")));
+  WaitForJobsToEnd();
+  EXPECT_EQ(folder_.Names(), before);
+  EXPECT_TRUE(std::filesystem::is_empty(folder_.File("back")));
+}
+
+TEST_F(WindowBatchTest, PasswordChecksComeOnceBeforeTheFolderDialogAndCancelChangesNothing) {
+  StartWindow();
+  ASSERT_TRUE(DropFiles({first_, second_}));
+  Passwords(kPassword, kPassword + u' ');
+  Button("encryptButton").click();
+  const std::optional<ShownMessage> differ = AnswerJobMessage();
+  ASSERT_TRUE(differ);
+  EXPECT_EQ(differ->text, QStringLiteral("对不起，两次密码不一致！"));
+  WaitForJobsToEnd();
+  EXPECT_TRUE(Shown<QFileDialog>().empty());
+
+  const std::vector<std::string> before = folder_.Names();
+  Passwords(kPassword, kPassword);
+  Button("encryptButton").click();
+  ASSERT_TRUE(AnswerFolderDialog(std::nullopt));
+  WaitForJobsToEnd();
+  EXPECT_TRUE(Shown<QMessageBox>().empty());
+  EXPECT_EQ(folder_.Names(), before);
+  EXPECT_EQ(window_->windowTitle(), QStringLiteral("Zorvanel"));
+}
+
+}  // namespace
+}  // namespace zorvanel::testing
