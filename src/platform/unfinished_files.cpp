@@ -24,24 +24,30 @@ std::array<Slot, kSlots> slots;
 
 void RemovePathNow(const char* path);  // one per platform, signal-safe
 
-void TrackUnfinishedFile(const std::string& path) {
-  if (path.size() >= kPathCapacity) return;
-  for (Slot& slot : slots) {
+namespace {
+
+int ClaimSlot(const std::string& path) {
+  if (path.size() >= kPathCapacity) return -1;
+  for (std::size_t index = 0; index < kSlots; ++index) {
+    Slot& slot = slots[index];
     bool expected = false;
     if (!slot.claimed.compare_exchange_strong(expected, true)) continue;
     std::memcpy(slot.path, path.c_str(), path.size() + 1);
     slot.live.store(true);
-    return;
+    return static_cast<int>(index);
   }
+  return -1;
 }
 
-void ForgetUnfinishedFile(const std::string& path) {
-  for (Slot& slot : slots) {
-    if (!slot.live.load() || path != slot.path) continue;
-    slot.live.store(false);
-    slot.claimed.store(false);
-    return;
-  }
+}  // namespace
+
+UnfinishedFileMark::UnfinishedFileMark(const std::string& path) : slot_(ClaimSlot(path)) {}
+
+UnfinishedFileMark::~UnfinishedFileMark() {
+  if (slot_ < 0) return;
+  Slot& slot = slots[static_cast<std::size_t>(slot_)];
+  slot.live.store(false);
+  slot.claimed.store(false);
 }
 
 void RemoveUnfinishedFiles() {

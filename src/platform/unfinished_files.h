@@ -7,11 +7,21 @@
 
 namespace zorvanel {
 
-// Called by the Files implementation when it creates and when it renames or
-// removes a temporary output. At most a handful are tracked at once; beyond
-// that a file is simply not tracked.
-void TrackUnfinishedFile(const std::string& path);
-void ForgetUnfinishedFile(const std::string& path);
+// The mark of one unfinished file on the list, held by whoever writes the
+// file: made when the file is created, dropped when it has been named or
+// removed. Each mark owns its slot, so dropping one never looks at another
+// job's path. At most a handful are tracked at once; beyond that a file is
+// simply not tracked.
+class UnfinishedFileMark {
+ public:
+  explicit UnfinishedFileMark(const std::string& path);
+  ~UnfinishedFileMark();
+  UnfinishedFileMark(const UnfinishedFileMark&) = delete;
+  UnfinishedFileMark& operator=(const UnfinishedFileMark&) = delete;
+
+ private:
+  int slot_;  // -1 when the list was full
+};
 
 // Removes every tracked file now. Safe inside a signal handler.
 void RemoveUnfinishedFiles();

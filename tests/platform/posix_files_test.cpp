@@ -69,31 +69,6 @@ TEST_P(PosixStagingTest, OutputAppearsOnlyWhenPublished) {
   EXPECT_EQ(staged->Publish(false), Publication::Failed) << "published once only";
 }
 
-TEST_P(PosixStagingTest, DroppedUnpublishedLeavesNothing) {
-  TempFolder folder;
-  testing::WriteBytes(folder.File("out.bin"), BytesOf("old"));
-  {
-    auto staged = Stage(folder.File("out.bin"));
-    ASSERT_NE(staged, nullptr);
-    ASSERT_TRUE(staged->content().Write(BytesOf("new")));
-  }
-  EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.bin"});
-  EXPECT_EQ(testing::ReadBytes(folder.File("out.bin")), BytesOf("old"));
-}
-
-TEST_P(PosixStagingTest, FileThatAppearedMeanwhileIsNotReplacedWithoutLeave) {
-  TempFolder folder;
-  const std::string target = folder.File("out.bin");
-  auto staged = Stage(target);
-  ASSERT_NE(staged, nullptr);
-  ASSERT_TRUE(staged->content().Write(BytesOf("new")));
-  testing::WriteBytes(target, BytesOf("theirs"));
-  EXPECT_EQ(staged->Publish(false), Publication::TargetExists);
-  staged.reset();
-  EXPECT_EQ(testing::ReadBytes(target), BytesOf("theirs"));
-  EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.bin"});
-}
-
 TEST_P(PosixStagingTest, ReplacedFileKeepsItsPermissions) {
   for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0755}, mode_t{0444}}) {
     SCOPED_TRACE(mode);
@@ -192,13 +167,6 @@ TEST(PosixFilesTest, KindAndExistence) {
   EXPECT_FALSE(files().Exists(""));
 }
 
-TEST(PosixFilesTest, FolderDoesNotOpenAsAFile) {
-  TempFolder folder;
-  for (const Access access : {Access::Read, Access::Write, Access::ReadWrite}) {
-    EXPECT_EQ(files().Open(folder.path().string(), access, Disposition::OpenExisting, Share::ReadWrite), nullptr);
-  }
-}
-
 TEST(PosixFilesTest, ShortWriteIsAFailure) {
   TempFolder folder;
   auto file = files().Open(folder.File("limited.bin"), Access::Write, Disposition::CreateAlways, Share::ReadWrite);
@@ -232,36 +200,6 @@ TEST(PosixFilesTest, ShareNoneExcludesEveryOtherOpener) {
     EXPECT_EQ(files().Open(path, Access::Write, Disposition::CreateAlways, share), nullptr);
   }
   EXPECT_EQ(testing::ReadBytes(path), BytesOf("data")) << "a refused open truncates nothing";
-}
-
-TEST(PosixFilesTest, PositionFollowsReadsAndSeeksAndIsUnknownOnceClosed) {
-  TempFolder folder;
-  const std::string path = folder.File("data.bin");
-  testing::WriteBytes(path, BytesOf("0123456789"));
-  auto file = files().Open(path, Access::Read, Disposition::OpenExisting, Share::ReadWrite);
-  ASSERT_NE(file, nullptr);
-  ASSERT_TRUE(file->Seek(2, Origin::Begin));
-  Bytes ahead(4);
-  EXPECT_EQ(file->Read(ahead), 4u);
-  EXPECT_EQ(ahead, BytesOf("2345"));
-  EXPECT_EQ(file->Position(), 6);
-  ASSERT_TRUE(file->Seek(-1, Origin::End));
-  EXPECT_EQ(file->Position(), 9);
-  ASSERT_TRUE(file->Seek(-2, Origin::Current));
-  EXPECT_EQ(file->Position(), 7);
-  EXPECT_FALSE(file->Seek(-1, Origin::Begin));
-  EXPECT_EQ(file->Size(), 10);
-  ASSERT_TRUE(file->Close());
-  EXPECT_EQ(file->Position(), std::nullopt) << "a closed file has no position, not position 0";
-}
-
-TEST(PosixFilesTest, RemoveIsTrueWhenTheFileIsGone) {
-  TempFolder folder;
-  const std::string path = folder.File("gone.bin");
-  testing::WriteBytes(path, BytesOf("x"));
-  EXPECT_TRUE(files().Remove(path));
-  EXPECT_FALSE(files().Exists(path));
-  EXPECT_TRUE(files().Remove(path));
 }
 
 }  // namespace

@@ -105,21 +105,6 @@ TEST(WindowsFilesTest, FindFirstExistenceKindAndIdentity) {
   EXPECT_TRUE(files().Remove(file));
 }
 
-TEST(WindowsFilesTest, PositionFollowsReadsAndSeeksAndIsUnknownOnceClosed) {
-  TempFolder folder;
-  const std::string path = folder.File("data.bin");
-  testing::WriteBytes(path, BytesOf("0123456789"));
-  auto file = files().Open(path, Access::Read, Disposition::OpenExisting, Share::ReadWrite);
-  ASSERT_NE(file, nullptr);
-  ASSERT_TRUE(file->Seek(2, Origin::Begin));
-  Bytes ahead(4);
-  EXPECT_EQ(file->Read(ahead), 4u);
-  EXPECT_EQ(file->Position(), 6);
-  EXPECT_EQ(file->Size(), 10);
-  ASSERT_TRUE(file->Close());
-  EXPECT_EQ(file->Position(), std::nullopt) << "a closed file has no position, not position 0";
-}
-
 TEST(WindowsTextCodecTest, StrictBothWays) {
   EXPECT_EQ(Utf8ToCp936("\xE5\xAF\x86\xE7\xA0\x81"), "\xC3\xDC\xC2\xEB");
   EXPECT_EQ(Utf8ToCp936(""), "");

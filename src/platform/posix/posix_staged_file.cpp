@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <random>
 #include <utility>
 
@@ -146,7 +147,7 @@ class PosixStagedFile final : public StagedFile {
         descriptor_(descriptor),
         file_(AdoptDescriptor(descriptor)),
         newFileMode_(newFileMode) {
-    if (!hiddenName_.empty()) TrackUnfinishedFile(folder_->PathOf(hiddenName_));
+    if (!hiddenName_.empty()) mark_.emplace(folder_->PathOf(hiddenName_));
   }
 
   ~PosixStagedFile() override {
@@ -198,7 +199,7 @@ class PosixStagedFile final : public StagedFile {
       std::string candidate = HiddenName(name_);
       if (LinkAs(candidate) == 0) {
         hiddenName_ = std::move(candidate);
-        TrackUnfinishedFile(folder_->PathOf(hiddenName_));
+        mark_.emplace(folder_->PathOf(hiddenName_));
       } else if (errno != EEXIST) {
         return Publication::Failed;
       }
@@ -225,7 +226,7 @@ class PosixStagedFile final : public StagedFile {
     } else if (const Publication moved = MoveWithoutReplacing(); moved != Publication::Published) {
       return moved;
     }
-    ForgetUnfinishedFile(folder_->PathOf(hiddenName_));
+    mark_.reset();
     return Publication::Published;
   }
 
@@ -253,7 +254,7 @@ class PosixStagedFile final : public StagedFile {
 
   void RemoveHidden() {
     (void)::unlinkat(folder_->descriptor(), hiddenName_.c_str(), 0);
-    ForgetUnfinishedFile(folder_->PathOf(hiddenName_));
+    mark_.reset();
   }
 
   std::unique_ptr<Folder> folder_;
@@ -263,6 +264,7 @@ class PosixStagedFile final : public StagedFile {
   std::unique_ptr<File> file_;
   mode_t newFileMode_;
   bool published_ = false;
+  std::optional<UnfinishedFileMark> mark_;  // while the file has a hidden name
 };
 
 // The mode a new file gets here (0666 under the umask and the folder's
