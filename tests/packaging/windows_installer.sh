@@ -27,9 +27,21 @@ fail() {
 wine_text() { "$wine_run" cmd /c "echo $1" | tr -d '\r'; }
 unix_path() { "$wine_run" winepath -u "$1" | tr -d '\r'; }
 
-# Wine has started everything it needs, and every program the steps started
-# has ended (an NSIS uninstaller goes on from a copy of itself in %TEMP%).
-settle() { wineserver -w; }
+# Every program the steps started has ended (an NSIS uninstaller goes on from
+# a copy of itself in %TEMP%). The test run keeps one Wine server for all its
+# tests, so waiting for the server to end would wait for ever; instead wait
+# until no Windows program runs but the Wine session's own services.
+settle() {
+  tries=0
+  while [ "$tries" -lt 1200 ]; do
+    busy=$(ps -eo args= | grep -E '^[A-Za-z]:\\' |
+      grep -viE '\\(services|winedevice|plugplay|svchost|rpcss|explorer|conhost|wineboot)\.exe' || true)
+    [ -n "$busy" ] || return 0
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  echo "settle: still running after 120 s: $busy"
+}
 
 "$wine_run" cmd /c exit  # creates the prefix on a first run
 profile=$(unix_path "$(wine_text '%USERPROFILE%')")

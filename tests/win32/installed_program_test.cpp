@@ -177,11 +177,11 @@ TEST_F(InstalledProgramTest, SendToStartsOneWindowForSeveralFiles) {
   EXPECT_EQ(target->arguments, "");
 
   // Send To starts the shortcut's program once, with every selected file as
-  // an argument. The window takes the first; the others are ignored.
+  // an argument. The window takes them all, one per line as a drop does.
   const std::string line = Quoted(target->path) + " " + Quoted(firstFile()) + " " + Quoted(secondFile());
   ProgramDriver program(target->path, line);
   ASSERT_TRUE(program.started()) << line;
-  EXPECT_EQ(program.Text(ControlId::PathBox), firstFile());
+  EXPECT_EQ(program.Text(ControlId::PathBox), firstFile() + "\r\n" + secondFile() + "\r\n");
   EXPECT_EQ(VisibleMainWindows(program.processId()), 1u);
 }
 
