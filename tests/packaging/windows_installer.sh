@@ -96,6 +96,10 @@ snapshot() {
 added() { diff "$work/$1" "$work/$2" | sed -n 's/^> //p' | grep -v '^$' | LC_ALL=C sort || true; }
 
 remove_leftovers
+# Every Windows profile has these keys; a fresh Wine prefix may not have made
+# them yet, and the install must not be blamed for them.
+"$wine_run" reg add 'HKCU\Software\Classes' /f >/dev/null
+"$wine_run" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' /f >/dev/null
 if ! "$wine_run" reg query "$password_key" /v password >/dev/null 2>&1; then
   "$wine_run" reg add "$password_key" /v password /t REG_SZ /d 5A6B7C8D /f >/dev/null
   password_made=yes
