@@ -7,7 +7,6 @@ namespace zorvanel {
 namespace {
 
 constexpr double kBytesPerMegabyte = 1024.0 * 1024.0;
-constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 constexpr int kSmallestBar = 5;
 
 }  // namespace
@@ -36,32 +35,13 @@ std::string BatchProgressText(const BatchProgress& progress, double elapsedSecon
   return line;
 }
 
-BatchProgressLine::BatchProgressLine(std::FILE* stream, int width) : stream_(stream), width_(width) {}
-
-BatchProgressLine::~BatchProgressLine() { Clear(); }
-
 void BatchProgressLine::Show(const BatchProgress& progress) {
-  const Clock::time_point now = Clock::now();
   // A finished file always shows; in between, a few redraws a second are plenty.
-  const bool fileFinished = progress.filesDone != filesShown_;
-  if (drawn_ && !fileFinished && now - lastDrawn_ < kRedrawInterval) return;
+  if (!line_.Due(progress.filesDone != filesShown_)) return;
   filesShown_ = progress.filesDone;
-  const std::chrono::duration<double> elapsed = now - start_;
-  const std::string line = BatchProgressText(progress, elapsed.count(), width_);
-  std::fprintf(stream_, "\r%s", line.c_str());
-  if (line.size() < drawnWidth_) std::fprintf(stream_, "%s\r%s", std::string(drawnWidth_ - line.size(), ' ').c_str(), line.c_str());
-  std::fflush(stream_);
-  drawnWidth_ = line.size();
-  lastDrawn_ = now;
-  drawn_ = true;
+  line_.Draw(BatchProgressText(progress, line_.ElapsedSeconds(), width_));
 }
 
-void BatchProgressLine::Clear() {
-  if (!drawn_) return;
-  std::fprintf(stream_, "\r%s\r", std::string(drawnWidth_, ' ').c_str());
-  std::fflush(stream_);
-  drawn_ = false;
-  drawnWidth_ = 0;
-}
+void BatchProgressLine::Clear() { line_.Clear(); }
 
 }  // namespace zorvanel

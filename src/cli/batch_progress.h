@@ -3,10 +3,11 @@
 // MB/s, fitted to the terminal's width. Only meant for a terminal.
 #pragma once
 
-#include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
+#include "cli/status_line.h"
 #include "jobs/batch_run.h"
 
 namespace zorvanel {
@@ -16,25 +17,16 @@ namespace zorvanel {
 
 class BatchProgressLine {
  public:
-  BatchProgressLine(std::FILE* stream, int width);
-  ~BatchProgressLine();
-  BatchProgressLine(const BatchProgressLine&) = delete;
-  BatchProgressLine& operator=(const BatchProgressLine&) = delete;
+  BatchProgressLine(std::FILE* stream, int width) : line_(stream), width_(width) {}
 
   void Show(const BatchProgress& progress);
   // Blanks the line so a message can stand alone; the next Show draws again.
   void Clear();
 
  private:
-  using Clock = std::chrono::steady_clock;
-
-  std::FILE* stream_;
+  StatusLine line_;
   int width_;
-  Clock::time_point start_ = Clock::now();
-  Clock::time_point lastDrawn_{};
-  std::size_t drawnWidth_ = 0;
   std::size_t filesShown_ = 0;
-  bool drawn_ = false;
 };
 
 }  // namespace zorvanel

@@ -8,7 +8,6 @@ namespace {
 
 constexpr int kBarWidth = 30;
 constexpr double kBytesPerMegabyte = 1024.0 * 1024.0;
-constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 
 }  // namespace
 
@@ -27,30 +26,11 @@ std::string ProgressLine(std::int64_t done, std::int64_t total, double elapsedSe
   return line;
 }
 
-ProgressBar::ProgressBar(std::FILE* stream) : stream_(stream) {}
-
-ProgressBar::~ProgressBar() { Finish(); }
-
 void ProgressBar::Advanced(std::int64_t done, std::int64_t total) {
-  const Clock::time_point now = Clock::now();
-  const bool complete = done >= total;
-  if (drawn_ && !complete && now - lastDrawn_ < kRedrawInterval) return;
-  const std::chrono::duration<double> elapsed = now - start_;
-  const std::string line = ProgressLine(done, total, elapsed.count());
-  std::fprintf(stream_, "\r%s", line.c_str());
-  drawnWidth_ = line.size();
-  std::fflush(stream_);
-  lastDrawn_ = now;
-  drawn_ = true;
+  if (!line_.Due(done >= total)) return;
+  line_.Draw(ProgressLine(done, total, line_.ElapsedSeconds()));
 }
 
-void ProgressBar::Finish() {
-  if (!drawn_) return;
-  // Blank the line out (plain spaces work on every console): the message
-  // that follows stands alone.
-  std::fprintf(stream_, "\r%s\r", std::string(drawnWidth_, ' ').c_str());
-  std::fflush(stream_);
-  drawn_ = false;
-}
+void ProgressBar::Finish() { line_.Clear(); }
 
 }  // namespace zorvanel

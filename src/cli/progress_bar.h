@@ -3,11 +3,11 @@
 // a second. Only meant for a terminal; Finish ends the line.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "cli/status_line.h"
 #include "jobs/progress.h"
 
 namespace zorvanel {
@@ -17,23 +17,14 @@ namespace zorvanel {
 
 class ProgressBar final : public ProgressListener {
  public:
-  explicit ProgressBar(std::FILE* stream);
-  ~ProgressBar() override;
-  ProgressBar(const ProgressBar&) = delete;
-  ProgressBar& operator=(const ProgressBar&) = delete;
+  explicit ProgressBar(std::FILE* stream) : line_(stream) {}
 
   void Advanced(std::int64_t done, std::int64_t total) override;
   // Clears the bar so the next message starts on a clean line.
   void Finish();
 
  private:
-  using Clock = std::chrono::steady_clock;
-
-  std::FILE* stream_;
-  Clock::time_point start_ = Clock::now();
-  Clock::time_point lastDrawn_{};
-  bool drawn_ = false;
-  std::size_t drawnWidth_ = 0;
+  StatusLine line_;
 };
 
 }  // namespace zorvanel

@@ -16,23 +16,6 @@
 namespace zorvanel {
 namespace {
 
-// The failure's message, or nothing.
-std::optional<Text> WriteWholeFile(Files& files, const std::string& target, std::span<const std::uint8_t> bytes,
-                                   TargetPolicy policy) {
-  const PathKind kind = files.Kind(target);
-  if (kind == PathKind::Folder || kind == PathKind::Other) return Text::TargetNotRegular;
-  std::unique_ptr<StagedOutput> staged = StagedOutput::Create(files, target);
-  if (!staged) return Text::WriteDecryptedFailed;
-  if (!bytes.empty() && !staged->file().Write(bytes)) return Text::WriteDecryptedFailed;
-  switch (staged->Commit(policy == TargetPolicy::MayReplace)) {
-    case Publication::Published: return std::nullopt;
-    case Publication::TargetExists: return Text::TargetExists;
-    case Publication::TargetNotRegular: return Text::TargetNotRegular;
-    case Publication::Failed: return Text::WriteDecryptedFailed;
-  }
-  return Text::WriteDecryptedFailed;
-}
-
 class DecryptRun {
  public:
   DecryptRun(JobWindow& window, Files& files, const PathConventions& conventions, std::int64_t keptContentLimit)
@@ -91,7 +74,7 @@ class DecryptRun {
 
   // Writes the verified content to target; the failure's message, or nothing.
   std::optional<Text> write(const std::string& target, TargetPolicy policy) {
-    if (kept_.kept()) return WriteWholeFile(files_, target, kept_.bytes(), policy);
+    if (kept_.kept()) return FailureText(WriteContentTo(files_, target, kept_.bytes(), policy));
     // Too large to keep: read and checked again, straight into the target.
     // Replacing the encrypted file itself is safe: the rename comes last.
     return FailureText(DecryptFileTo(files_, path_, target, passwordBytes_, /*allowTargetIsSource=*/true, nullptr,

@@ -1,6 +1,7 @@
 #include "jobs/file_encryption.h"
 
 #include <memory>
+#include <optional>
 
 #include "container/digest_text.h"
 #include "container/encrypted_file.h"
@@ -63,36 +64,28 @@ class StagedSink : public ContentSink {
   bool writeFailed_ = false;
 };
 
-// What a target refuses before any work: one that is not a regular file,
-// and, unless replacing is allowed, anything at all.
-enum class TargetCheck { Usable, Exists, NotRegular };
-
-TargetCheck CheckTarget(Files& files, const std::string& target, TargetPolicy policy) {
+// The outcome that refuses a target before any work, or nothing: one that is
+// not a regular file is refused, and, unless replacing is allowed, anything.
+template <typename Outcome>
+std::optional<Outcome> TargetRefusal(Files& files, const std::string& target, TargetPolicy policy) {
   const PathKind kind = files.Kind(target);
-  if (kind == PathKind::Folder || kind == PathKind::Other) return TargetCheck::NotRegular;
-  if (policy == TargetPolicy::CreateOnly && files.Exists(target)) return TargetCheck::Exists;
-  return TargetCheck::Usable;
+  if (kind == PathKind::Folder || kind == PathKind::Other) return Outcome::TargetNotRegular;
+  if (policy == TargetPolicy::CreateOnly && files.Exists(target)) return Outcome::TargetExists;
+  return std::nullopt;
 }
 
-EncryptOutcome ToEncryptOutcome(Publication publication) {
+// What naming the finished output came to, as either engine's outcome.
+template <typename Outcome>
+Outcome OutcomeOf(Publication publication) {
   switch (publication) {
-    case Publication::Published: return EncryptOutcome::Written;
-    case Publication::TargetExists: return EncryptOutcome::TargetExists;
-    case Publication::TargetNotRegular: return EncryptOutcome::TargetNotRegular;
-    case Publication::Failed: return EncryptOutcome::TargetWriteFailed;
+    case Publication::Published: return Outcome::Written;
+    case Publication::TargetExists: return Outcome::TargetExists;
+    case Publication::TargetNotRegular: return Outcome::TargetNotRegular;
+    case Publication::Failed: return Outcome::TargetWriteFailed;
   }
-  return EncryptOutcome::TargetWriteFailed;
+  return Outcome::TargetWriteFailed;
 }
 
-DecryptOutcome ToDecryptOutcome(Publication publication) {
-  switch (publication) {
-    case Publication::Published: return DecryptOutcome::Written;
-    case Publication::TargetExists: return DecryptOutcome::TargetExists;
-    case Publication::TargetNotRegular: return DecryptOutcome::TargetNotRegular;
-    case Publication::Failed: return DecryptOutcome::TargetWriteFailed;
-  }
-  return DecryptOutcome::TargetWriteFailed;
-}
 
 DecryptOutcome ToDecryptOutcome(PayloadCheck check) {
   switch (check) {
@@ -136,11 +129,7 @@ EncryptOutcome EncryptFileTo(Files& files, const std::string& source, const std:
                              std::string_view password, ProgressListener* progress, TargetPolicy policy) {
   if (files.Kind(source) != PathKind::RegularFile) return EncryptOutcome::SourceMissing;
   if (files.SameFile(source, target)) return EncryptOutcome::TargetIsSource;
-  switch (CheckTarget(files, target, policy)) {
-    case TargetCheck::Usable: break;
-    case TargetCheck::Exists: return EncryptOutcome::TargetExists;
-    case TargetCheck::NotRegular: return EncryptOutcome::TargetNotRegular;
-  }
+  if (const auto refused = TargetRefusal<EncryptOutcome>(files, target, policy)) return *refused;
   // Others may go on reading the source, but nobody may change it under us.
   std::unique_ptr<File> input = files.Open(source, Access::Read, Disposition::OpenExisting, Share::ReadOnly);
   if (!input) return EncryptOutcome::SourceUnreadable;
@@ -153,7 +142,7 @@ EncryptOutcome EncryptFileTo(Files& files, const std::string& source, const std:
   if (progress != nullptr) progress->Started();
   const EncryptOutcome written = WritePayload(*staged, *input, password, progress);
   if (written != EncryptOutcome::Written) return written;
-  return ToEncryptOutcome(staged->Commit(policy == TargetPolicy::MayReplace));
+  return OutcomeOf<EncryptOutcome>(staged->Commit(policy == TargetPolicy::MayReplace));
 }
 
 DecryptOutcome VerifyEncryptedFile(Files& files, const std::string& source, std::string_view password,
@@ -173,11 +162,7 @@ DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std:
   }
   if (files.Kind(source) != PathKind::RegularFile) return DecryptOutcome::SourceUnopenable;
   if (!allowTargetIsSource && files.SameFile(source, target)) return DecryptOutcome::TargetIsSource;
-  switch (CheckTarget(files, target, policy)) {
-    case TargetCheck::Usable: break;
-    case TargetCheck::Exists: return DecryptOutcome::TargetExists;
-    case TargetCheck::NotRegular: return DecryptOutcome::TargetNotRegular;
-  }
+  if (const auto refused = TargetRefusal<DecryptOutcome>(files, target, policy)) return *refused;
   CheckedSource checked = OpenChecked(files, source, password);
   if (checked.outcome != DecryptOutcome::Written) return checked.outcome;
 
@@ -190,7 +175,16 @@ DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std:
   if (content != PayloadCheck::Good) return ToDecryptOutcome(content);
   // The source closes before the rename, which may replace the source itself.
   checked.file->Close();
-  return ToDecryptOutcome(staged->Commit(policy == TargetPolicy::MayReplace));
+  return OutcomeOf<DecryptOutcome>(staged->Commit(policy == TargetPolicy::MayReplace));
+}
+
+DecryptOutcome WriteContentTo(Files& files, const std::string& target, std::span<const std::uint8_t> content,
+                              TargetPolicy policy) {
+  if (const auto refused = TargetRefusal<DecryptOutcome>(files, target, policy)) return *refused;
+  std::unique_ptr<StagedOutput> staged = StagedOutput::Create(files, target);
+  if (!staged) return DecryptOutcome::TargetNotCreated;
+  if (!content.empty() && !staged->file().Write(content)) return DecryptOutcome::TargetWriteFailed;
+  return OutcomeOf<DecryptOutcome>(staged->Commit(policy == TargetPolicy::MayReplace));
 }
 
 }  // namespace zorvanel

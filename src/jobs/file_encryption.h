@@ -5,6 +5,7 @@
 // unchanged.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -70,5 +71,10 @@ enum class DecryptOutcome {
                                            const std::string& target, std::string_view password,
                                            bool allowTargetIsSource, ProgressListener* progress,
                                            TargetPolicy policy = TargetPolicy::MayReplace);
+
+// Writes content that was already verified (held in memory) to target, with
+// the same staging and target rules as DecryptFileTo.
+[[nodiscard]] DecryptOutcome WriteContentTo(Files& files, const std::string& target,
+                                            std::span<const std::uint8_t> content, TargetPolicy policy);
 
 }  // namespace zorvanel

@@ -20,19 +20,14 @@ using testing::CliFolder;
 using testing::CliRun;
 using testing::FolderSnapshot;
 
-std::string Content(std::size_t size, std::uint32_t seed) {
-  const std::vector<std::uint8_t> bytes = testing::PatternBytes(size, seed);
-  return {bytes.begin(), bytes.end()};
-}
-
 // Two loose files and a folder with a sub-folder, and the password file.
 void MakeSources(const CliFolder& folder) {
   folder.Write("pw", "secret\n");
-  folder.Write("a.txt", Content(1000, 1));
-  folder.Write("b.bin", Content(300000, 2));
+  folder.Write("a.txt", testing::PatternText(1000, 1));
+  folder.Write("b.bin", testing::PatternText(300000, 2));
   folder.MakeFolder("docs/sub");
-  folder.Write("docs/c.txt", Content(0, 3));
-  folder.Write("docs/sub/d.txt", Content(70000, 4));
+  folder.Write("docs/c.txt", testing::PatternText(0, 3));
+  folder.Write("docs/sub/d.txt", testing::PatternText(70000, 4));
 }
 
 // Only the entries under one folder of the snapshot.
@@ -258,7 +253,9 @@ TEST(CliBatchTest, OptionsFollowTheUsualConventions) {
     SCOPED_TRACE(form.commandLine);
     const CliRun run = folder.Run(form.commandLine);
     EXPECT_EQ(run.exitCode, 0) << run.standardError;
-    if (form.output != nullptr) EXPECT_FALSE(folder.Read(form.output).empty());
+    if (form.output != nullptr) {
+      EXPECT_FALSE(folder.Read(form.output).empty());
+    }
   }
   EXPECT_FALSE(folder.Read("out2/已加密_a.txt").empty());
 }

@@ -22,18 +22,13 @@ using testing::CliFolder;
 using testing::CliRun;
 using testing::FolderSnapshot;
 
-std::string Content(std::size_t size, std::uint32_t seed) {
-  const std::vector<std::uint8_t> bytes = testing::PatternBytes(size, seed);
-  return {bytes.begin(), bytes.end()};
-}
-
 constexpr std::string_view kMagic = "\x31\x43\x32\x01";
 
 TEST(CliFilesTest, EncryptThenDecryptGivesBackTheBytesAndSaysWhereTheyWent) {
   for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4097}, std::size_t{300000}}) {
     SCOPED_TRACE(size);
     CliFolder folder;
-    const std::string content = Content(size, 7);
+    const std::string content = testing::PatternText(size, 7);
     folder.Write("report.txt", content);
     folder.Write("pw", "secret\n");
 
@@ -54,7 +49,7 @@ TEST(CliFilesTest, EncryptThenDecryptGivesBackTheBytesAndSaysWhereTheyWent) {
 
 TEST(CliFilesTest, ForceReplacesAnExistingTargetWithTheWholeResult) {
   CliFolder folder;
-  folder.Write("report.txt", Content(5000, 3));
+  folder.Write("report.txt", testing::PatternText(5000, 3));
   folder.Write("pw", "secret\n");
   folder.Write("taken.enc", "an older file in the way");
   folder.Write("taken.txt", "an older file in the way");
@@ -68,7 +63,7 @@ TEST(CliFilesTest, ForceReplacesAnExistingTargetWithTheWholeResult) {
 
 TEST(CliFilesTest, QuietSucceedsWithoutAWord) {
   CliFolder folder;
-  folder.Write("report.txt", Content(100, 4));
+  folder.Write("report.txt", testing::PatternText(100, 4));
   folder.Write("pw", "secret\n");
   for (const char* commandLine : {"encrypt -q -p pw report.txt report.enc", "verify -q -p pw report.enc",
                                   "decrypt --quiet -p pw report.enc back.txt"}) {
@@ -83,7 +78,7 @@ TEST(CliFilesTest, QuietSucceedsWithoutAWord) {
 
 TEST(CliFilesTest, VerifyChecksAGoodFileAndWritesNothing) {
   CliFolder folder;
-  folder.Write("report.txt", Content(70000, 5));
+  folder.Write("report.txt", testing::PatternText(70000, 5));
   folder.Write("pw", "secret\n");
   ASSERT_EQ(folder.Run("encrypt -q -p pw report.txt report.enc").exitCode, 0);
   const FolderSnapshot before = folder.Snapshot();
@@ -111,7 +106,7 @@ TEST(CliFilesTest, PasswordIsTheFirstLineOfTheFileOrOfStandardInput) {
       {"standard input with LF", "-", "secret\n"},
   };
   CliFolder folder;
-  folder.Write("report.txt", Content(1000, 6));
+  folder.Write("report.txt", testing::PatternText(1000, 6));
   folder.Write("plainpw", "secret");
   ASSERT_EQ(folder.Run("encrypt -q -p plainpw report.txt expected.enc").exitCode, 0);
   for (const Source& source : sources) {
@@ -143,7 +138,7 @@ class ScopedEnvironment {
 // same file and reads it back, saying nothing about it.
 TEST(CliFilesTest, EveryPageCipherFormulationNamedInTheEnvironmentWritesTheSameFile) {
   CliFolder folder;
-  const std::string content = Content(300001, 12);
+  const std::string content = testing::PatternText(300001, 12);
   folder.Write("report.txt", content);
   folder.Write("pw", "secret\n");
   ASSERT_EQ(folder.Run("encrypt -q -p pw report.txt expected.enc").exitCode, 0);
@@ -165,7 +160,7 @@ TEST(CliFilesTest, EveryPageCipherFormulationNamedInTheEnvironmentWritesTheSameF
 
 TEST(CliFilesTest, ACarriageReturnNotBeforeALineFeedBelongsToThePassword) {
   CliFolder folder;
-  folder.Write("report.txt", Content(10, 8));
+  folder.Write("report.txt", testing::PatternText(10, 8));
   folder.Write("pw", "secret\r");
   folder.Write("plainpw", "secret\n");
   ASSERT_EQ(folder.Run("encrypt -q -p pw report.txt report.enc").exitCode, 0);
@@ -239,7 +234,7 @@ TEST(CliFilesTest, ChinesePasswordIsDigestedAndKeyedAsCodePage936) {
   constexpr std::string_view kGbkPassword = "\xd6\xd0\xce\xc4\xc3\xdc\xc2\xeb";  // 中文密码
   constexpr std::string_view kGbkPasswordDigest = "cab54837b8cb3345b7d7bd03e904d1c8";
   CliFolder folder;
-  folder.Write("report.txt", Content(3000, 9));
+  folder.Write("report.txt", testing::PatternText(3000, 9));
   folder.Write("pw", "中文密码\n");
   ASSERT_EQ(folder.Run("encrypt -q -p pw report.txt report.enc").exitCode, 0);
 
@@ -273,7 +268,7 @@ TEST(CliFilesTest, PasswordFileMeansTheSamePasswordInEveryEncoding) {
       {"UTF-8 with byte order mark on standard input", "-", "\xef\xbb\xbf中文密码\n"},
   };
   CliFolder folder;
-  folder.Write("report.txt", Content(2000, 10));
+  folder.Write("report.txt", testing::PatternText(2000, 10));
   folder.Write("gbkpw", "\xd6\xd0\xce\xc4\xc3\xdc\xc2\xeb\n");
   ASSERT_EQ(folder.Run("encrypt -q -p gbkpw report.txt expected.enc").exitCode, 0);
   for (const Form& form : forms) {
@@ -296,7 +291,7 @@ TEST(CliFilesTest, PasswordFileMeansTheSamePasswordInEveryEncoding) {
 TEST(CliFilesTest, PasswordOfThirtyTwoKibibytesIsTheLongestTaken) {
   const std::string longest(32 * 1024, 'k');
   CliFolder folder;
-  folder.Write("report.txt", Content(500, 11));
+  folder.Write("report.txt", testing::PatternText(500, 11));
   folder.Write("pw", longest + "\r\n");
   ASSERT_EQ(folder.Run("encrypt -q -p pw report.txt report.enc").exitCode, 0);
   EXPECT_EQ(folder.Run("verify -p - report.enc", longest).exitCode, 0);

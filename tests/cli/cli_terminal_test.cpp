@@ -216,7 +216,9 @@ TEST(CliTerminalTest, ARunOverManyFilesAsksOnceAndShowsTheWholeRunWithinTheTermi
   EXPECT_TRUE(Shows(encrypted.screen, "MB/s")) << encrypted.screen;
   EXPECT_TRUE(Shows(encrypted.screen, "完成 2 个，失败 0 个")) << encrypted.screen;
   for (const std::string& piece : ScreenPieces(encrypted.screen)) {
-    if (Shows(piece, "MB/s")) EXPECT_LT(piece.size(), 80u) << piece;
+    if (Shows(piece, "MB/s")) {
+      EXPECT_LT(piece.size(), 80u) << piece;
+    }
   }
 
   // Once for decrypting.

@@ -9,13 +9,8 @@
 set -eu
 deb=$1 version=$2 expected_files=$3
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zorvanel-deb.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAILED: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/checks.sh"
+start_checks "deb contents"
 field() { dpkg-deb -f "$deb" "$1"; }
 
 echo "== control fields"
@@ -86,8 +81,4 @@ gzip -t "$doc/changelog.gz" || fail "changelog.gz is no valid gzip file"
 gzip -dc "$doc/changelog.gz" | head -n 1 | grep -q "^zorvanel ($version) " ||
   fail "the newest changelog entry is not version $version"
 
-if [ "$failures" -gt 0 ]; then
-  echo "deb contents: $failures check(s) failed"
-  exit 1
-fi
-echo "deb contents: as expected"
+end_checks "as expected"

@@ -10,13 +10,8 @@
 set -eu
 deb=$1
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zorvanel-deb-type.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAILED: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/checks.sh"
+start_checks "deb file type"
 
 dpkg-deb -x "$deb" "$work/root"
 share="$work/share"
@@ -70,8 +65,4 @@ echo "$applications"
 echo "$applications" | grep -q '^Default application for .*: zorvanel.desktop$' ||
   fail "zorvanel.desktop is not the application for encrypted files"
 
-if [ "$failures" -gt 0 ]; then
-  echo "deb file type: $failures check(s) failed"
-  exit 1
-fi
-echo "deb file type: encrypted files recognised by their marker"
+end_checks "encrypted files recognised by their marker"

@@ -27,13 +27,8 @@ fi
 
 deb=$1 version=$2
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zorvanel-deb-install.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAILED: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/checks.sh"
+start_checks "deb install"
 
 echo "== dependencies"
 dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed -E 's/^ +//' >"$work/depends"
@@ -76,8 +71,4 @@ if ! xvfb-run -a -s '-screen 0 1024x768x24 -nolisten tcp' sh "$0" --window "$bin
   cat "$work/window.log"
 fi
 
-if [ "$failures" -gt 0 ]; then
-  echo "deb install: $failures check(s) failed"
-  exit 1
-fi
-echo "deb install: the extracted programs run"
+end_checks "the extracted programs run"

@@ -70,21 +70,29 @@ std::optional<ShownMessage> WindowTest::AnswerJobMessage() {
   return message;
 }
 
+namespace {
+
+// Accepts the dialog with the path typed into its name field, as a user
+// would (selectFile() leaves a focused name field alone), or cancels it.
+void Answer(QFileDialog& dialog, const std::optional<QString>& chosen) {
+  if (!chosen) {
+    dialog.reject();
+    return;
+  }
+  auto* nameField = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  EXPECT_NE(nameField, nullptr);
+  if (nameField != nullptr) nameField->setText(*chosen);
+  static_cast<QDialog&>(dialog).accept();
+}
+
+}  // namespace
+
 std::optional<QString> WindowTest::AnswerSaveDialog(const std::optional<QString>& chosen) {
   if (!WaitUntil([] { return !Shown<QFileDialog>().empty(); })) return std::nullopt;
   QFileDialog* dialog = Shown<QFileDialog>().front();
   const QStringList suggested = dialog->selectedFiles();
   const QString suggestion = suggested.isEmpty() ? QString() : suggested.front();
-  if (chosen) {
-    // Typed into the name field, as a user would; selectFile() leaves a
-    // focused name field alone.
-    auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    EXPECT_NE(nameField, nullptr);
-    if (nameField != nullptr) nameField->setText(*chosen);
-    static_cast<QDialog*>(dialog)->accept();
-  } else {
-    dialog->reject();
-  }
+  Answer(*dialog, chosen);
   return suggestion;
 }
 
@@ -98,14 +106,7 @@ std::optional<QString> WindowTest::AnswerFolderDialog(const std::optional<QStrin
   if (!WaitUntil([&] { return folderDialog() != nullptr; })) return std::nullopt;
   QFileDialog* dialog = folderDialog();
   const QString startedIn = dialog->directory().absolutePath();
-  if (chosen) {
-    auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    EXPECT_NE(nameField, nullptr);
-    if (nameField != nullptr) nameField->setText(*chosen);
-    static_cast<QDialog*>(dialog)->accept();
-  } else {
-    dialog->reject();
-  }
+  Answer(*dialog, chosen);
   return startedIn;
 }
 

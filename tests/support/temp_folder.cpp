@@ -55,4 +55,9 @@ std::vector<std::uint8_t> PatternBytes(std::size_t count, std::uint32_t seed) {
   return bytes;
 }
 
+std::string PatternText(std::size_t count, std::uint32_t seed) {
+  const std::vector<std::uint8_t> bytes = PatternBytes(count, seed);
+  return {bytes.begin(), bytes.end()};
+}
+
 }  // namespace zorvanel::testing

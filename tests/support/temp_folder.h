@@ -29,5 +29,7 @@ class TempFolder {
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 // Deterministic pseudo-random bytes for content fixtures.
 [[nodiscard]] std::vector<std::uint8_t> PatternBytes(std::size_t count, std::uint32_t seed);
+// The same bytes as a string, for fixtures written as text.
+[[nodiscard]] std::string PatternText(std::size_t count, std::uint32_t seed);
 
 }  // namespace zorvanel::testing

@@ -208,15 +208,18 @@ bool MainWindow::RunSaveDialog(FileDialogSettings& settings) {
 
 // No owner: the dialog blocks only the job that waits for it. It keeps above
 // the window while the window is on top.
-void MainWindow::OpenJobSaveDialog(const FileDialogSettings& settings,
-                                   std::function<void(std::optional<std::string>)> chosen) {
-  QFileDialog* dialog = NewFileDialog(settings, DialogKind::Save, nullptr);
+void MainWindow::ShowForJob(QFileDialog* dialog, std::function<void(std::optional<std::string>)> chosen) {
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowModality(Qt::NonModal);
   dialog->setWindowFlag(Qt::WindowStaysOnTopHint, IsAlwaysOnTop());
   connect(dialog, &QDialog::finished, this,
           [dialog, chosen = std::move(chosen)](int result) { chosen(ChosenPath(*dialog, result)); });
   dialog->show();
+}
+
+void MainWindow::OpenJobSaveDialog(const FileDialogSettings& settings,
+                                   std::function<void(std::optional<std::string>)> chosen) {
+  ShowForJob(NewFileDialog(settings, DialogKind::Save, nullptr), std::move(chosen));
 }
 
 std::optional<std::string> MainWindow::RunFolderDialog(std::string_view title, const std::string& folder) {
@@ -224,16 +227,9 @@ std::optional<std::string> MainWindow::RunFolderDialog(std::string_view title, c
   return ChosenPath(*dialog, dialog->exec());
 }
 
-// Like the job's save dialog: no owner, the window stays usable.
 void MainWindow::OpenJobFolderDialog(std::string_view title, const std::string& folder,
                                      std::function<void(std::optional<std::string>)> chosen) {
-  QFileDialog* dialog = NewFolderDialog(title, folder, nullptr);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setWindowModality(Qt::NonModal);
-  dialog->setWindowFlag(Qt::WindowStaysOnTopHint, IsAlwaysOnTop());
-  connect(dialog, &QDialog::finished, this,
-          [dialog, chosen = std::move(chosen)](int result) { chosen(ChosenPath(*dialog, result)); });
-  dialog->show();
+  ShowForJob(NewFolderDialog(title, folder, nullptr), std::move(chosen));
 }
 
 void MainWindow::Browse() {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QWidget>
+
+class QFileDialog;
 #include <atomic>
 #include <functional>
 #include <optional>
@@ -93,6 +95,9 @@ class MainWindow final : public QWidget, private PasswordControls {
   // Around every message box; the rule is OnTopAroundMessages.
   void BeforeMessageBox();
   void AfterMessageBox();
+  // Shows a dialog made for a job, owned by nobody; chosen() gets the path,
+  // or nothing on cancel.
+  void ShowForJob(QFileDialog* dialog, std::function<void(std::optional<std::string>)> chosen);
 
   // PasswordControls: the password texts in code page 936, the form in which
   // the remembered password is stored on every desktop.
