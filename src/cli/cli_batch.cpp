@@ -28,7 +28,25 @@ BatchKind KindOf(CliCommand command) {
 ExitCode ExitCodeOf(const ItemOutcome& outcome) {
   if (const auto* encrypted = std::get_if<EncryptOutcome>(&outcome)) return VerdictOf(*encrypted).exitCode;
   if (const auto* decrypted = std::get_if<DecryptOutcome>(&outcome)) return VerdictOf(*decrypted).exitCode;
-  return std::get<PlanRefusal>(outcome) == PlanRefusal::SourceMissing ? ExitCode::SourceProblem : ExitCode::BadInput;
+  switch (std::get<PlanRefusal>(outcome)) {
+    case PlanRefusal::SourceMissing:
+    case PlanRefusal::FolderUnreadable:
+    case PlanRefusal::FolderNotEnterable:
+    case PlanRefusal::PathTooLong: return ExitCode::SourceProblem;
+    case PlanRefusal::TargetIsSource:
+    case PlanRefusal::TargetTaken:
+    case PlanRefusal::TargetExists: return ExitCode::BadInput;
+  }
+  return ExitCode::BadInput;
+}
+
+ExitCode ExitCodeOf(TargetFolderRefusal refusal) {
+  switch (refusal) {
+    case TargetFolderRefusal::IsSourceFolder:
+    case TargetFolderRefusal::NotAFolder: return ExitCode::BadInput;
+    case TargetFolderRefusal::Unwritable: return ExitCode::TargetProblem;
+  }
+  return ExitCode::TargetProblem;
 }
 
 // Tells each file's outcome, keeps the first failure's code and draws the
@@ -52,6 +70,12 @@ class Reporter final : public BatchObserver {
     if (succeeded && request_.quiet) return;
     if (progressLine_) progressLine_->Clear();
     SayLine(item.source + ": " + messageFor(item, outcome));
+  }
+
+  // Not a failure, but work not done: told even with -q.
+  void LeftOut(const std::string& folder) override {
+    if (progressLine_) progressLine_->Clear();
+    SayLine(folder + ": " + std::string(TextOf(Text::TargetFolderLeftOut, conventions_.charset)));
   }
 
   void Summarize(const BatchTally& tally) {
@@ -98,6 +122,10 @@ ExitCode RunBatchCommand(const CliRequest& request, Files& files, Folders& folde
   batch.targetFolder = request.targetFolder.value_or(std::string());
   batch.replaceExisting = request.force;
   const BatchPlan plan = PlanBatch(batch, folders, conventions);
+  if (plan.targetFolderRefusal) {
+    SayLine(batch.targetFolder + ": " + std::string(TextOf(RefusalText(*plan.targetFolderRefusal), conventions.charset)));
+    return ExitCodeOf(*plan.targetFolderRefusal);
+  }
 
   // The password is asked only when there is something to use it on.
   std::string password;

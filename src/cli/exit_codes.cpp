@@ -13,7 +13,8 @@ ExitCode ExitCodeOf(EncryptOutcome outcome) {
     case EncryptOutcome::TooLarge:
     case EncryptOutcome::TargetIsSource:
     case EncryptOutcome::TargetExists:
-    case EncryptOutcome::TargetNotRegular: return ExitCode::BadInput;
+    case EncryptOutcome::TargetNotRegular:
+    case EncryptOutcome::TargetTaken: return ExitCode::BadInput;
     case EncryptOutcome::TargetNotCreated:
     case EncryptOutcome::TargetWriteFailed: return ExitCode::TargetProblem;
   }
@@ -29,7 +30,8 @@ ExitCode ExitCodeOf(DecryptOutcome outcome) {
     case DecryptOutcome::ContentTampered: return ExitCode::ContentTampered;
     case DecryptOutcome::TargetIsSource:
     case DecryptOutcome::TargetExists:
-    case DecryptOutcome::TargetNotRegular: return ExitCode::BadInput;
+    case DecryptOutcome::TargetNotRegular:
+    case DecryptOutcome::TargetTaken: return ExitCode::BadInput;
     case DecryptOutcome::TargetNotCreated:
     case DecryptOutcome::TargetWriteFailed: return ExitCode::TargetProblem;
   }

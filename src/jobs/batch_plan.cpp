@@ -43,6 +43,50 @@ std::string NameKey(const std::string& path, const PathConventions& conventions)
   return key;
 }
 
+// The folder that holds path: "a/b" gives "a", "b" gives "." and "/b" gives
+// "/"; empty when path is a root already.
+std::string ParentOf(std::string path, const PathConventions& conventions) {
+  while (path.size() > 1 && EndsWithSeparator(path, conventions)) path.pop_back();
+  const std::string name = FileNamePart(path, conventions);
+  if (name == path) return name.ends_with(':') ? "" : ".";
+  if (name.empty()) return "";
+  std::string parent = path.substr(0, path.size() - name.size());
+  // A root keeps its separator ("/", "C:\\"); any other folder loses it.
+  const bool root = parent.size() == 1 || parent.ends_with(std::string(":") + conventions.separator);
+  if (!root) parent.pop_back();
+  return parent;
+}
+
+// Whether the target folder can take outputs. A missing one is made by the
+// run, so the nearest folder on the way that exists is asked instead.
+std::optional<TargetFolderRefusal> CheckTargetFolder(const std::string& targetFolder, Folders& folders,
+                                                     const PathConventions& conventions) {
+  std::string folder = targetFolder.empty() ? "." : targetFolder;
+  for (;;) {
+    const PathFacts facts = folders.Facts(folder);
+    if (facts.kind == PathKind::Folder) {
+      if (folders.MayEnterAndWrite(folder)) return std::nullopt;
+      return TargetFolderRefusal::Unwritable;
+    }
+    if (facts.kind != PathKind::Missing || facts.trouble != LookTrouble::None) {
+      return facts.kind == PathKind::Missing ? TargetFolderRefusal::Unwritable : TargetFolderRefusal::NotAFolder;
+    }
+    std::string parent = ParentOf(folder, conventions);
+    if (parent.empty() || parent == folder) return TargetFolderRefusal::Unwritable;
+    folder = std::move(parent);
+  }
+}
+
+// What a failed look at a source tells the user.
+PlanRefusal RefusalOf(const PathFacts& facts) {
+  switch (facts.trouble) {
+    case LookTrouble::None: return PlanRefusal::SourceMissing;
+    case LookTrouble::Denied: return PlanRefusal::FolderNotEnterable;
+    case LookTrouble::TooLong: return PlanRefusal::PathTooLong;
+  }
+  return PlanRefusal::SourceMissing;
+}
+
 class Planner {
  public:
   Planner(const BatchRequest& request, Folders& folders, const PathConventions& conventions)
@@ -50,12 +94,20 @@ class Planner {
     plan_.kind = request.kind;
     plan_.targetFolder = request.targetFolder;
     plan_.replaceExisting = request.replaceExisting;
+    if (!writes()) return;
+    plan_.targetFolderRefusal = CheckTargetFolder(request.targetFolder, folders_, conventions_);
     const PathFacts targetFolder = folders_.Facts(request.targetFolder);
-    if (writes() && targetFolder.kind == PathKind::Folder) targetFolderIdentity_ = targetFolder.identity;
+    if (targetFolder.kind == PathKind::Folder) targetFolderIdentity_ = targetFolder.identity;
   }
 
   BatchPlan Make() {
+    if (plan_.targetFolderRefusal) return std::move(plan_);
     for (const std::string& source : request_.sources) addSource(source);
+    if (plan_.targetFolderRefusal) {
+      plan_.items.clear();
+      plan_.leftOut.clear();
+      return std::move(plan_);
+    }
     if (writes()) {
       for (BatchItem& item : plan_.items) checkTarget(item);
     }
@@ -65,8 +117,16 @@ class Planner {
  private:
   [[nodiscard]] bool writes() const { return request_.kind != BatchKind::Verify; }
 
+  [[nodiscard]] bool isTargetFolder(const FileIdentity& identity) const {
+    return targetFolderIdentity_ && identity == *targetFolderIdentity_;
+  }
+
   void addSource(const std::string& source) {
     const PathFacts facts = folders_.Facts(source);
+    if (facts.kind == PathKind::Folder && isTargetFolder(facts.identity)) {
+      plan_.targetFolderRefusal = TargetFolderRefusal::IsSourceFolder;
+      return;
+    }
     if (facts.kind == PathKind::Folder) {
       std::vector<std::string> subFolders;
       if (std::string name = FolderName(source, conventions_); !name.empty()) subFolders.push_back(std::move(name));
@@ -82,7 +142,7 @@ class Planner {
     item.subFolders = subFolders;
     item.size = facts.size;
     if (facts.kind != PathKind::RegularFile) {
-      item.refusal = PlanRefusal::SourceMissing;
+      item.refusal = RefusalOf(facts);
     } else {
       sourceIdentities_.insert(facts.identity);
     }
@@ -91,24 +151,28 @@ class Planner {
   }
 
   // Depth first, entries by name. A link is followed only to a file; the
-  // target folder, met inside a walked folder, is left out, and no folder is
-  // walked twice.
+  // target folder, met inside a walked folder, is left out (and reported),
+  // and no folder is walked twice.
   void walk(const std::string& folder, const FileIdentity& identity, std::vector<std::string>& subFolders) {
     if (!walked_.insert(identity).second) return;
-    if (targetFolderIdentity_ && identity == *targetFolderIdentity_) return;
     std::optional<std::vector<FolderEntry>> entries = folders_.List(folder);
-    if (!entries) {
-      addFile(folder, PathFacts{}, subFolders);
-      return;
-    }
+    if (!entries) return refuseFolder(folder, PlanRefusal::FolderUnreadable, subFolders);
     std::sort(entries->begin(), entries->end(),
               [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     for (const FolderEntry& entry : *entries) {
       const std::string path = JoinPath(folder, entry.name, conventions_);
       PathFacts facts = folders_.Facts(path);
+      // Nothing in a folder that may be read but not entered can be looked
+      // at: one line for the folder says so, not one per entry.
+      if (facts.trouble == LookTrouble::Denied && !entry.isLink) {
+        return refuseFolder(folder, PlanRefusal::FolderNotEnterable, subFolders);
+      }
       if (facts.kind == PathKind::Folder && entry.isLink) facts.kind = PathKind::Other;
       if (facts.kind == PathKind::Folder) {
-        if (targetFolderIdentity_ && facts.identity == *targetFolderIdentity_) continue;
+        if (isTargetFolder(facts.identity)) {
+          plan_.leftOut.push_back(path);
+          continue;
+        }
         subFolders.push_back(entry.name);
         walk(path, facts.identity, subFolders);
         subFolders.pop_back();
@@ -116,6 +180,15 @@ class Planner {
         addFile(path, facts, subFolders);
       }
     }
+  }
+
+  // The folder stands in the plan as one refused entry.
+  void refuseFolder(const std::string& folder, PlanRefusal refusal, const std::vector<std::string>& subFolders) {
+    BatchItem item;
+    item.source = folder;
+    item.subFolders = subFolders;
+    item.refusal = refusal;
+    plan_.items.push_back(std::move(item));
   }
 
   std::string targetOf(const std::string& source, const std::vector<std::string>& subFolders) const {

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "jobs/content_sinks.h"
 #include "jobs/outcome_texts.h"
+#include "jobs/run_outputs.h"
 
 namespace zorvanel {
 namespace {
@@ -41,9 +43,11 @@ class Runner {
   Runner(const BatchPlan& plan, std::string_view password, Files& files, Folders& folders,
          const PathConventions& conventions, BatchObserver& observer)
       : plan_(plan), password_(password), files_(files), folders_(folders), conventions_(conventions),
-        observer_(observer), progressListener_(observer, progress_) {}
+        observer_(observer), progressListener_(observer, progress_), outputs_(folders) {}
 
   BatchTally Run() {
+    if (plan_.targetFolderRefusal) return tally_;
+    for (const std::string& folder : plan_.leftOut) observer_.LeftOut(folder);
     for (const BatchItem& item : plan_.items) {
       if (item.refusal) report(item, *item.refusal);
       else addToProgress(item);
@@ -51,7 +55,6 @@ class Runner {
     for (const BatchItem& item : plan_.items) {
       if (!item.refusal) report(item, runOne(item));
     }
-    removeFoldersLeftEmpty();
     return tally_;
   }
 
@@ -77,46 +80,22 @@ class Runner {
   ItemOutcome work(const BatchItem& item) {
     switch (plan_.kind) {
       case BatchKind::Encrypt:
-        if (!makeFolders(item)) return EncryptOutcome::TargetNotCreated;
-        return EncryptFileTo(files_, item.source, item.target, password_, &progressListener_, policy());
+        return EncryptFileTo(files_, item.source, item.target, password_, &progressListener_, rules());
       case BatchKind::Decrypt:
-        if (!makeFolders(item)) return DecryptOutcome::TargetNotCreated;
         return DecryptFileTo(files_, item.source, item.target, password_, /*allowTargetIsSource=*/false,
-                             &progressListener_, policy());
-      case BatchKind::Verify:
-        return DecryptFileTo(files_, item.source, std::string(), password_, false, &progressListener_);
+                             &progressListener_, rules());
+      case BatchKind::Verify: {
+        DiscardingSink discard;
+        return VerifyEncryptedFile(files_, item.source, password_, discard, &progressListener_);
+      }
     }
     return DecryptOutcome::SourceUnopenable;
   }
 
-  [[nodiscard]] TargetPolicy policy() const {
-    return plan_.replaceExisting ? TargetPolicy::MayReplace : TargetPolicy::CreateOnly;
-  }
-
-  // The target folder and the folders under it that hold the output; those
-  // made here are remembered so that empty ones can go again.
-  bool makeFolders(const BatchItem& item) {
-    std::string folder = plan_.targetFolder;
-    if (!makeFolder(folder)) return false;
-    for (const std::string& name : item.subFolders) {
-      folder = JoinPath(folder, name, conventions_);
-      if (!makeFolder(folder)) return false;
-    }
-    return true;
-  }
-
-  bool makeFolder(const std::string& folder) {
-    if (folder.empty() || known_.contains(folder)) return true;
-    const bool existed = folders_.Facts(folder).kind == PathKind::Folder;
-    if (!existed && !folders_.Make(folder)) return false;
-    known_.insert(folder);
-    if (!existed) made_.push_back(folder);
-    return true;
-  }
-
-  // Innermost first; a folder that holds anything stays.
-  void removeFoldersLeftEmpty() {
-    for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder) folders_.RemoveEmpty(*folder);
+  [[nodiscard]] OutputRules rules() {
+    return OutputRules{.policy = plan_.replaceExisting ? TargetPolicy::MayReplace : TargetPolicy::CreateOnly,
+                       .folders = FolderRule::MakeMissing,
+                       .run = &outputs_};
   }
 
   const BatchPlan& plan_;
@@ -128,8 +107,7 @@ class Runner {
   BatchProgress progress_;
   RunProgress progressListener_;
   BatchTally tally_;
-  std::set<std::string> known_;
-  std::vector<std::string> made_;
+  RunOutputs outputs_;
 };
 
 }  // namespace
@@ -146,11 +124,23 @@ std::optional<Text> FailureText(const ItemOutcome& outcome, BatchKind kind) {
   switch (std::get<PlanRefusal>(outcome)) {
     case PlanRefusal::SourceMissing:
       return kind == BatchKind::Encrypt ? Text::FileMissing : Text::OpenEncryptedFailed;
+    case PlanRefusal::FolderUnreadable: return Text::FolderUnreadable;
+    case PlanRefusal::FolderNotEnterable: return Text::FolderNotEnterable;
+    case PlanRefusal::PathTooLong: return Text::PathTooLong;
     case PlanRefusal::TargetIsSource: return Text::TargetIsSource;
     case PlanRefusal::TargetTaken: return Text::TargetTaken;
     case PlanRefusal::TargetExists: return Text::TargetExists;
   }
   return Text::TargetExists;
+}
+
+Text RefusalText(TargetFolderRefusal refusal) {
+  switch (refusal) {
+    case TargetFolderRefusal::IsSourceFolder: return Text::TargetFolderIsSource;
+    case TargetFolderRefusal::NotAFolder: return Text::TargetFolderNotFolder;
+    case TargetFolderRefusal::Unwritable: return Text::TargetFolderUnwritable;
+  }
+  return Text::TargetFolderUnwritable;
 }
 
 BatchTally RunBatch(const BatchPlan& plan, std::string_view password, Files& files, Folders& folders,

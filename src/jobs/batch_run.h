@@ -1,13 +1,16 @@
-// BatchRun: carries out a BatchPlan. The refused files are reported first;
-// then each file in turn goes through the file engine with the one password,
-// its output folders made just before its output. A failure moves on to the
-// next file and loses nothing; folders the run made and left empty are
-// removed at the end, so a run that wrote nothing leaves nothing behind.
+// BatchRun: carries out a BatchPlan. The folders left out and the refused
+// files are reported first; then each file in turn goes through the file
+// engine with the one password. A failure moves on to the next file and
+// loses nothing. Output folders are made only when an output is named in
+// them (see Files::StageMakingFolders), so a run that wrote nothing, failed
+// or was interrupted has made no folder and never removes one; and no output
+// of the run takes the place of another (see jobs/run_outputs.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -23,6 +26,8 @@ using ItemOutcome = std::variant<PlanRefusal, EncryptOutcome, DecryptOutcome>;
 [[nodiscard]] bool Succeeded(const ItemOutcome& outcome);
 // The message for a failed file; nothing on success.
 [[nodiscard]] std::optional<Text> FailureText(const ItemOutcome& outcome, BatchKind kind);
+// The message for a target folder the run was refused for.
+[[nodiscard]] Text RefusalText(TargetFolderRefusal refusal);
 
 struct BatchProgress {
   std::int64_t bytesDone = 0;
@@ -38,6 +43,8 @@ class BatchObserver {
   virtual void Advanced(const BatchProgress& progress) = 0;
   // Once per file of the plan, in the order reported.
   virtual void Finished(const BatchItem& item, const ItemOutcome& outcome) = 0;
+  // Once per folder of BatchPlan::leftOut, before any file.
+  virtual void LeftOut(const std::string& folder) = 0;
 };
 
 struct BatchTally {
@@ -45,7 +52,8 @@ struct BatchTally {
   std::size_t failed = 0;
 };
 
-// password: the bytes to key with; REQUIRES non-empty.
+// password: the bytes to key with; REQUIRES non-empty, and a plan without
+// a targetFolderRefusal (such a plan runs nothing).
 BatchTally RunBatch(const BatchPlan& plan, std::string_view password, Files& files, Folders& folders,
                     const PathConventions& conventions, BatchObserver& observer);
 

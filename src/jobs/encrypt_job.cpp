@@ -58,7 +58,7 @@ class EncryptRun {
   // A source that cannot be read or is too large is refused before the user
   // is asked where to save it. The write checks again.
   std::optional<Text> sourceProblem(const std::string& path) {
-    const std::unique_ptr<File> source = files_.Open(path, Access::Read, Disposition::OpenExisting, Share::ReadWrite);
+    const std::unique_ptr<File> source = files_.OpenRegular(path, Share::ReadWrite);
     const std::optional<std::int64_t> size = source ? source->Size() : std::nullopt;
     if (!size) return Text::ReadSourceFailed;
     if (*size > kMaxContentLength) return Text::TooLarge;

@@ -11,6 +11,7 @@
 
 #include "jobs/payload_reader.h"
 #include "jobs/progress.h"
+#include "jobs/staged_output.h"
 #include "platform/files.h"
 
 namespace zorvanel {
@@ -20,6 +21,17 @@ namespace zorvanel {
 // pipe) is refused before any work, and without MayReplace a file that
 // appears at the target while the job runs makes it fail, untouched.
 enum class TargetPolicy { CreateOnly, MayReplace };
+
+class RunOutputs;
+
+// How an output is staged and named.
+struct OutputRules {
+  TargetPolicy policy = TargetPolicy::MayReplace;
+  FolderRule folders = FolderRule::MustExist;
+  // The outputs of the run this one belongs to, which it may never replace
+  // (see jobs/run_outputs.h); none for a job on its own.
+  RunOutputs* run = nullptr;
+};
 
 // The save dialog asks before an existing file is replaced, so a file there
 // when it closed may be replaced; a file that appears only later may not.
@@ -35,6 +47,7 @@ enum class EncryptOutcome {
   TargetWriteFailed,  // a write, close or rename failed (disk full, ...)
   TargetExists,       // and the policy was CreateOnly
   TargetNotRegular,   // a folder, device, pipe... is never replaced
+  TargetTaken,        // another output of the same run has that name
 };
 
 // password: the bytes to digest and key with; REQUIRES non-empty.
@@ -42,6 +55,9 @@ enum class EncryptOutcome {
                                            const std::string& target, std::string_view password,
                                            ProgressListener* progress,
                                            TargetPolicy policy = TargetPolicy::MayReplace);
+[[nodiscard]] EncryptOutcome EncryptFileTo(Files& files, const std::string& source,
+                                           const std::string& target, std::string_view password,
+                                           ProgressListener* progress, const OutputRules& rules);
 
 enum class DecryptOutcome {
   Written,            // or, when verifying only, verified
@@ -54,6 +70,7 @@ enum class DecryptOutcome {
   TargetWriteFailed,
   TargetExists,
   TargetNotRegular,
+  TargetTaken,
 };
 
 // Checks marker, password and content digest, streaming the content into
@@ -71,6 +88,10 @@ enum class DecryptOutcome {
                                            const std::string& target, std::string_view password,
                                            bool allowTargetIsSource, ProgressListener* progress,
                                            TargetPolicy policy = TargetPolicy::MayReplace);
+[[nodiscard]] DecryptOutcome DecryptFileTo(Files& files, const std::string& source,
+                                           const std::string& target, std::string_view password,
+                                           bool allowTargetIsSource, ProgressListener* progress,
+                                           const OutputRules& rules);
 
 // Writes content that was already verified (held in memory) to target, with
 // the same staging and target rules as DecryptFileTo.

@@ -31,6 +31,10 @@ class WindowReport final : public BatchObserver {
     window_.SetCaption(text(kind_ == BatchKind::Encrypt ? Text::EncryptingCaption : Text::DecryptingCaption));
   }
 
+  void LeftOut(const std::string& folder) override {
+    leftOut_.push_back(folder + ": " + std::string(text(Text::TargetFolderLeftOut)));
+  }
+
   void Finished(const BatchItem& item, const ItemOutcome& outcome) override {
     if (const std::optional<Text> failure = FailureText(outcome, kind_)) {
       failures_.push_back(item.source + ": " + std::string(text(*failure)));
@@ -44,29 +48,38 @@ class WindowReport final : public BatchObserver {
     const std::string summary = SummaryMessage(tally.done, tally.failed, conventions_.charset);
     if (failures_.empty()) {
       if (!written_.empty()) window_.SetPathBox(PathBoxText(written_));
-      window_.ShowMessage(summary, MessageIcon::Information, text(Text::SuccessTitle));
+      window_.ShowMessage(WithLines(summary, leftOut_), MessageIcon::Information, text(Text::SuccessTitle));
       return;
     }
-    std::string message = summary;
-    message += kLineBreak;
-    for (std::size_t index = 0; index < failures_.size() && index < kMostFailuresListed; ++index) {
-      message += kLineBreak;
-      message += failures_[index];
-    }
-    if (failures_.size() > kMostFailuresListed) {
-      message += kLineBreak;
-      message += "...";
-    }
-    window_.ShowMessage(message, MessageIcon::Error, text(Text::ErrorTitle));
+    std::vector<std::string> lines = leftOut_;
+    lines.insert(lines.end(), failures_.begin(), failures_.end());
+    window_.ShowMessage(WithLines(summary, lines), MessageIcon::Error, text(Text::ErrorTitle));
   }
 
  private:
   std::string_view text(Text which) const { return TextOf(which, conventions_.charset); }
 
+  // The summary, a blank line and the lines (as many as a box can show).
+  static std::string WithLines(const std::string& summary, const std::vector<std::string>& lines) {
+    if (lines.empty()) return summary;
+    std::string message = summary;
+    message += kLineBreak;
+    for (std::size_t index = 0; index < lines.size() && index < kMostFailuresListed; ++index) {
+      message += kLineBreak;
+      message += lines[index];
+    }
+    if (lines.size() > kMostFailuresListed) {
+      message += kLineBreak;
+      message += "...";
+    }
+    return message;
+  }
+
   JobWindow& window_;
   BatchKind kind_;
   const PathConventions& conventions_;
   bool captionShown_ = false;
+  std::vector<std::string> leftOut_;
   std::vector<std::string> failures_;
   std::vector<std::string> written_;
 };
@@ -88,6 +101,10 @@ class FilesRun {
     request.targetFolder = folder;
     request.replaceExisting = false;
     const BatchPlan plan = PlanBatch(request, folders_, conventions_);
+    if (plan.targetFolderRefusal) {
+      fail(RefusalText(*plan.targetFolderRefusal));
+      return;
+    }
     WindowReport report(window_, kind_, conventions_);
     const BatchTally tally = RunBatch(plan, *password, files_, folders_, conventions_, report);
     report.Tell(tally);

@@ -14,6 +14,7 @@ std::optional<Text> FailureText(EncryptOutcome outcome) {
     case EncryptOutcome::TargetWriteFailed: return Text::WriteEncryptedFailed;
     case EncryptOutcome::TargetExists: return Text::TargetExists;
     case EncryptOutcome::TargetNotRegular: return Text::TargetNotRegular;
+    case EncryptOutcome::TargetTaken: return Text::TargetTaken;
   }
   return Text::WriteEncryptedFailed;
 }
@@ -32,6 +33,7 @@ std::optional<Text> FailureText(DecryptOutcome outcome) {
     case DecryptOutcome::TargetWriteFailed: return Text::WriteDecryptedFailed;
     case DecryptOutcome::TargetExists: return Text::TargetExists;
     case DecryptOutcome::TargetNotRegular: return Text::TargetNotRegular;
+    case DecryptOutcome::TargetTaken: return Text::TargetTaken;
   }
   return Text::WriteDecryptedFailed;
 }

@@ -34,8 +34,9 @@ class HandedOnFile final : public File {
   bool closed_ = false;
 };
 
-std::unique_ptr<StagedOutput> StagedOutput::Create(Files& files, const std::string& target) {
-  std::unique_ptr<StagedFile> staged = files.Stage(target);
+std::unique_ptr<StagedOutput> StagedOutput::Create(Files& files, const std::string& target, FolderRule folders) {
+  std::unique_ptr<StagedFile> staged =
+      folders == FolderRule::MakeMissing ? files.StageMakingFolders(target) : files.Stage(target);
   if (!staged) return nullptr;
   return std::unique_ptr<StagedOutput>(new StagedOutput(std::move(staged)));
 }

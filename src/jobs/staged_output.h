@@ -11,11 +11,18 @@
 
 namespace zorvanel {
 
+// Where the output's folder comes from.
+enum class FolderRule {
+  MustExist,    // the target's folder is there already
+  MakeMissing,  // folders missing on the way are made (see Files::StageMakingFolders)
+};
+
 class StagedOutput {
  public:
   // Nothing when the output cannot be staged (missing or read-only folder, a
   // name the file system cannot hold).
-  [[nodiscard]] static std::unique_ptr<StagedOutput> Create(Files& files, const std::string& target);
+  [[nodiscard]] static std::unique_ptr<StagedOutput> Create(Files& files, const std::string& target,
+                                                            FolderRule folders);
 
   // The staged file, open for reading and writing.
   [[nodiscard]] File& file() { return staged_->content(); }

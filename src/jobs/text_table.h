@@ -32,6 +32,13 @@
   X(TargetNotRegular, "目标不是普通文件！")                                       \
   X(TargetTaken, "目标文件重名！")                                                \
   X(VerifiedGood, "校验通过！")                                                   \
+  X(FolderUnreadable, "无法读取文件夹！")                                         \
+  X(FolderNotEnterable, "无法进入文件夹！")                                       \
+  X(PathTooLong, "路径太长！")                                                    \
+  X(TargetFolderIsSource, "目标文件夹不能是要处理的文件夹！")                     \
+  X(TargetFolderNotFolder, "目标文件夹不是文件夹！")                              \
+  X(TargetFolderUnwritable, "无法在目标文件夹中创建文件！")                       \
+  X(TargetFolderLeftOut, "这是目标文件夹，其中的文件没有处理")                    \
   /* The summary after many files: "完成 " N " 个，失败 " M " 个" */             \
   X(SummaryDone, "完成 ")                                                         \
   X(SummaryFailed, " 个，失败 ")                                                  \

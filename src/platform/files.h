@@ -95,6 +95,13 @@ class Files {
   [[nodiscard]] virtual std::unique_ptr<File> Open(const std::string& path, Access access,
                                                    Disposition disposition, Share share) = 0;
 
+  // Opens an existing regular file for reading, at position 0. What the path
+  // names is looked at before anything is opened: a pipe, a device or a
+  // folder there (even one swapped in after an earlier look) is refused
+  // without being opened, so it can neither block the caller nor be
+  // disturbed by an open. Nothing on any refusal.
+  [[nodiscard]] virtual std::unique_ptr<File> OpenRegular(const std::string& path, Share share) = 0;
+
   // The platform's find-first test: true when anything matches the path,
   // including a folder (and, on Windows, a wildcard pattern).
   [[nodiscard]] virtual bool Exists(const std::string& path) = 0;
@@ -114,6 +121,18 @@ class Files {
   // is one the file system cannot hold: refused before any content is written.
   [[nodiscard]] virtual std::unique_ptr<StagedFile> Stage(const std::string& target) = 0;
 
+  // As Stage, for a target whose folder may not exist yet: the folders
+  // missing on the way to it are made. Where the file system has unnamed
+  // files, the content waits in the nearest folder that exists and the
+  // missing folders are made only by Publish, right before the output is
+  // named in them, so an output that fails or is interrupted makes no folder
+  // at all, and a folder that exists never has to be removed again (which
+  // could race with another job writing into it). Elsewhere the folders are
+  // made at once and removed again if the output is never named and they
+  // are still empty (a process killed outright may leave one behind).
+  // A folder that another job makes at the same moment is taken as it is.
+  [[nodiscard]] virtual std::unique_ptr<StagedFile> StageMakingFolders(const std::string& target) = 0;
+
   // Removes a file; true when it is gone.
   virtual bool Remove(const std::string& path) = 0;
 };
@@ -129,9 +148,18 @@ struct FileIdentity {
   auto operator<=>(const FileIdentity&) const = default;
 };
 
+// Why a path could not be looked at, when that is worth telling apart from
+// "nothing is there".
+enum class LookTrouble {
+  None,
+  Denied,   // a folder on the way may not be read or entered
+  TooLong,  // longer than the system takes, as a name or as a whole path
+};
+
 // What one look at a path tells, following symbolic links.
 struct PathFacts {
   PathKind kind = PathKind::Missing;
+  LookTrouble trouble = LookTrouble::None;  // why it counts as Missing, when known
   FileIdentity identity;
   std::int64_t size = 0;  // bytes of a regular file
 };
@@ -149,6 +177,12 @@ class Folders {
   // The entries of a folder, without "." and "..", in no particular order;
   // nothing when it cannot be read.
   [[nodiscard]] virtual std::optional<std::vector<FolderEntry>> List(const std::string& folder) = 0;
+
+  // Whether the calling process may enter the folder (look at what it holds
+  // by name) and make entries in it. The final answer comes only when an
+  // entry is made (quotas, ACLs and read-only mounts have their say then);
+  // this is for refusing early what is bound to fail.
+  [[nodiscard]] virtual bool MayEnterAndWrite(const std::string& folder) = 0;
 
   // Missing when nothing is there (or it cannot be looked at).
   [[nodiscard]] virtual PathFacts Facts(const std::string& path) = 0;

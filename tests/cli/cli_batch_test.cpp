@@ -219,17 +219,68 @@ TEST(CliBatchTest, FoldersAreWalkedWithoutFollowingLinksIntoOtherFolders) {
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "enc/tree/linked-folder"));
 }
 
-// A target folder inside a walked folder is not walked into: a second run
-// does not encrypt the first run's outputs.
-TEST(CliBatchTest, TheTargetFolderInsideAWalkedFolderIsLeftOut) {
+// The target folder is never passed over in silence. One that is itself a
+// folder given to walk would take the outputs among their sources: the run is
+// refused before the password file is even read (its own message would show
+// otherwise). One met inside a walked folder is not walked into, so a second
+// run does not encrypt the first run's outputs, and a line says so.
+TEST(CliBatchTest, TheTargetFolderIsRefusedOrNamedNeverSkippedInSilence) {
   CliFolder folder;
   folder.Write("pw", "secret\n");
-  folder.MakeFolder("work");
-  folder.Write("work/a.txt", "a");
-  ASSERT_EQ(folder.Run("encrypt -q -p pw -t work/out work").exitCode, 0);
-  const CliRun again = folder.Run("encrypt -f -p pw -t work/out work");
-  EXPECT_EQ(again.exitCode, 0);
-  EXPECT_EQ(again.standardError, "work/a.txt: 创建加密文件“work/out/work/已加密_a.txt”成功！\n");
+  folder.MakeFolder("src/sub");
+  folder.Write("src/a.txt", "a");
+  folder.Write("src/sub/b.txt", "b");
+  ASSERT_EQ(::symlink("src", folder.File("src-link").c_str()), 0);
+  const FolderSnapshot before = folder.Snapshot();
+  struct Refused {
+    const char* commandLine;
+    int exitCode;
+    const char* said;
+  };
+  const Refused refusals[] = {
+      {"encrypt -p no-such-pw -t src src", 1, "src: 目标文件夹不能是要处理的文件夹！\n"},
+      {"decrypt -p no-such-pw -t src-link/ src", 1, "src-link/: 目标文件夹不能是要处理的文件夹！\n"},
+      {"encrypt -f -p no-such-pw -t src/a.txt src/sub", 1, "src/a.txt: 目标文件夹不是文件夹！\n"},
+      {"encrypt -p no-such-pw -t src/a.txt/out src/sub", 1, "src/a.txt/out: 目标文件夹不是文件夹！\n"},
+  };
+  for (const Refused& refused : refusals) {
+    SCOPED_TRACE(refused.commandLine);
+    const CliRun run = folder.Run(refused.commandLine);
+    EXPECT_EQ(run.exitCode, refused.exitCode);
+    EXPECT_EQ(run.standardError, refused.said);
+  }
+  EXPECT_EQ(folder.Snapshot(), before);
+
+  const CliRun inside = folder.Run("encrypt -p pw -t src/sub src");
+  EXPECT_EQ(inside.exitCode, 0);
+  EXPECT_EQ(inside.standardError,
+            "src/sub: 这是目标文件夹，其中的文件没有处理\n"
+            "src/a.txt: 创建加密文件“src/sub/src/已加密_a.txt”成功！\n");
+  const CliRun quietly = folder.Run("encrypt -q -f -p pw -t src/sub src");
+  EXPECT_EQ(quietly.exitCode, 0);
+  EXPECT_EQ(quietly.standardError, "src/sub: 这是目标文件夹，其中的文件没有处理\n") << "work not done is told even with -q";
+}
+
+// A run whose files all fail has made no folder, however deep its target
+// folder: output folders are made only when an output is named in them.
+TEST(CliBatchTest, AFailedRunMakesNoFolder) {
+  CliFolder folder;
+  folder.Write("pw", "secret\n");
+  folder.Write("plain.txt", "not encrypted");
+  const FolderSnapshot before = folder.Snapshot();
+  const CliRun run = folder.Run("decrypt -p pw -t out/deeper/still plain.txt");
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_EQ(folder.Snapshot(), before);
+}
+
+// A name longer than the system takes is said to be one, not "missing".
+TEST(CliBatchTest, AnOverlongPathIsCalledThat) {
+  CliFolder folder;
+  folder.Write("pw", "secret\n");
+  const std::string overlong(300, 'n');
+  const CliRun run = folder.Run("encrypt -p pw -t out " + overlong);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.standardError, overlong + ": 路径太长！\n");
 }
 
 TEST(CliBatchTest, OptionsFollowTheUsualConventions) {

@@ -98,6 +98,10 @@ std::unique_ptr<File> MemoryFiles::Open(const std::string& path, Access access,
   return std::make_unique<MemoryFile>(found->second, access);
 }
 
+std::unique_ptr<File> MemoryFiles::OpenRegular(const std::string& path, Share share) {
+  return Open(path, Access::Read, Disposition::OpenExisting, share);
+}
+
 bool MemoryFiles::Exists(const std::string& path) { return files_.contains(path); }
 
 PathKind MemoryFiles::Kind(const std::string& path) {
@@ -142,6 +146,8 @@ std::unique_ptr<StagedFile> MemoryFiles::Stage(const std::string& target) {
   if (target.empty()) return nullptr;
   return std::make_unique<MemoryStagedFile>(*this, target);
 }
+
+std::unique_ptr<StagedFile> MemoryFiles::StageMakingFolders(const std::string& target) { return Stage(target); }
 
 void MemoryFiles::Adopt(const std::string& path, std::shared_ptr<Bytes> bytes) { files_[path] = std::move(bytes); }
 

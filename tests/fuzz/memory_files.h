@@ -27,10 +27,13 @@ class MemoryFiles final : public Files {
 
   [[nodiscard]] std::unique_ptr<File> Open(const std::string& path, Access access,
                                            Disposition disposition, Share share) override;
+  [[nodiscard]] std::unique_ptr<File> OpenRegular(const std::string& path, Share share) override;
   [[nodiscard]] bool Exists(const std::string& path) override;
   [[nodiscard]] PathKind Kind(const std::string& path) override;
   [[nodiscard]] bool SameFile(const std::string& a, const std::string& b) override;
   [[nodiscard]] std::unique_ptr<StagedFile> Stage(const std::string& target) override;
+  // There are no folders here: the same as Stage.
+  [[nodiscard]] std::unique_ptr<StagedFile> StageMakingFolders(const std::string& target) override;
   bool Remove(const std::string& path) override;
 
  private:

@@ -23,7 +23,7 @@ TEST(StagedOutputTest, TargetAppearsOnlyAtCommit) {
   TempFolder folder;
   const std::string target = folder.File("out.bin");
   WriteBytes(target, kOld);
-  auto staged = StagedOutput::Create(SystemFiles(), target);
+  auto staged = StagedOutput::Create(SystemFiles(), target, FolderRule::MustExist);
   ASSERT_TRUE(staged);
   ASSERT_TRUE(staged->file().Write(kNew));
   EXPECT_EQ(ReadBytes(target), kOld);
@@ -37,7 +37,7 @@ TEST(StagedOutputTest, DroppedUncommittedLeavesTheTargetAndNoTemporaryFile) {
   const std::string target = folder.File("out.bin");
   WriteBytes(target, kOld);
   {
-    auto staged = StagedOutput::Create(SystemFiles(), target);
+    auto staged = StagedOutput::Create(SystemFiles(), target, FolderRule::MustExist);
     ASSERT_TRUE(staged);
     ASSERT_TRUE(staged->file().Write(kNew));
   }
@@ -48,7 +48,7 @@ TEST(StagedOutputTest, DroppedUncommittedLeavesTheTargetAndNoTemporaryFile) {
 TEST(StagedOutputTest, HandedOnFileIsNamedOnceItsOwnerClosedIt) {
   TempFolder folder;
   const std::string target = folder.File("out.bin");
-  auto staged = StagedOutput::Create(SystemFiles(), target);
+  auto staged = StagedOutput::Create(SystemFiles(), target, FolderRule::MustExist);
   ASSERT_TRUE(staged);
   {
     std::unique_ptr<File> file = staged->TakeFile();
@@ -63,7 +63,7 @@ TEST(StagedOutputTest, HandedOnFileIsNamedOnceItsOwnerClosedIt) {
 TEST(StagedOutputTest, TargetThatAppearedIsLeftAloneWithoutLeaveToReplace) {
   TempFolder folder;
   const std::string target = folder.File("out.bin");
-  auto staged = StagedOutput::Create(SystemFiles(), target);
+  auto staged = StagedOutput::Create(SystemFiles(), target, FolderRule::MustExist);
   ASSERT_TRUE(staged);
   ASSERT_TRUE(staged->file().Write(kNew));
   WriteBytes(target, kOld);
@@ -77,7 +77,7 @@ TEST(StagedOutputTest, FolderAtTheTargetIsNeverReplaced) {
   TempFolder folder;
   std::filesystem::create_directory(folder.File("occupied"));
   WriteBytes(folder.File("occupied/keep"), kOld);
-  auto staged = StagedOutput::Create(SystemFiles(), folder.File("occupied"));
+  auto staged = StagedOutput::Create(SystemFiles(), folder.File("occupied"), FolderRule::MustExist);
   ASSERT_TRUE(staged);
   EXPECT_EQ(staged->Commit(true), Publication::TargetNotRegular);
   staged.reset();
@@ -87,7 +87,7 @@ TEST(StagedOutputTest, FolderAtTheTargetIsNeverReplaced) {
 
 TEST(StagedOutputTest, MissingFolderGivesNothing) {
   TempFolder folder;
-  EXPECT_FALSE(StagedOutput::Create(SystemFiles(), folder.File("no/such/out.bin")));
+  EXPECT_FALSE(StagedOutput::Create(SystemFiles(), folder.File("no/such/out.bin"), FolderRule::MustExist));
   EXPECT_TRUE(folder.Names().empty());
 }
 

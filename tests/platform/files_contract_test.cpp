@@ -35,8 +35,8 @@ std::vector<Implementation> Implementations() {
 #ifdef _WIN32
   return {{"Windows", [](const std::string& target) { return SystemFiles().Stage(target); }}};
 #else
-  return {{"PosixUnnamed", [](const std::string& target) { return StageOutput(target, StagingStyle::Unnamed); }},
-          {"PosixHidden", [](const std::string& target) { return StageOutput(target, StagingStyle::HiddenName); }}};
+  return {{"PosixUnnamed", [](const std::string& target) { return StageOutput(target, StagingStyle::Unnamed, MissingFolders::Refuse); }},
+          {"PosixHidden", [](const std::string& target) { return StageOutput(target, StagingStyle::HiddenName, MissingFolders::Refuse); }}};
 #endif
 }
 

@@ -37,7 +37,7 @@ mode_t ModeOf(const std::string& path) {
 // Both ways of keeping an output out of sight; each case runs with each.
 class PosixStagingTest : public ::testing::TestWithParam<StagingStyle> {
  protected:
-  std::unique_ptr<StagedFile> Stage(const std::string& target) { return StageOutput(target, GetParam()); }
+  std::unique_ptr<StagedFile> Stage(const std::string& target) { return StageOutput(target, GetParam(), MissingFolders::Refuse); }
   [[nodiscard]] bool Hidden() const { return GetParam() == StagingStyle::HiddenName; }
 };
 

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <string>
 
 #include "platform/files.h"
 #include "platform/posix/posix_staging.h"
@@ -168,12 +169,45 @@ std::unique_ptr<File> FinishOpen(int descriptor, Disposition disposition, Share 
   return file;
 }
 
+// A descriptor for reading what path names, opened only once it is known to
+// be a regular file: O_PATH opens nothing (a pipe does not wait for a writer,
+// a device driver is never called), and /proc/self/fd reopens the very inode
+// looked at, so nothing swapped in meanwhile is opened instead. Without /proc,
+// a non-blocking open and a look at what was opened come closest.
+int OpenRegularDescriptor(const std::string& path) {
+  const int located = OpenDescriptor(path, O_PATH | O_CLOEXEC);
+  if (located < 0) return -1;
+  struct stat status {};
+  if (::fstat(located, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(located);
+    errno = EINVAL;
+    return -1;
+  }
+  int descriptor = OpenDescriptor("/proc/self/fd/" + std::to_string(located), O_RDONLY | O_CLOEXEC);
+  ::close(located);
+  if (descriptor >= 0 || errno != ENOENT) return descriptor;
+  descriptor = OpenDescriptor(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (descriptor < 0) return -1;
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    errno = EINVAL;
+    return -1;
+  }
+  (void)::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  return descriptor;
+}
+
 class PosixFiles final : public Files {
  public:
   std::unique_ptr<File> Open(const std::string& path, Access access, Disposition disposition,
                              Share share) override {
     if (path.empty()) return nullptr;
     return FinishOpen(OpenDescriptor(path, OpenFlags(access, disposition)), disposition, share);
+  }
+
+  std::unique_ptr<File> OpenRegular(const std::string& path, Share share) override {
+    if (path.empty()) return nullptr;
+    return FinishOpen(OpenRegularDescriptor(path), Disposition::OpenExisting, share);
   }
 
   bool Exists(const std::string& path) override {
@@ -200,7 +234,12 @@ class PosixFiles final : public Files {
 
   std::unique_ptr<StagedFile> Stage(const std::string& target) override {
     if (target.empty()) return nullptr;
-    return StageOutput(target, StagingStyle::Unnamed);
+    return StageOutput(target, StagingStyle::Unnamed, MissingFolders::Refuse);
+  }
+
+  std::unique_ptr<StagedFile> StageMakingFolders(const std::string& target) override {
+    if (target.empty()) return nullptr;
+    return StageOutput(target, StagingStyle::Unnamed, MissingFolders::Make);
   }
 
   bool Remove(const std::string& path) override {

@@ -2,6 +2,7 @@
 // rmdir. An entry's own type comes from lstat, so a link is known as a link.
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <memory>
@@ -22,6 +23,13 @@ bool IsLink(const std::string& path) {
 
 std::string Joined(const std::string& folder, const std::string& name) {
   return folder.ends_with('/') ? folder + name : folder + "/" + name;
+}
+
+PathFacts TroubleOf(int error) {
+  PathFacts facts;
+  if (error == EACCES) facts.trouble = LookTrouble::Denied;
+  if (error == ENAMETOOLONG) facts.trouble = LookTrouble::TooLong;
+  return facts;
 }
 
 class PosixFolders final : public Folders {
@@ -45,7 +53,8 @@ class PosixFolders final : public Folders {
 
   PathFacts Facts(const std::string& path) override {
     struct stat status {};
-    if (path.empty() || ::stat(path.c_str(), &status) != 0) return {};
+    if (path.empty()) return {};
+    if (::stat(path.c_str(), &status) != 0) return TroubleOf(errno);
     PathFacts facts;
     facts.kind = S_ISREG(status.st_mode) ? PathKind::RegularFile
                  : S_ISDIR(status.st_mode) ? PathKind::Folder
@@ -61,6 +70,10 @@ class PosixFolders final : public Folders {
   }
 
   bool RemoveEmpty(const std::string& folder) override { return ::rmdir(folder.c_str()) == 0; }
+
+  bool MayEnterAndWrite(const std::string& folder) override {
+    return !folder.empty() && Facts(folder).kind == PathKind::Folder && ::access(folder.c_str(), W_OK | X_OK) == 0;
+  }
 };
 
 }  // namespace

@@ -8,9 +8,20 @@
 // target meanwhile. A replacement goes through a hidden name and a rename,
 // the one step that can replace atomically.
 //
+// Folders missing on the way to the target (StageMakingFolders) are made only
+// when the output is named: until then the unnamed file waits in the nearest
+// folder that exists, on the same file system, and linkat takes it into the
+// folder made a moment before. An output that fails or is interrupted has
+// then made no folder, and no folder ever needs removing afterwards, which
+// could race with another job about to name its own output there.
+//
 // File systems without O_TMPFILE get a hidden name from the start,
 // ".<name>.zorvanel-XXXXXX", removed by the interruption handlers and on every
 // failure path; only a process killed outright can leave it behind there.
+// There the missing folders are made before the hidden file, in its final
+// folder, and removed again when the output is not named and they are empty
+// (the other job's hidden file keeps a folder it writes into from being
+// empty); an interrupted process may leave such an empty folder.
 //
 // Permissions: the content is readable only by its owner (and never by more
 // than the final name allows) until the moment it is named; then it takes the
@@ -28,6 +39,7 @@
 #include <optional>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "platform/posix/posix_staging.h"
 #include "platform/unfinished_files.h"
@@ -79,10 +91,16 @@ int Retrying(Call call) {
 // same folder whatever happens to its path meanwhile.
 class Folder {
  public:
-  explicit Folder(const std::string& target)
-      : prefix_(FolderPart(target)),
-        descriptor_(Retrying([&] {
+  // prefix: the folder's path with a separator at its end, or empty for the
+  // current folder.
+  explicit Folder(std::string prefix)
+      : prefix_(std::move(prefix)), descriptor_(Retrying([&] {
           return ::open(prefix_.empty() ? "." : prefix_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        })) {}
+  // The folder `name` inside parent.
+  Folder(const Folder& parent, const std::string& name)
+      : prefix_(parent.PathOf(name) + "/"), descriptor_(Retrying([&] {
+          return ::openat(parent.descriptor(), name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         })) {}
   ~Folder() {
     if (descriptor_ >= 0) ::close(descriptor_);
@@ -104,6 +122,15 @@ class Folder {
     return ::fstatat(descriptor_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENAMETOOLONG;
   }
 
+  // Makes the folder `name` here unless a folder is there already; true when
+  // this call made it.
+  [[nodiscard]] bool Make(const std::string& name, bool& made) const {
+    made = Retrying([&] { return ::mkdirat(descriptor_, name.c_str(), 0777); }) == 0;
+    if (made) return true;
+    struct stat status {};
+    return errno == EEXIST && ::fstatat(descriptor_, name.c_str(), &status, 0) == 0 && S_ISDIR(status.st_mode);
+  }
+
   void Sync() const {
     const int readable = Retrying([&] { return ::openat(descriptor_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (readable < 0) return;
@@ -115,6 +142,55 @@ class Folder {
   std::string prefix_;
   int descriptor_;
 };
+
+// "a/b/c/" gives "a/b/" and "c"; false for the current folder and for "/".
+bool SplitLastFolder(std::string prefix, std::string& parent, std::string& name) {
+  while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+  if (prefix.empty() || prefix == "/") return false;
+  const std::size_t slash = prefix.rfind('/');
+  parent = slash == std::string::npos ? std::string() : prefix.substr(0, slash + 1);
+  name = prefix.substr(slash == std::string::npos ? 0 : slash + 1);
+  return true;
+}
+
+// The nearest folder on the way to the target that exists, and the names of
+// the folders still missing below it, outermost first.
+struct FolderChain {
+  std::unique_ptr<Folder> existing;
+  std::vector<std::string> missing;
+};
+
+FolderChain FindFolders(const std::string& target, MissingFolders policy) {
+  FolderChain chain;
+  std::string prefix = FolderPart(target);
+  for (;;) {
+    chain.existing = std::make_unique<Folder>(prefix);
+    if (chain.existing->open() || errno != ENOENT || policy == MissingFolders::Refuse) return chain;
+    std::string parent;
+    std::string name;
+    if (!SplitLastFolder(prefix, parent, name)) return chain;
+    chain.missing.insert(chain.missing.begin(), name);
+    prefix = parent;
+  }
+}
+
+// Makes each missing folder in turn below start and enters it; the last one,
+// or nothing on failure. made receives the paths of the folders this call
+// made, outermost first. REQUIRES missing not empty.
+std::unique_ptr<Folder> MakeFolders(const Folder& start, const std::vector<std::string>& missing,
+                                    std::vector<std::string>* made) {
+  const Folder* parent = &start;
+  std::unique_ptr<Folder> folder;
+  for (const std::string& name : missing) {
+    bool madeHere = false;
+    if (!parent->Make(name, madeHere)) return nullptr;
+    if (madeHere && made != nullptr) made->push_back(parent->PathOf(name));
+    folder = std::make_unique<Folder>(*parent, name);
+    if (!folder->open()) return nullptr;
+    parent = folder.get();
+  }
+  return folder;
+}
 
 // What is at a name now: lstat for "anything there", stat for "a regular file to replace".
 struct TargetNow {
@@ -138,27 +214,35 @@ int RenameNoReplace(const Folder& folder, const std::string& from, const std::st
 
 class PosixStagedFile final : public StagedFile {
  public:
-  // hiddenName empty: the file has no name.
+  // hiddenName empty: the file has no name. missingFolders: made on the way
+  // from folder to the target when the file is named. madeFolders: made for
+  // it already, removed again (when empty) if it never is.
   PosixStagedFile(std::unique_ptr<Folder> folder, std::string name, std::string hiddenName, int descriptor,
-                  mode_t newFileMode)
+                  mode_t newFileMode, std::vector<std::string> missingFolders, std::vector<std::string> madeFolders)
       : folder_(std::move(folder)),
         name_(std::move(name)),
         hiddenName_(std::move(hiddenName)),
         descriptor_(descriptor),
         file_(AdoptDescriptor(descriptor)),
-        newFileMode_(newFileMode) {
+        newFileMode_(newFileMode),
+        missingFolders_(std::move(missingFolders)),
+        madeFolders_(std::move(madeFolders)) {
     if (!hiddenName_.empty()) mark_.emplace(folder_->PathOf(hiddenName_));
   }
 
   ~PosixStagedFile() override {
     if (file_) (void)file_->Close();
-    if (!published_ && !hiddenName_.empty()) RemoveHidden();
+    if (published_) return;
+    if (!hiddenName_.empty()) RemoveHidden();
+    // A folder that holds anything (another job's output) stays.
+    for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder) (void)::rmdir(folder->c_str());
   }
 
   File& content() override { return *file_; }
 
   Publication Publish(bool mayReplace) override {
     if (published_ || !file_) return Publication::Failed;
+    if (!EnterMissingFolders()) return Publication::Failed;
     const TargetNow now = Look(*folder_, name_);
     if (now.anything && !mayReplace) return Publication::TargetExists;
     if (now.followed && !S_ISREG(now.status.st_mode)) return Publication::TargetNotRegular;
@@ -177,6 +261,17 @@ class PosixStagedFile final : public StagedFile {
   }
 
  private:
+  // The unnamed file waited in the nearest existing folder; the folders on
+  // the way to the target are made now, and it is named in the last one.
+  bool EnterMissingFolders() {
+    if (missingFolders_.empty()) return true;
+    std::unique_ptr<Folder> target = MakeFolders(*folder_, missingFolders_, nullptr);
+    if (!target) return false;
+    folder_ = std::move(target);
+    missingFolders_.clear();
+    return true;
+  }
+
   bool TakeFinalPermissions(const struct stat* replaced) {
     mode_t mode = newFileMode_;
     if (replaced != nullptr) {
@@ -263,6 +358,8 @@ class PosixStagedFile final : public StagedFile {
   int descriptor_;
   std::unique_ptr<File> file_;
   mode_t newFileMode_;
+  std::vector<std::string> missingFolders_;
+  std::vector<std::string> madeFolders_;
   bool published_ = false;
   std::optional<UnfinishedFileMark> mark_;  // while the file has a hidden name
 };
@@ -309,25 +406,43 @@ int CreateHidden(const Folder& folder, const std::string& name, std::string& hid
 
 }  // namespace
 
-std::unique_ptr<StagedFile> StageOutput(const std::string& target, StagingStyle style) {
+std::unique_ptr<StagedFile> StageOutput(const std::string& target, StagingStyle style, MissingFolders missing) {
   const std::string name = NamePart(target);
-  auto folder = std::make_unique<Folder>(target);
+  FolderChain chain = FindFolders(target, missing);
+  std::unique_ptr<Folder> folder = std::move(chain.existing);
   if (!folder->open() || !folder->CanHold(name)) return nullptr;
+  for (const std::string& folderName : chain.missing) {
+    if (!folder->CanHold(folderName)) return nullptr;
+  }
   int descriptor = -1;
   std::string hiddenName;
   if (style == StagingStyle::Unnamed && UnnamedFilesWork()) {
     descriptor = CreateUnnamed(*folder);
     if (descriptor < 0 && !UnnamedUnsupported(errno)) return nullptr;
   }
+  // A file with a name must be written in its final folder: make the
+  // missing folders now.
+  std::vector<std::string> madeFolders;
+  if (descriptor < 0 && !chain.missing.empty()) {
+    folder = MakeFolders(*folder, chain.missing, &madeFolders);
+    chain.missing.clear();
+    if (!folder) {
+      for (auto made = madeFolders.rbegin(); made != madeFolders.rend(); ++made) (void)::rmdir(made->c_str());
+      return nullptr;
+    }
+  }
   if (descriptor < 0) descriptor = CreateHidden(*folder, name, hiddenName);
-  if (descriptor < 0) return nullptr;
   mode_t newFileMode = 0;
-  if (!NarrowNewFile(descriptor, newFileMode)) {
-    if (!hiddenName.empty()) (void)::unlinkat(folder->descriptor(), hiddenName.c_str(), 0);
-    ::close(descriptor);
+  if (descriptor < 0 || !NarrowNewFile(descriptor, newFileMode)) {
+    if (descriptor >= 0) {
+      if (!hiddenName.empty()) (void)::unlinkat(folder->descriptor(), hiddenName.c_str(), 0);
+      ::close(descriptor);
+    }
+    for (auto made = madeFolders.rbegin(); made != madeFolders.rend(); ++made) (void)::rmdir(made->c_str());
     return nullptr;
   }
-  return std::make_unique<PosixStagedFile>(std::move(folder), name, std::move(hiddenName), descriptor, newFileMode);
+  return std::make_unique<PosixStagedFile>(std::move(folder), name, std::move(hiddenName), descriptor, newFileMode,
+                                           std::move(chain.missing), std::move(madeFolders));
 }
 
 }  // namespace zorvanel

@@ -17,7 +17,15 @@ enum class StagingStyle {
   HiddenName,  // ".<name>.zorvanel-XXXXXX" in the target's folder
 };
 
-// Files::Stage with the style chosen; SystemFiles() stages Unnamed.
-[[nodiscard]] std::unique_ptr<StagedFile> StageOutput(const std::string& target, StagingStyle style);
+// What becomes of folders missing on the way to the target.
+enum class MissingFolders {
+  Refuse,  // Files::Stage: the target's folder must exist
+  Make,    // Files::StageMakingFolders
+};
+
+// Files::Stage and StageMakingFolders with the style chosen; SystemFiles()
+// stages Unnamed.
+[[nodiscard]] std::unique_ptr<StagedFile> StageOutput(const std::string& target, StagingStyle style,
+                                                      MissingFolders missing);
 
 }  // namespace zorvanel

@@ -42,6 +42,9 @@ class ScopedHandle {
   [[nodiscard]] bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
   [[nodiscard]] HANDLE get() const { return handle_; }
 
+  // Lets go of the handle without closing it (another object owns it now).
+  void Release() { handle_ = INVALID_HANDLE_VALUE; }
+
   bool Close() {
     if (!valid()) return false;
     const bool closed = ::CloseHandle(handle_) != FALSE;
@@ -254,6 +257,10 @@ bool RenameOpenFile(HANDLE handle, const std::string& target, bool mayReplace) {
 // The file is delete-pending from the moment it exists: however the process
 // ends (killed, its window closed mid-job) the OS removes it when the last
 // handle goes. Only right before the final rename is that taken back.
+//
+// Folders made for it (StageMakingFolders) are removed again, when empty,
+// if it is never named. Another job's output being written into such a
+// folder has a name there, so the folder is not empty and stays.
 class WindowsStagedFile final : public StagedFile {
  public:
   WindowsStagedFile(HANDLE handle, std::string target)
@@ -261,7 +268,13 @@ class WindowsStagedFile final : public StagedFile {
   ~WindowsStagedFile() override {
     // Still delete-pending unless published: closing removes it.
     if (file_) (void)file_->Close();
+    if (published_) return;
+    for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder) {
+      (void)::RemoveDirectoryA(folder->c_str());
+    }
   }
+
+  void RemoveWhenUnnamed(std::vector<std::string> madeFolders) { madeFolders_ = std::move(madeFolders); }
 
   File& content() override { return *file_; }
 
@@ -289,8 +302,48 @@ class WindowsStagedFile final : public StagedFile {
   HANDLE handle_;
   std::unique_ptr<WindowsFile> file_;
   std::string target_;
+  std::vector<std::string> madeFolders_;
   bool published_ = false;
 };
+
+// The folder part of a path without its last separator, or empty when the
+// path has no folder part or it is a root ("C:\\", "\\").
+std::string ParentFolder(const std::string& path) {
+  const std::size_t nameStart = NameStart(path);
+  if (nameStart == 0) return {};
+  std::string folder = path.substr(0, nameStart);
+  if (folder.back() == ':') return {};
+  folder.pop_back();
+  if (folder.empty() || folder.back() == ':' || NameStart(folder) == folder.size()) return {};
+  return folder;
+}
+
+bool IsFolder(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Makes the folders missing on the way to target, outermost first; false
+// when one cannot be made. made receives those this call made.
+bool MakeMissingFolders(const std::string& target, std::vector<std::string>& made) {
+  std::vector<std::string> missing;
+  for (std::string folder = ParentFolder(target); !folder.empty() && !IsFolder(folder);
+       folder = ParentFolder(folder)) {
+    missing.insert(missing.begin(), folder);
+  }
+  for (const std::string& folder : missing) {
+    if (::CreateDirectoryA(folder.c_str(), nullptr)) {
+      made.push_back(folder);
+    } else if (::GetLastError() != ERROR_ALREADY_EXISTS || !IsFolder(folder)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void RemoveFolders(const std::vector<std::string>& folders) {
+  for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) (void)::RemoveDirectoryA(folder->c_str());
+}
 
 class WindowsFiles final : public Files {
  public:
@@ -299,6 +352,24 @@ class WindowsFiles final : public Files {
     if (path.empty()) return nullptr;
     return FileOf(::CreateFileA(path.c_str(), DesiredAccess(access), ShareFlags(share), nullptr,
                                 CreationDisposition(disposition), FILE_ATTRIBUTE_NORMAL, nullptr));
+  }
+
+  // A device or folder is refused on its attributes before it is opened, and
+  // what was opened is checked again by handle: only a file on a disk is
+  // read (a pipe or console swapped in meanwhile is closed unread).
+  std::unique_ptr<File> OpenRegular(const std::string& path, Share share) override {
+    if (path.empty() || Kind(path) != PathKind::RegularFile) return nullptr;
+    ScopedHandle handle(::CreateFileA(path.c_str(), GENERIC_READ, ShareFlags(share), nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle.valid() || ::GetFileType(handle.get()) != FILE_TYPE_DISK) return nullptr;
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(handle.get(), &information) ||
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return nullptr;
+    }
+    std::unique_ptr<File> file = std::make_unique<WindowsFile>(handle.get());
+    handle.Release();
+    return file;
   }
 
   bool Exists(const std::string& path) override {
@@ -346,6 +417,22 @@ class WindowsFiles final : public Files {
       return std::make_unique<WindowsStagedFile>(handle, target);
     }
     return nullptr;
+  }
+
+  std::unique_ptr<StagedFile> StageMakingFolders(const std::string& target) override {
+    if (target.empty() || !CanHoldName(target)) return nullptr;
+    std::vector<std::string> made;
+    if (!MakeMissingFolders(target, made)) {
+      RemoveFolders(made);
+      return nullptr;
+    }
+    std::unique_ptr<StagedFile> staged = Stage(target);
+    if (!staged) {
+      RemoveFolders(made);
+      return nullptr;
+    }
+    static_cast<WindowsStagedFile&>(*staged).RemoveWhenUnnamed(std::move(made));
+    return staged;
   }
 
   bool Remove(const std::string& path) override {

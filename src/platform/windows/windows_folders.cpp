@@ -35,6 +35,13 @@ bool EndsWithSeparator(const std::string& folder) {
   return separator;
 }
 
+PathFacts TroubleOf(DWORD error) {
+  PathFacts facts;
+  if (error == ERROR_ACCESS_DENIED) facts.trouble = LookTrouble::Denied;
+  if (error == ERROR_FILENAME_EXCED_RANGE) facts.trouble = LookTrouble::TooLong;
+  return facts;
+}
+
 class WindowsFolders final : public Folders {
  public:
   std::optional<std::vector<FolderEntry>> List(const std::string& folder) override {
@@ -59,7 +66,7 @@ class WindowsFolders final : public Folders {
     // file held open by another program can still be looked at.
     const HANDLE handle = ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return {};
+    if (handle == INVALID_HANDLE_VALUE) return TroubleOf(::GetLastError());
     BY_HANDLE_FILE_INFORMATION information{};
     const BOOL known = ::GetFileInformationByHandle(handle, &information);
     const DWORD type = ::GetFileType(handle);
@@ -81,6 +88,13 @@ class WindowsFolders final : public Folders {
   }
 
   bool RemoveEmpty(const std::string& folder) override { return ::RemoveDirectoryA(folder.c_str()) != FALSE; }
+
+  // Windows has no cheap question for this that ACLs cannot contradict; a
+  // folder that is there is taken as writable, and making the first entry
+  // gives the final answer.
+  bool MayEnterAndWrite(const std::string& folder) override {
+    return !folder.empty() && Facts(folder).kind == PathKind::Folder;
+  }
 };
 
 }  // namespace

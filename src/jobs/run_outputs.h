@@ -1,0 +1,45 @@
+// RunOutputs: the outputs one run over many files has named, known by the
+// identity the file system gives each, so that no output of the run ever
+// takes the place of another. Which names are "the same" is the file
+// system's own answer, not a rule of ours: Windows folds the case of every
+// script, so do FAT sticks and case-folding folders on Linux, and a folder
+// may be reached through more than one path. The up-front check of the plan
+// sees what names alone can tell; this catches the rest where it happens.
+//
+// One lock is held from the look at the final name, through the naming, to
+// the record of what the name holds afterwards, so the rule holds however
+// many files of the run are named side by side.
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/files.h"
+
+namespace zorvanel {
+
+class RunOutputs {
+ public:
+  explicit RunOutputs(Folders& folders) : folders_(folders) {}
+
+  // Whether target names a file this run has named (a refusal before any
+  // work; Publish decides at the end).
+  [[nodiscard]] bool Holds(const std::string& target);
+
+  // Names a finished output with name() unless target already holds an
+  // output of this run; then nothing, and name() is not called.
+  [[nodiscard]] std::optional<Publication> Publish(const std::string& target,
+                                                   const std::function<Publication()>& name);
+
+ private:
+  [[nodiscard]] bool HoldsLocked(const std::string& target);
+
+  Folders& folders_;
+  std::mutex mutex_;
+  std::set<FileIdentity> named_;
+};
+
+}  // namespace zorvanel
