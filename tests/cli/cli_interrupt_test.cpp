@@ -78,6 +78,22 @@ pid_t StartCli(const std::string& command, const std::string& passwordFile, cons
   return child;
 }
 
+// Starts zorvanel-cli with arguments, its standard error to errorOutput.
+pid_t StartCliWith(const std::vector<std::string>& arguments, int errorOutput) {
+  std::vector<char*> argv;
+  static char program[] = "zorvanel-cli";
+  argv.push_back(program);
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(errorOutput, STDERR_FILENO);
+    ::execv(ZORVANEL_CLI_PATH, argv.data());
+    ::_exit(127);
+  }
+  return child;
+}
+
 // Waits (at most 20 seconds) until the child's output has bytes.
 bool WaitForOutput(pid_t child, const TempFolder& folder, const std::vector<std::string>& before) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -149,6 +165,66 @@ TEST_F(CliInterruptTest, EndedMidJobLeavesTheFolderAsItWas) {
   }
   ::close(devNull);
   if (finishedFirst == 16) GTEST_SKIP() << "every job finished before its signal arrived";
+}
+
+// A run over many files stopped before its first output was named has made
+// no folder, however deep its target folder: the output waited, unnamed, in
+// the nearest folder that exists.
+TEST_F(CliInterruptTest, AnInterruptedRunMakesNoFolder) {
+  const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(::strsignal(signalNumber));
+    TempFolder folder;
+    PlaceSource(folder, kJobs[0]);
+    const std::vector<std::string> before = folder.Names();
+    const pid_t child = StartCliWith(
+        {"encrypt", "-q", "-p", PasswordFile(), "-t", folder.File("out/deep"), folder.File(kJobs[0].source)}, devNull);
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(WaitForOutput(child, folder, before)) << "the output never took bytes";
+    ::kill(child, signalNumber);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFEXITED(status)) continue;  // done before the signal: nothing to learn
+    EXPECT_EQ(folder.Names(), before);
+  }
+  ::close(devNull);
+}
+
+// A failing run never takes away a folder that another job is writing into:
+// run A fails while job B, started meanwhile, writes its still unnamed
+// output into the folder A's outputs were to go to. B ends whole.
+TEST_F(CliInterruptTest, AFailingRunNeverRemovesAFolderAnotherJobWritesInto) {
+  TempFolder folder;
+  TempFolder logs;
+  PlaceSource(folder, kJobs[0]);
+  // A tampered encrypted file large enough that checking it takes a while.
+  MakeSparseFile(folder.File("medium.bin"), off_t{128} << 20);
+  ASSERT_EQ(EncryptFileTo(SystemFiles(), folder.File("medium.bin"), folder.File("tampered.enc"), kPassword, nullptr),
+            EncryptOutcome::Written);
+  const int tampered = ::open(folder.File("tampered.enc").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_EQ(::pwrite(tampered, "!", 1, (off_t{128} << 20) - 1), 1);
+  ::close(tampered);
+  const std::vector<std::string> before = folder.Names();
+  const int errorOutput = ::open(logs.File("stderr").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+
+  const pid_t runA = StartCliWith({"decrypt", "-q", "-p", PasswordFile(), "-t", folder.File("out"),
+                                   folder.File("tampered.enc")},
+                                  errorOutput);
+  ASSERT_GT(runA, 0);
+  ASSERT_TRUE(WaitForOutput(runA, folder, before)) << "run A never began its output";
+  std::filesystem::create_directories(folder.path() / "out");
+  const pid_t jobB = StartCli("encrypt", PasswordFile(), folder.File(kJobs[0].source), folder.File("out/b.enc"),
+                              errorOutput);
+  ASSERT_GT(jobB, 0);
+  int statusA = 0;
+  int statusB = 0;
+  ASSERT_EQ(::waitpid(runA, &statusA, 0), runA);
+  ASSERT_EQ(::waitpid(jobB, &statusB, 0), jobB);
+  ::close(errorOutput);
+  const std::vector<std::uint8_t> said = testing::ReadBytes(logs.File("stderr"));
+  EXPECT_TRUE(WIFEXITED(statusA) && WEXITSTATUS(statusA) == 5);
+  EXPECT_TRUE(WIFEXITED(statusB) && WEXITSTATUS(statusB) == 0) << std::string(said.begin(), said.end());
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder.path() / "out/b.enc"));
 }
 
 TEST_F(CliInterruptTest, FileAppearingAtTheTargetMidJobIsLeftAloneAndTheJobFails) {

@@ -130,6 +130,78 @@ TEST_P(PosixStagingTest, TargetInTheCurrentFolder) {
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"here.bin"});
 }
 
+// Missing folders on the way to the target. With an unnamed file they are
+// made only when it is named; with a hidden name they are made at once and
+// go again with an output that is never named.
+TEST_P(PosixStagingTest, MissingFoldersAreMadeOnlyForAnOutputThatIsNamed) {
+  TempFolder folder;
+  const std::string target = folder.File("out/deep/x.bin");
+  {
+    auto abandoned = StageOutput(target, GetParam(), MissingFolders::Make);
+    ASSERT_NE(abandoned, nullptr);
+    ASSERT_TRUE(abandoned->content().Write(BytesOf("half")));
+    if (!Hidden()) EXPECT_TRUE(folder.Names().empty()) << "nothing made before the output is named";
+  }
+  EXPECT_TRUE(folder.Names().empty()) << "an output never named leaves no folder";
+
+  auto staged = StageOutput(target, GetParam(), MissingFolders::Make);
+  ASSERT_NE(staged, nullptr);
+  ASSERT_TRUE(staged->content().Write(BytesOf("whole")));
+  ASSERT_EQ(staged->Publish(false), Publication::Published);
+  EXPECT_EQ(testing::ReadBytes(target), BytesOf("whole"));
+  staged.reset();
+  EXPECT_EQ(testing::ReadBytes(target), BytesOf("whole"));
+
+  // A folder that exists (made by someone else meanwhile) is simply used.
+  auto beside = StageOutput(folder.File("out/deep/y.bin"), GetParam(), MissingFolders::Make);
+  ASSERT_NE(beside, nullptr);
+  EXPECT_EQ(beside->Publish(true), Publication::Published);
+  EXPECT_EQ(StageOutput(folder.File("out/deep/x.bin/z.bin"), GetParam(), MissingFolders::Make), nullptr)
+      << "a file on the way is no folder";
+}
+
+// Another job made the folder and is writing into it with no name of its own
+// yet: an output of ours that fails must not take the folder away from it.
+TEST(PosixFilesTest, AFailedOutputNeverRemovesAFolderAnotherJobWritesInto) {
+  TempFolder folder;
+  auto ours = files().StageMakingFolders(folder.File("out/ours.bin"));
+  ASSERT_NE(ours, nullptr);
+  ASSERT_TRUE(std::filesystem::create_directory(folder.path() / "out"));
+  auto theirs = files().Stage(folder.File("out/theirs.bin"));
+  ASSERT_NE(theirs, nullptr);
+  ours.reset();
+  ASSERT_TRUE(theirs->content().Write(BytesOf("theirs")));
+  EXPECT_EQ(theirs->Publish(false), Publication::Published);
+  EXPECT_EQ(testing::ReadBytes(folder.File("out/theirs.bin")), BytesOf("theirs"));
+}
+
+// Only a regular file is opened: a pipe (which would block until a writer
+// comes), a device and a folder are refused without being opened.
+TEST(PosixFilesTest, OpenRegularOpensNothingElse) {
+  TempFolder folder;
+  const std::string file = folder.File("file.bin");
+  testing::WriteBytes(file, BytesOf("content"));
+  ASSERT_EQ(mkfifo(folder.File("pipe").c_str(), 0600), 0);
+  ASSERT_EQ(symlink(folder.File("pipe").c_str(), folder.File("link-to-pipe").c_str()), 0);
+  ASSERT_EQ(symlink(file.c_str(), folder.File("link-to-file").c_str()), 0);
+
+  for (const std::string& refused : {folder.File("pipe"), folder.File("link-to-pipe"), std::string("/dev/zero"),
+                                     folder.path().string(), folder.File("missing")}) {
+    SCOPED_TRACE(refused);
+    EXPECT_EQ(files().OpenRegular(refused, Share::ReadWrite), nullptr);
+  }
+  for (const std::string& opened : {file, folder.File("link-to-file")}) {
+    auto reader = files().OpenRegular(opened, Share::ReadOnly);
+    ASSERT_NE(reader, nullptr);
+    Bytes bytes(7);
+    EXPECT_EQ(reader->Read(bytes), 7u);
+    EXPECT_EQ(bytes, BytesOf("content"));
+    EXPECT_FALSE(reader->Write(BytesOf("x"))) << "opened for reading only";
+  }
+  auto locked = files().Open(file, Access::ReadWrite, Disposition::OpenExisting, Share::None);
+  EXPECT_EQ(files().OpenRegular(file, Share::ReadWrite), nullptr) << "share locks hold as for Open";
+}
+
 TEST(PosixFilesTest, SameFileFollowsLinksAndSpellings) {
   TempFolder folder;
   const std::string original = folder.File("a.bin");

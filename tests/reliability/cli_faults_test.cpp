@@ -162,6 +162,38 @@ TEST_F(CliFaultTest, AFullFileSystemLeavesNoPartialFile) {
   EXPECT_EQ(ReadBytes(plain), content);
 }
 
+// Two sources whose outputs differ only in case, on a file system that folds
+// case (as Windows does for every script): the second output lands on the
+// first. With -f that would replace it; the run refuses instead. A tmpfs that
+// folds case (Linux 6.13 and later, built with Unicode support) or a vfat
+// image is needed; without either the test says so and is skipped.
+TEST_F(CliFaultTest, OutputsThatACaseFoldingFileSystemMakesOneNeverReplaceEachOther) {
+  if (std::system("unshare -m true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no mount namespace here";
+  const std::string mounted = folder.File("folding");
+  std::filesystem::create_directory(mounted);
+  std::filesystem::create_directories(folder.path() / "d1");
+  std::filesystem::create_directories(folder.path() / "d2");
+  WriteBytes(folder.File("d1/Д.txt"), PatternBytes(100, 1));
+  WriteBytes(folder.File("d2/д.txt"), PatternBytes(100, 2));
+  const std::string script =
+      "{ mount -t tmpfs -o casefold tmpfs \"$1\" && mkdir \"$1/out\" && chattr +F \"$1/out\"; } 2>/dev/null ||"
+      " { truncate -s 4M \"$5\" && mkfs.vfat \"$5\" && mount -o loop,utf8 \"$5\" \"$1\" && mkdir \"$1/out\"; }"
+      " >/dev/null 2>&1 || exit 90\n"
+      "touch \"$1/out/Д\"; [ -e \"$1/out/д\" ] || exit 91\n"
+      "rm \"$1/out/Д\"\n"
+      "\"$2\" encrypt -f -p \"$3\" -t \"$1/out\" \"$4/d1/Д.txt\" \"$4/d2/д.txt\"; code=$?\n"
+      "ls -A \"$1/out\"; exit $code\n";
+  const auto result =
+      testing::RunProgram({"/usr/bin/unshare", "-m", "/bin/sh", "-c", script, "sh", mounted, ZORVANEL_CLI,
+                           passwordFile, folder.path().string(), folder.File("vfat.img")},
+                          "");
+  if (result.exitCode == 90) GTEST_SKIP() << "neither a case-folding tmpfs nor a vfat image can be mounted here";
+  if (result.exitCode == 91) GTEST_SKIP() << "the mounted file system does not fold case after all";
+  EXPECT_EQ(result.exitCode, 1) << result.standardError;
+  EXPECT_NE(result.standardError.find("д.txt: 目标文件重名！"), std::string::npos) << result.standardError;
+  EXPECT_EQ(result.standardOutput, "已加密_Д.txt\n");
+}
+
 TEST_F(CliFaultTest, AMissingTargetFolderIsReportedAndCreatesNothing) {
   const Bytes whole = Encrypt(PatternBytes(1000, 4));
   for (const std::string& target : {folder.File("missing/out"), folder.File("report.txt/out")}) {

@@ -5,12 +5,15 @@
 // left, an existing target is unchanged and no success is reported.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,6 +113,73 @@ constexpr Cut kCuts[] = {
     {"an empty content inside its length word", true, 70, DecryptOutcome::Written},
     {"an empty content one byte short", true, 71, DecryptOutcome::Written},
 };
+
+// The system's files, except that the first look at one path is followed at
+// once by that file being swapped for a named pipe: what anyone who may
+// rename files in a shared folder can do between a check and an open.
+class SwapsForAPipeAfterTheLook final : public Files {
+ public:
+  explicit SwapsForAPipeAfterTheLook(std::string path) : path_(std::move(path)) {}
+
+  PathKind Kind(const std::string& path) override {
+    const PathKind kind = inner_.Kind(path);
+    if (path == path_ && !swapped_) {
+      swapped_ = true;
+      std::filesystem::remove(path_);
+      EXPECT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+    }
+    return kind;
+  }
+  std::unique_ptr<File> Open(const std::string& path, Access access, Disposition disposition, Share share) override {
+    return inner_.Open(path, access, disposition, share);
+  }
+  std::unique_ptr<File> OpenRegular(const std::string& path, Share share) override {
+    return inner_.OpenRegular(path, share);
+  }
+  bool Exists(const std::string& path) override { return inner_.Exists(path); }
+  bool SameFile(const std::string& a, const std::string& b) override { return inner_.SameFile(a, b); }
+  std::unique_ptr<StagedFile> Stage(const std::string& target) override { return inner_.Stage(target); }
+  std::unique_ptr<StagedFile> StageMakingFolders(const std::string& target) override {
+    return inner_.StageMakingFolders(target);
+  }
+  bool Remove(const std::string& path) override { return inner_.Remove(path); }
+
+ private:
+  Files& inner_ = SystemFiles();
+  std::string path_;
+  bool swapped_ = false;
+};
+
+// Runs job on a thread; a job still waiting after ten seconds is released
+// (a writer opens the pipe) and counted as hung.
+template <typename Outcome>
+std::optional<Outcome> WithinTenSeconds(const std::string& pipe, std::function<Outcome()> job) {
+  std::future<Outcome> result = std::async(std::launch::async, std::move(job));
+  if (result.wait_for(std::chrono::seconds(10)) == std::future_status::ready) return result.get();
+  const int writer = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+  (void)result.get();
+  if (writer >= 0) ::close(writer);
+  return std::nullopt;
+}
+
+TEST_F(EngineFaultTest, ASourceSwappedForAPipeAfterTheCheckIsRefusedWithoutWaiting) {
+  {
+    WriteBytes(plain, PatternBytes(100, 9));
+    SwapsForAPipeAfterTheLook swapping(plain);
+    EXPECT_EQ(WithinTenSeconds<EncryptOutcome>(
+                  plain, [&] { return EncryptFileTo(swapping, plain, encrypted, kPassword, nullptr); }),
+              EncryptOutcome::SourceUnreadable);
+    ExpectOnly({"report.txt"});
+    std::filesystem::remove(plain);
+  }
+  Encrypt(PatternBytes(100, 9));
+  std::filesystem::remove(plain);
+  SwapsForAPipeAfterTheLook swapping(encrypted);
+  EXPECT_EQ(WithinTenSeconds<DecryptOutcome>(
+                encrypted, [&] { return DecryptFileTo(swapping, encrypted, decrypted, kPassword, false, nullptr); }),
+            DecryptOutcome::SourceUnopenable);
+  ExpectOnly({"已加密_report.txt"});
+}
 
 TEST_F(EngineFaultTest, AFileEndingInsideAnyFieldIsRefusedAndChangesNothing) {
   const Bytes content = PatternBytes(100, 1);
