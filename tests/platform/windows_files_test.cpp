@@ -28,6 +28,47 @@ std::string StagedName(const TempFolder& folder, const std::string& target) {
   return {};
 }
 
+// Only a file on a disk is opened for reading: a pipe (which another process
+// serves), the null device and a folder are refused, and nothing is read
+// from them.
+TEST(WindowsFilesTest, OpenRegularOpensOnlyFilesOnADisk) {
+  TempFolder folder;
+  const std::string file = folder.File("file.bin");
+  testing::WriteBytes(file, BytesOf("content"));
+  const std::string pipeName = "\\\\.\\pipe\\zorvanel-open-regular-" + std::to_string(GetCurrentProcessId());
+  const HANDLE pipe = CreateNamedPipeA(pipeName.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 64,
+                                       64, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+
+  for (const std::string& refused : {pipeName, std::string("NUL"), folder.path().string(), folder.File("missing")}) {
+    SCOPED_TRACE(refused);
+    EXPECT_EQ(files().OpenRegular(refused, Share::ReadWrite), nullptr);
+  }
+  CloseHandle(pipe);
+  auto reader = files().OpenRegular(file, Share::ReadOnly);
+  ASSERT_NE(reader, nullptr);
+  Bytes bytes(7);
+  EXPECT_EQ(reader->Read(bytes), 7u);
+  EXPECT_EQ(bytes, BytesOf("content"));
+}
+
+// Folders made for an output go again when it is never named; with it, they stay.
+TEST(WindowsFilesTest, FoldersMadeForAnOutputStayOnlyWithIt) {
+  TempFolder folder;
+  {
+    auto abandoned = files().StageMakingFolders(folder.File("out\\deep\\x.bin"));
+    ASSERT_NE(abandoned, nullptr);
+    ASSERT_TRUE(abandoned->content().Write(BytesOf("half")));
+  }
+  EXPECT_TRUE(folder.Names().empty());
+  auto staged = files().StageMakingFolders(folder.File("out\\deep\\x.bin"));
+  ASSERT_NE(staged, nullptr);
+  ASSERT_TRUE(staged->content().Write(BytesOf("whole")));
+  ASSERT_EQ(staged->Publish(false), Publication::Published);
+  staged.reset();
+  EXPECT_EQ(testing::ReadBytes(folder.File("out\\deep\\x.bin")), BytesOf("whole"));
+}
+
 TEST(WindowsFilesTest, StagedOutputReplacesTheTargetOnlyWhenPublished) {
   TempFolder folder;
   const std::string target = folder.File("out.bin");

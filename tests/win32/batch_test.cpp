@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "win32/file_drop.h"
 #include "win32/ui_fixture.h"
 
@@ -107,6 +111,68 @@ TEST_F(BatchTest, SeveralArgumentsAndFailuresListedInOneErrorBox) {
   EXPECT_TRUE(FileExists(Encrypted(kChineseName)));
   EXPECT_EQ(program->Text(ControlId::PathBox), given);
   EXPECT_EQ(program->Caption(), "Zorvanel");
+}
+
+// The text in code page 936, as the ANSI functions of a Chinese system take it.
+std::string InCodePage936(const wchar_t* text) {
+  char bytes[64] = {};
+  const int count = WideCharToMultiByte(936, 0, text, -1, bytes, sizeof bytes, nullptr, nullptr);
+  return count > 0 ? std::string(bytes) : std::string();
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found{};
+  const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = found.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs the built zorvanel-cli.exe in folder; its exit code.
+DWORD RunCommandLine(const std::string& folder, const std::string& arguments) {
+  std::string commandLine = "\"" + ZorvanelWindowTest::builtCli + "\" " + arguments;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(ZorvanelWindowTest::builtCli.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                      CREATE_NO_WINDOW, nullptr, folder.c_str(), &startup, &process)) {
+    return 255;
+  }
+  WaitForSingleObject(process.hProcess, 120000);
+  DWORD exitCode = 255;
+  GetExitCodeProcess(process.hProcess, &exitCode);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return exitCode;
+}
+
+// Windows names ignore case in every script: two sources whose outputs differ
+// only in a Cyrillic letter's case would get one file. Even with -f the
+// second never replaces the first.
+TEST_F(BatchTest, CommandLineOutputsThatWindowsNamesAlikeNeverReplaceEachOther) {
+  if (builtCli.empty()) GTEST_SKIP() << "no zorvanel-cli.exe given";
+  const std::string upper = InCodePage936(L"\u0414.txt");  // Д.txt
+  const std::string lower = InCodePage936(L"\u0434.txt");  // д.txt
+  ASSERT_FALSE(upper.empty());
+  ASSERT_TRUE(CreateDirectoryA(folder_.File("d1").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(folder_.File("d2").c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(folder_.File("d1\\" + upper), SampleContent(1000, 5)));
+  ASSERT_TRUE(WriteWholeFile(folder_.File("d2\\" + lower), SampleContent(1000, 6)));
+  ASSERT_TRUE(WriteWholeFile(folder_.File("pw"), Bytes("pw\n")));
+
+  EXPECT_EQ(RunCommandLine(folder_.path(), "encrypt -f -q -p pw -t out d1\\" + upper + " d2\\" + lower), 1u);
+  EXPECT_EQ(NamesIn(folder_.File("out")), std::vector<std::string>{Cp936(Text::EncryptedPrefix) + upper});
+  EXPECT_EQ(RunCommandLine(folder_.path(), "decrypt -q -p pw -t back out"), 0u);
+  EXPECT_EQ(ReadWholeFile(folder_.File("back\\out\\" + Cp936(Text::DecryptedPrefix) + upper)),
+            ReadWholeFile(folder_.File("d1\\" + upper)))
+      << "the output kept is the first file's";
 }
 
 TEST_F(BatchTest, CancellingTheFolderDialogChangesNothing) {
