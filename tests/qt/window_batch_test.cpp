@@ -112,6 +112,38 @@ TEST_F(WindowBatchTest, SeveralArgumentsBecomePathsAndFailuresAreListedInOneBox)
       << "the path box keeps the files to try again";
 }
 
+// The folder dialog's first offer is the first file's folder; when that lies
+// inside a dropped folder, the walk leaves it out and the box says so. A
+// dropped folder itself chosen as the target is refused before any work.
+TEST_F(WindowBatchTest, TheTargetFolderIsNamedWhenLeftOutAndRefusedWhenDropped) {
+  StartWindow();
+  const std::string docs = folder_.File("docs");
+  const std::string sub = folder_.File("docs/sub");
+  ASSERT_TRUE(DropFiles({folder_.File("docs/sub/three.txt"), docs}));
+  Passwords(kPassword, kPassword);
+  Button("encryptButton").click();
+  const std::optional<QString> startedIn = AnswerFolderDialog(Utf8(sub));
+  ASSERT_TRUE(startedIn);
+  EXPECT_EQ(*startedIn, Utf8(sub)) << "the first file's folder, accepted as offered";
+  const std::optional<ShownMessage> done = AnswerJobMessage();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done->text, Utf8("完成 1 个，失败 0 个\n\n" + docs + "/sub: 这是目标文件夹，其中的文件没有处理"));
+  EXPECT_EQ(done->icon, QMessageBox::Information);
+  WaitForJobsToEnd();
+
+  const std::vector<std::string> before = folder_.Names();
+  ASSERT_TRUE(DropFiles({docs, first_}));
+  Button("encryptButton").click();
+  ASSERT_TRUE(AnswerFolderDialog(Utf8(docs)));
+  const std::optional<ShownMessage> refused = AnswerJobMessage();
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->text, QStringLiteral("目标文件夹不能是要处理的文件夹！"));
+  EXPECT_EQ(refused->icon, QMessageBox::Critical);
+  WaitForJobsToEnd();
+  EXPECT_EQ(folder_.Names(), before);
+  EXPECT_FALSE(std::filesystem::exists(folder_.File("docs/docs")));
+}
+
 TEST_F(WindowBatchTest, AWrongPasswordForEveryFileWritesNothing) {
   StartWindow();
   ASSERT_TRUE(DropFiles({first_, second_}));
