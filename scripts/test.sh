@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Zorvanel and runs every test: the native
 # build (unit tests, the command-line tool as a process, the desktop window),
-# the unit tests again under AddressSanitizer and UBSan, and, when present,
+# the unit tests again under AddressSanitizer and UBSan, the threaded ones
+# under ThreadSanitizer, and, when present,
 # the Windows build under Wine. Runs every part even after a failure, exits
 # non-zero if anything failed, and ends with one line "N passed, N failed".
 set -euo pipefail
@@ -65,6 +66,10 @@ started=$SECONDS
 zorvanel_install_dependencies
 build_and_test linux
 build_and_test asan
+# The job, engine and reliability tests again under ThreadSanitizer (the
+# preset names the subset): jobs run side by side and a run's files share
+# one record of their outputs.
+build_and_test tsan
 if [ -f "$repo_root/scripts/test-windows.sh" ]; then
   run_step "windows (MinGW build, tests under Wine)" bash "$repo_root/scripts/test-windows.sh" || true
 fi
