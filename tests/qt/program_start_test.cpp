@@ -1,6 +1,12 @@
-// The real zorvanel started as a process: what its arguments do to the window.
+// The real zorvanel started as a process: what its arguments and its
+// environment do to the window, and where it keeps the remembered password.
+#include <QSettings>
 #include <filesystem>
+#include <optional>
 
+#include "password/password_cipher.h"
+#include "password/password_store.h"
+#include "platform/text_codec.h"
 #include "program_harness.h"
 #include "window_harness.h"
 
@@ -67,6 +73,49 @@ TEST(ProgramStartTest, EveryArgumentIsAPathAndNoneAnOptionForQt) {
     for (const char* folder : {"plugin-folder", "/nonexistent"}) {
       EXPECT_EQ(run.errors.find(folder), std::string::npos) << "plug-ins searched in " << folder;
     }
+  }
+}
+
+// The XDG base-directory rules: a relative $XDG_CONFIG_HOME is invalid and
+// ignored. Start-up moves to the program's folder, so taken as it stands it
+// would put the password beside the program.
+TEST(ProgramStartTest, TheRememberedPasswordIsKeptUnderAnAbsoluteConfigurationFolderOnly) {
+  const QString password = QStringLiteral("记住 pw");
+  const struct {
+    const char* what;
+    std::optional<std::string> configHome;  // one starting with / lies in the test's root
+    std::filesystem::path store;            // relative to the test's root
+  } cases[] = {
+      {"not set", std::nullopt, "home/.config/zorvanel/zorvanel.conf"},
+      {"empty", "", "home/.config/zorvanel/zorvanel.conf"},
+      {"relative", "settings", "home/.config/zorvanel/zorvanel.conf"},
+      {"relative, dotted", "./.config", "home/.config/zorvanel/zorvanel.conf"},
+      {"absolute", "/elsewhere", "elsewhere/zorvanel/zorvanel.conf"},
+  };
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.what);
+    ProgramHarness program;
+    Environment environment;
+    if (item.configHome) {
+      const bool absolute = item.configHome->starts_with('/');
+      environment.emplace_back("XDG_CONFIG_HOME",
+                               absolute ? program.Root().string() + *item.configHome : *item.configHome);
+    }
+    Environment remembering = environment;
+    remembering.emplace_back("ZORVANEL_PROBE_REMEMBER", password.toStdString());
+
+    const ProgramReport remembered = program.Run({}, remembering);
+    ASSERT_EQ(remembered.exitCode, 0) << remembered.errors;
+    const std::filesystem::path store = program.Root() / item.store;
+    const QSettings settings(Utf8(store.string()), QSettings::IniFormat);
+    EXPECT_EQ(settings.value(QStringLiteral("software/qoxtv/password")).toString().toStdString(),
+              PasswordCipher::encrypt(*Utf8ToCp936(password.toStdString()), PasswordKeyText));
+    EXPECT_EQ(NamesIn(program.ProgramFolder()), std::vector<std::string>{"zorvanel"}) << "beside the program";
+    EXPECT_EQ(NamesIn(program.StartFolder()), std::vector<std::string>{}) << "in the start folder";
+
+    const ProgramReport restored = program.Run({}, environment);
+    ASSERT_EQ(restored.exitCode, 0) << restored.errors;
+    EXPECT_EQ(restored.window.value(QStringLiteral("passwordBox")), password);
   }
 }
 

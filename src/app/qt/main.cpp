@@ -10,6 +10,7 @@
 #include "run_window.h"
 #include "settings_user_store.h"
 #include "start_folder.h"
+#include "xdg_folders.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ std::vector<std::string> Paths(int argc, char** argv) {
 int main(int argc, char** argv) {
   // First of all, before anything could move the process elsewhere.
   const std::string startFolder = zorvanel::qt::CurrentFolder();
+  // Before Qt could read any of them.
+  zorvanel::qt::IgnoreRelativeXdgFolders();
   // Qt sees the program name only. It would take any argument that looks
   // like one of its options (`-style`, `-platform`, `-platformpluginpath`)
   // out of the list, so a file of such a name, as `zorvanel *` gives it,
