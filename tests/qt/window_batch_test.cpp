@@ -29,9 +29,13 @@ class WindowBatchTest : public WindowTest {
 
   // Drags local files over the window and drops them, as the desktop does.
   bool DropFiles(const std::vector<std::string>& paths) {
-    QMimeData data;
     QList<QUrl> urls;
     for (const std::string& path : paths) urls.push_back(QUrl::fromLocalFile(Utf8(path)));
+    return DropUrls(urls);
+  }
+
+  bool DropUrls(const QList<QUrl>& urls) {
+    QMimeData data;
     data.setUrls(urls);
     QWindow& native = *window_->windowHandle();
     QDragEnterEvent enter(QPoint(20, 15), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -186,6 +190,53 @@ TEST_F(WindowBatchTest, PasswordChecksComeOnceBeforeTheFolderDialogAndCancelChan
   EXPECT_TRUE(Shown<QMessageBox>().empty());
   EXPECT_EQ(folder_.Names(), before);
   EXPECT_EQ(window_->windowTitle(), QStringLiteral("Zorvanel"));
+}
+
+// A name made under another locale (Latin-1, or code page 936 on a disk from
+// Windows) is no UTF-8: the path box keeps its bytes, from the arguments, from
+// a run's outputs and from a drop alike, so the jobs find the very files.
+TEST_F(WindowBatchTest, NamesThatAreNotUtf8GoThroughThePathBoxUnchanged) {
+  const std::string latin1 = folder_.File("caf\xe9.txt");
+  const std::string cp936 = folder_.File("\xb1\xa8\xb8\xe6.bin");
+  WriteBytes(latin1, PatternBytes(4000, 4));
+  WriteBytes(cp936, PatternBytes(70000, 5));
+  StartWindow({latin1, cp936});
+
+  Passwords(kPassword, kPassword);
+  Button("encryptButton").click();
+  const std::string encrypted = folder_.File("sealed");
+  std::filesystem::create_directory(encrypted);
+  ASSERT_TRUE(AnswerFolderDialog(Utf8(encrypted)));
+  const std::optional<ShownMessage> done = AnswerJobMessage();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done->text, QStringLiteral("完成 2 个，失败 0 个"));
+  WaitForJobsToEnd();
+  const std::string prefix = "已加密_";
+  EXPECT_EQ(NamesIn(encrypted), (std::vector<std::string>{prefix + "caf\xe9.txt", prefix + "\xb1\xa8\xb8\xe6.bin"}));
+  const QString outputs = PathBox().text();
+
+  // The outputs dropped as a file manager sends them: their bytes, percent-encoded.
+  PathBox().clear();
+  QList<QUrl> urls;
+  for (const std::string& name : NamesIn(encrypted)) {
+    const QByteArray path = QByteArray::fromStdString(encrypted + "/" + name);
+    urls.push_back(QUrl::fromEncoded("file://" + path.toPercentEncoding("/")));
+  }
+  ASSERT_TRUE(DropUrls(urls));
+  EXPECT_EQ(PathBox().text(), outputs);
+
+  ConfirmationBox().clear();
+  Button("decryptButton").click();
+  const std::string decrypted = folder_.File("opened");
+  std::filesystem::create_directory(decrypted);
+  ASSERT_TRUE(AnswerFolderDialog(Utf8(decrypted)));
+  const std::optional<ShownMessage> back = AnswerJobMessage();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->text, QStringLiteral("完成 2 个，失败 0 个"));
+  WaitForJobsToEnd();
+  const std::string opened = decrypted + "/已解密_";
+  EXPECT_EQ(ReadBytes(opened + "caf\xe9.txt"), ReadBytes(latin1));
+  EXPECT_EQ(ReadBytes(opened + "\xb1\xa8\xb8\xe6.bin"), ReadBytes(cp936));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QSettings>
 #include <QTimer>
+#include <algorithm>
 
 namespace zorvanel::testing {
 
@@ -40,6 +41,15 @@ void AnswerModal(const std::function<void()>& action, const std::function<void(Q
 }
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 void WindowTest::SetUp() {
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
@@ -115,3 +125,20 @@ void WindowTest::WaitForJobsToEnd() {
 }
 
 }  // namespace zorvanel::testing
+
+void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"';
+  for (qsizetype index = 0; index < text.size(); ++index) {
+    const QChar unit = text[index];
+    const bool pair = unit.isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate();
+    if (pair) {
+      *out << QStringView(text).sliced(index, 2).toUtf8().toStdString();
+      ++index;
+    } else if (unit.isSurrogate()) {
+      *out << "\\u" << std::hex << static_cast<unsigned>(unit.unicode()) << std::dec;
+    } else {
+      *out << QString(unit).toUtf8().toStdString();
+    }
+  }
+  *out << '"';
+}

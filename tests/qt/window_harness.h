@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,6 +50,9 @@ void AnswerModal(const std::function<void()>& action, const std::function<void(Q
 
 [[nodiscard]] QString Utf8(const std::string& text);
 
+// The names of everything in a folder, sorted, as the system's bytes.
+[[nodiscard]] std::vector<std::string> NamesIn(const std::filesystem::path& folder);
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -87,3 +91,7 @@ class WindowTest : public ::testing::Test {
 };
 
 }  // namespace zorvanel::testing
+
+// Failed checks show a QString as its text, a unit that is no character (a
+// lone surrogate) as \uXXXX, instead of a dump of its bytes.
+void PrintTo(const QString& text, std::ostream* out);

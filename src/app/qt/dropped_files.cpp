@@ -1,10 +1,26 @@
 #include "dropped_files.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QUrl>
 #include <algorithm>
+#include <string>
+
+#include "path_text.h"
 
 namespace zorvanel::qt {
+
+namespace {
+
+// The file's name as the bytes its URL carries, percent-decoded:
+// toLocalFile() would replace a byte that is not UTF-8. A file on another
+// host keeps the form toLocalFile() gives it.
+std::string LocalFileBytes(const QUrl& url) {
+  if (!url.host().isEmpty()) return url.toLocalFile().toStdString();
+  return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+}
+
+}  // namespace
 
 bool IsLocalFileList(const QMimeData& data) {
   if (!data.hasUrls()) return false;
@@ -14,10 +30,10 @@ bool IsLocalFileList(const QMimeData& data) {
 
 QString DroppedFilesText(const QMimeData& data) {
   const QList<QUrl> urls = data.urls();
-  if (urls.size() == 1) return urls.front().toLocalFile();
-  QString text;
-  for (const QUrl& url : urls) text += url.toLocalFile() + QStringLiteral("\r\n");
-  return text;
+  if (urls.size() == 1) return PathTextFromBytes(LocalFileBytes(urls.front()));
+  std::string text;
+  for (const QUrl& url : urls) text += LocalFileBytes(url) + "\r\n";
+  return PathTextFromBytes(text);
 }
 
 }  // namespace zorvanel::qt

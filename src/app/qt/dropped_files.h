@@ -11,6 +11,7 @@ namespace zorvanel::qt {
 [[nodiscard]] bool IsLocalFileList(const QMimeData& data);
 
 // One file gives its path; several give every path, each followed by CR LF.
+// Names keep the bytes their URLs carry, UTF-8 or not (see path_text.h).
 // REQUIRES: IsLocalFileList(data).
 [[nodiscard]] QString DroppedFilesText(const QMimeData& data);
 

@@ -23,6 +23,7 @@
 #include "jobs/files_job.h"
 #include "jobs/texts.h"
 #include "message_box.h"
+#include "path_text.h"
 #include "platform/files.h"
 #include "platform/text_codec.h"
 #include "qt_file_dialog.h"
@@ -148,7 +149,7 @@ void MainWindow::CentreOnScreen() {
 void MainWindow::Start(const std::vector<std::string>& arguments) {
   setAcceptDrops(true);
   passwordStore_.restore();
-  if (const std::optional<std::string> paths = PathBoxFromArguments(arguments)) SetPathText(FromUtf8(*paths));
+  if (const std::optional<std::string> paths = PathBoxFromArguments(arguments)) SetPathText(PathTextFromBytes(*paths));
 }
 
 QString MainWindow::PathText() const { return pathBox_->text(); }

@@ -38,7 +38,8 @@ class MainWindow final : public QWidget, private PasswordControls {
 
   // The created sequence: accept drops, restore a remembered password, then
   // take the arguments after the program name as the path box's paths (none
-  // when the first is empty; several one per line, as a drop gives them).
+  // when the first is empty; several one per line, as a drop gives them),
+  // their bytes kept whether UTF-8 or not (see path_text.h).
   void Start(const std::vector<std::string>& arguments);
 
   [[nodiscard]] QString PathText() const;

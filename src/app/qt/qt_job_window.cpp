@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "main_window.h"
+#include "path_text.h"
 #include "qt_text.h"
 
 namespace zorvanel::qt {
@@ -31,7 +32,7 @@ std::invoke_result_t<Call> OnWindowThread(MainWindow& window, Call call) {
 }  // namespace
 
 std::string QtJobWindow::ReadPathBox() {
-  return OnWindowThread(window_, [this] { return ToUtf8(window_.PathText()); });
+  return OnWindowThread(window_, [this] { return PathBytesFromText(window_.PathText()); });
 }
 
 std::string QtJobWindow::ReadPasswordBox() {
@@ -43,7 +44,7 @@ std::string QtJobWindow::ReadConfirmationBox() {
 }
 
 void QtJobWindow::SetPathBox(std::string_view text) {
-  OnWindowThread(window_, [this, text] { window_.SetPathText(FromUtf8(text)); });
+  OnWindowThread(window_, [this, text] { window_.SetPathText(PathTextFromBytes(text)); });
 }
 
 void QtJobWindow::SetCaption(std::string_view caption) {
