@@ -4,9 +4,13 @@
 ; (HKEY_CURRENT_USER\software\qoxtv) is the user's data, not part of the
 ; installation: it stays.
 ;
+; The installation folder is Zorvanel's own: a chosen folder that already holds
+; someone else's files gets a folder Zorvanel inside it, so no file of the
+; user's is overwritten, nor deleted later by the uninstaller.
+;
 ; Built by packaging/windows/CMakeLists.txt:
 ;   makensis -DVERSION=1.0.0.0 -DSTAGE=<folder with the files> -DICON=<zorvanel.ico> -DOUTPUT=<setup.exe> zorvanel.nsi
-; Silent: setup.exe /S, and "<install folder>\uninstall.exe" /S.
+; Silent: setup.exe /S [/D=<folder>], and "<install folder>\uninstall.exe" /S.
 
 Unicode true
 ; The 64-bit stub: the programs are 64-bit, and so is the Wine the tests use.
@@ -17,6 +21,7 @@ SetCompressor /SOLID lzma
 
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
+!include "LogicLib.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Zorvanel"
 ; The Explorer verb on every file ("*"), in the user's own classes.
@@ -32,6 +37,7 @@ BrandingText "Zorvanel ${VERSION}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\Zorvanel.exe"
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryPageLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -48,7 +54,128 @@ VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}"
 
+; What the folder $R0 is to this installer, in $FolderState:
+;   own    the folder of the installation the Apps entry names (an upgrade
+;          goes there: its files are ours to replace);
+;   free   nothing there yet, or an empty folder;
+;   taken  a folder with other files in it, or a file.
+Var FolderState
+Function ClassifyFolder
+  Push $0
+  Push $1
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 != ""
+  ${AndIf} $0 == $R0
+  ${AndIf} ${FileExists} "$R0\uninstall.exe"
+    StrCpy $FolderState own
+  ${ElseIfNot} ${FileExists} "$R0"
+    StrCpy $FolderState free
+  ${ElseIfNot} ${FileExists} "$R0\*.*"
+    StrCpy $FolderState taken
+  ${Else}
+    StrCpy $FolderState free
+    FindFirst $0 $1 "$R0\*.*"
+    ${DoWhile} $1 != ""
+      ${If} $1 != "."
+      ${AndIf} $1 != ".."
+        StrCpy $FolderState taken
+        ${ExitDo}
+      ${EndIf}
+      FindNext $0 $1
+    ${Loop}
+    FindClose $0
+  ${EndIf}
+  Pop $1
+  Pop $0
+FunctionEnd
+
+; Makes $INSTDIR a folder of Zorvanel's own: the chosen folder when it is free
+; or holds the earlier installation, else the folder Zorvanel inside it. Sets
+; $Resolution to kept, appended, or refused when that inner folder is taken
+; as well ($INSTDIR then stays as chosen).
+Var Resolution
+Function ResolveInstallFolder
+  Push $R0
+  StrCpy $R0 $INSTDIR
+  Call ClassifyFolder
+  ${If} $FolderState == taken
+    ; Never a drive's root: NSIS refuses one (AllowRootDirInstall).
+    StrCpy $R0 "$INSTDIR\Zorvanel"
+    Call ClassifyFolder
+    ${If} $FolderState == taken
+      StrCpy $Resolution refused
+    ${Else}
+      StrCpy $INSTDIR $R0
+      StrCpy $Resolution appended
+    ${EndIf}
+  ${Else}
+    StrCpy $Resolution kept
+  ${EndIf}
+  Pop $R0
+FunctionEnd
+
+; A silent install (/S /D=...) shows no directory page, so the folder it was
+; given is checked here; a refused one ends the installer with exit code 2.
+Function .onInit
+  ${If} ${Silent}
+    Call ResolveInstallFolder
+    ${If} $Resolution == refused
+      SetErrorLevel 2
+      Abort
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+Function DirectoryPageLeave
+  Push $0
+  StrCpy $0 $INSTDIR
+  Call ResolveInstallFolder
+  ${If} $Resolution == refused
+    MessageBox MB_ICONEXCLAMATION|MB_OK "文件夹“$0”中已有其他文件，其中的“Zorvanel”也不是空文件夹！$\r$\n请选择一个空文件夹。"
+    Pop $0
+    Abort
+  ${ElseIf} $Resolution == appended
+    MessageBox MB_ICONINFORMATION|MB_OKCANCEL "文件夹“$0”中已有其他文件，Zorvanel 将安装到其中的文件夹“$INSTDIR”，不改动已有的文件。" IDOK appended
+    StrCpy $INSTDIR $0
+    Pop $0
+    Abort
+    appended:
+    ; The page takes $INSTDIR from its text box once more after this
+    ; function: the box must name the folder too.
+    SendMessage $mui.DirectoryPage.Directory ${WM_SETTEXT} 0 "STR:$INSTDIR"
+  ${EndIf}
+  Pop $0
+FunctionEnd
+
+; The outermost folder this installation made: it and every folder between it
+; and $INSTDIR are the installer's, and the uninstaller removes them when they
+; are empty. Empty when the installation folder was there before.
+Var OutermostMade
+
 Section "Zorvanel"
+  ; The folder was chosen on the directory page or in .onInit; this is the
+  ; last look before anything is written, in case files came in since.
+  Push $R0
+  StrCpy $R0 $INSTDIR
+  Call ClassifyFolder
+  Pop $R0
+  ${If} $FolderState == taken
+    MessageBox MB_ICONSTOP|MB_OK "文件夹“$INSTDIR”中已有其他文件，安装已取消！" /SD IDOK
+    SetErrorLevel 2
+    Abort
+  ${ElseIf} $FolderState == own
+    ; An upgrade makes no folder; the first installation's record stays true.
+    ReadRegStr $OutermostMade HKCU "${UNINSTALL_KEY}" "OutermostCreatedFolder"
+  ${Else}
+    StrCpy $OutermostMade ""
+    StrCpy $0 $INSTDIR
+    ${DoUntil} ${FileExists} "$0\*.*"
+      StrCpy $OutermostMade $0
+      ${GetParent} $0 $0
+      ${IfThen} $0 == "" ${|} ${ExitDo} ${|}
+    ${Loop}
+  ${EndIf}
+
   SetOutPath "$INSTDIR"
   File "${STAGE}/Zorvanel.exe"
   File "${STAGE}/zorvanel-cli.exe"
@@ -68,6 +195,7 @@ Section "Zorvanel"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Zorvanel.exe,0"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "OutermostCreatedFolder" "$OutermostMade"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1

@@ -76,6 +76,13 @@ if ! cmp -s "$work/added.files" "$work/expected.files" &&
 fi
 
 escaped=$(printf '%s' "$install_folder" | sed 's/\\/\\\\/g')
+# The outermost folder the install made, which the uninstaller removes again:
+# %LOCALAPPDATA%\Programs when that was not there before.
+if grep -qxF "$(dirname "$install_rel")" "$work/added.files"; then
+  outermost_escaped=$(printf '%s' "$local_app_data\\Programs" | sed 's/\\/\\\\/g')
+else
+  outermost_escaped=$escaped
+fi
 cat >"$work/expected.reg" <<EOF
 [HKEY_CURRENT_USER\\Software\\Classes\\*\\shell\\Zorvanel]
 @="用 Zorvanel 加密或解密"
@@ -90,6 +97,7 @@ cat >"$work/expected.reg" <<EOF
 "InstallLocation"="$escaped"
 "NoModify"=dword:00000001
 "NoRepair"=dword:00000001
+"OutermostCreatedFolder"="$outermost_escaped"
 "Publisher"="the Zorvanel developers"
 "QuietUninstallString"="\\"$escaped\\\\uninstall.exe\\" /S"
 "UninstallString"="\\"$escaped\\\\uninstall.exe\\""
