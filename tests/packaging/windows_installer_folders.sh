@@ -14,7 +14,9 @@
 set -eu
 wine_run=$1 setup=$2
 
+# shellcheck source=tests/packaging/wine_installer.sh
 . "$(dirname "$0")/wine_installer.sh"
+# shellcheck source=tests/packaging/checks.sh
 . "$(dirname "$0")/checks.sh"
 start_checks "windows installer folders"
 

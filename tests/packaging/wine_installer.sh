@@ -1,4 +1,7 @@
 # shellcheck shell=sh
+# The paths and keys below are for the scripts that source this, and so is
+# settle's argument.
+# shellcheck disable=SC2034,SC2120
 # Shared by the checks of the Windows installer under Wine: the Wine user's
 # folders and the installer's registry keys, waiting until the programs a step
 # started have ended, and removing what an earlier, interrupted run left
@@ -7,6 +10,7 @@
 #   wine_run=<wine-run.sh>
 #   . "$(dirname "$0")/wine_installer.sh"
 
+: "${wine_run:?set wine_run to wine-run.sh before sourcing wine_installer.sh}"
 root=$(cd "$(dirname "$0")/../.." && pwd)
 # The prefix wine-run.sh uses; wineserver and winepath need it too.
 export WINEPREFIX="${ZORVANEL_WINEPREFIX:-$root/build/mingw/wineprefix}"
