@@ -4,9 +4,19 @@
 ; (HKEY_CURRENT_USER\software\qoxtv) is the user's data, not part of the
 ; installation: it stays.
 ;
+; The installation folder is Zorvanel's own: a chosen folder that already holds
+; someone else's files gets a folder Zorvanel inside it, so no file of the
+; user's is overwritten, nor deleted later by the uninstaller. The uninstaller
+; deletes either all it has to or nothing: while a file of the installation is
+; in use (Zorvanel.exe running), it stops before deleting anything, and says so
+; (silently: exit code 2). Only with "_?=<install folder>" does the program
+; that was started do the work itself, so that its caller waits for the exit
+; code; without it, uninstall.exe starts a copy of itself in %TEMP% and ends.
+;
 ; Built by packaging/windows/CMakeLists.txt:
 ;   makensis -DVERSION=1.0.0.0 -DSTAGE=<folder with the files> -DICON=<zorvanel.ico> -DOUTPUT=<setup.exe> zorvanel.nsi
-; Silent: setup.exe /S, and "<install folder>\uninstall.exe" /S.
+; Silent: setup.exe /S [/D=<folder>], and
+; "<install folder>\uninstall.exe" /S [_?=<install folder>].
 
 Unicode true
 ; The 64-bit stub: the programs are 64-bit, and so is the Wine the tests use.
@@ -17,6 +27,7 @@ SetCompressor /SOLID lzma
 
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
+!include "LogicLib.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Zorvanel"
 ; The Explorer verb on every file ("*"), in the user's own classes.
@@ -32,6 +43,7 @@ BrandingText "Zorvanel ${VERSION}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\Zorvanel.exe"
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryPageLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -48,7 +60,128 @@ VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}"
 
+; What the folder $R0 is to this installer, in $FolderState:
+;   own    the folder of the installation the Apps entry names (an upgrade
+;          goes there: its files are ours to replace);
+;   free   nothing there yet, or an empty folder;
+;   taken  a folder with other files in it, or a file.
+Var FolderState
+Function ClassifyFolder
+  Push $0
+  Push $1
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 != ""
+  ${AndIf} $0 == $R0
+  ${AndIf} ${FileExists} "$R0\uninstall.exe"
+    StrCpy $FolderState own
+  ${ElseIfNot} ${FileExists} "$R0"
+    StrCpy $FolderState free
+  ${ElseIfNot} ${FileExists} "$R0\*.*"
+    StrCpy $FolderState taken
+  ${Else}
+    StrCpy $FolderState free
+    FindFirst $0 $1 "$R0\*.*"
+    ${DoWhile} $1 != ""
+      ${If} $1 != "."
+      ${AndIf} $1 != ".."
+        StrCpy $FolderState taken
+        ${ExitDo}
+      ${EndIf}
+      FindNext $0 $1
+    ${Loop}
+    FindClose $0
+  ${EndIf}
+  Pop $1
+  Pop $0
+FunctionEnd
+
+; Makes $INSTDIR a folder of Zorvanel's own: the chosen folder when it is free
+; or holds the earlier installation, else the folder Zorvanel inside it. Sets
+; $Resolution to kept, appended, or refused when that inner folder is taken
+; as well ($INSTDIR then stays as chosen).
+Var Resolution
+Function ResolveInstallFolder
+  Push $R0
+  StrCpy $R0 $INSTDIR
+  Call ClassifyFolder
+  ${If} $FolderState == taken
+    ; Never a drive's root: NSIS refuses one (AllowRootDirInstall).
+    StrCpy $R0 "$INSTDIR\Zorvanel"
+    Call ClassifyFolder
+    ${If} $FolderState == taken
+      StrCpy $Resolution refused
+    ${Else}
+      StrCpy $INSTDIR $R0
+      StrCpy $Resolution appended
+    ${EndIf}
+  ${Else}
+    StrCpy $Resolution kept
+  ${EndIf}
+  Pop $R0
+FunctionEnd
+
+; A silent install (/S /D=...) shows no directory page, so the folder it was
+; given is checked here; a refused one ends the installer with exit code 2.
+Function .onInit
+  ${If} ${Silent}
+    Call ResolveInstallFolder
+    ${If} $Resolution == refused
+      SetErrorLevel 2
+      Abort
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+Function DirectoryPageLeave
+  Push $0
+  StrCpy $0 $INSTDIR
+  Call ResolveInstallFolder
+  ${If} $Resolution == refused
+    MessageBox MB_ICONEXCLAMATION|MB_OK "文件夹“$0”中已有其他文件，其中的“Zorvanel”也不是空文件夹！$\r$\n请选择一个空文件夹。"
+    Pop $0
+    Abort
+  ${ElseIf} $Resolution == appended
+    MessageBox MB_ICONINFORMATION|MB_OKCANCEL "文件夹“$0”中已有其他文件，Zorvanel 将安装到其中的文件夹“$INSTDIR”，不改动已有的文件。" IDOK appended
+    StrCpy $INSTDIR $0
+    Pop $0
+    Abort
+    appended:
+    ; The page takes $INSTDIR from its text box once more after this
+    ; function: the box must name the folder too.
+    SendMessage $mui.DirectoryPage.Directory ${WM_SETTEXT} 0 "STR:$INSTDIR"
+  ${EndIf}
+  Pop $0
+FunctionEnd
+
+; The outermost folder this installation made: it and every folder between it
+; and $INSTDIR are the installer's, and the uninstaller removes them when they
+; are empty. Empty when the installation folder was there before.
+Var OutermostMade
+
 Section "Zorvanel"
+  ; The folder was chosen on the directory page or in .onInit; this is the
+  ; last look before anything is written, in case files came in since.
+  Push $R0
+  StrCpy $R0 $INSTDIR
+  Call ClassifyFolder
+  Pop $R0
+  ${If} $FolderState == taken
+    MessageBox MB_ICONSTOP|MB_OK "文件夹“$INSTDIR”中已有其他文件，安装已取消！" /SD IDOK
+    SetErrorLevel 2
+    Abort
+  ${ElseIf} $FolderState == own
+    ; An upgrade makes no folder; the first installation's record stays true.
+    ReadRegStr $OutermostMade HKCU "${UNINSTALL_KEY}" "OutermostCreatedFolder"
+  ${Else}
+    StrCpy $OutermostMade ""
+    StrCpy $0 $INSTDIR
+    ${DoUntil} ${FileExists} "$0\*.*"
+      StrCpy $OutermostMade $0
+      ${GetParent} $0 $0
+      ${IfThen} $0 == "" ${|} ${ExitDo} ${|}
+    ${Loop}
+  ${EndIf}
+
   SetOutPath "$INSTDIR"
   File "${STAGE}/Zorvanel.exe"
   File "${STAGE}/zorvanel-cli.exe"
@@ -68,6 +201,7 @@ Section "Zorvanel"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Zorvanel.exe,0"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "OutermostCreatedFolder" "$OutermostMade"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
@@ -76,25 +210,157 @@ Section "Zorvanel"
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
+; Whether the file $R0 can be deleted now; $R1 is 1 or 0. A missing file can.
+; It is opened for writing and deleting, sharing what a deletion shares: the file of a running program cannot be opened for writing, on
+; Windows as under Wine, and a file someone holds open without sharing its
+; deletion cannot be opened for deleting.
+Function un.CanDelete
+  StrCpy $R1 1
+  ${If} ${FileExists} $R0
+    Push $0
+    ; GENERIC_WRITE | DELETE, FILE_SHARE_READ | WRITE | DELETE, OPEN_EXISTING
+    System::Call 'kernel32::CreateFileW(w R0, i 0x40010000, i 7, p 0, i 3, i 0x80, p 0) p .r0'
+    ${If} $0 == -1
+      StrCpy $R1 0
+    ${Else}
+      System::Call 'kernel32::CloseHandle(p r0)'
+    ${EndIf}
+    Pop $0
+  ${EndIf}
+FunctionEnd
+
+Var Blocked
+!macro CheckCanDelete NAME
+  ${If} $Blocked == ""
+    StrCpy $R0 "$INSTDIR\${NAME}"
+    Call un.CanDelete
+    ${IfThen} $R1 == 0 ${|} StrCpy $Blocked $R0 ${|}
+  ${EndIf}
+!macroend
+
+; The installation folder the Apps entry names.
+Var Registered
+
 Section "Uninstall"
+  ; Only a folder with the uninstaller in it is an installation: "_?=" could
+  ; name any folder, and its files are not ours to delete.
+  ${IfNot} ${FileExists} "$INSTDIR\uninstall.exe"
+    MessageBox MB_ICONSTOP|MB_OK "文件夹“$INSTDIR”中没有安装 Zorvanel！" /SD IDOK
+    SetErrorLevel 2
+    Abort
+  ${EndIf}
+
+  ; Nothing is deleted until everything can be: a half-removed installation
+  ; without its Apps entry could never be removed by the user again.
+  check:
+  StrCpy $Blocked ""
+  !insertmacro CheckCanDelete "Zorvanel.exe"
+  !insertmacro CheckCanDelete "zorvanel-cli.exe"
+  !insertmacro CheckCanDelete "LICENSE.txt"
+  ; Started with "_?=" from the installation folder, this uninstaller runs
+  ; from uninstall.exe, which no running program can delete. Otherwise this
+  ; is a copy in %TEMP%, started by uninstall.exe, which ends right after:
+  ; it gets a few seconds for that.
+  ${If} $Blocked == ""
+  ${AndIf} $EXEDIR != $INSTDIR
+    StrCpy $R0 "$INSTDIR\uninstall.exe"
+    StrCpy $R2 0
+    ${Do}
+      Call un.CanDelete
+      ${IfThen} $R1 == 1 ${|} ${ExitDo} ${|}
+      IntOp $R2 $R2 + 1
+      ${IfThen} $R2 >= 50 ${|} ${ExitDo} ${|}
+      Sleep 100
+    ${Loop}
+    ${IfThen} $R1 == 0 ${|} StrCpy $Blocked $R0 ${|}
+  ${EndIf}
+  ${If} $Blocked != ""
+    MessageBox MB_ICONEXCLAMATION|MB_RETRYCANCEL "“$Blocked”正在使用中，无法删除！$\r$\n请关闭所有 Zorvanel 窗口，然后重试。" /SD IDCANCEL IDRETRY check
+    SetErrorLevel 2
+    Abort "Zorvanel 仍在使用中，没有删除任何文件。"
+  ${EndIf}
+
+  ClearErrors
   Delete "$INSTDIR\Zorvanel.exe"
   Delete "$INSTDIR\zorvanel-cli.exe"
   Delete "$INSTDIR\LICENSE.txt"
-  Delete "$INSTDIR\uninstall.exe"
-  ; Not /r: whatever the user put into the folder stays, and the folder with it.
-  RMDir "$INSTDIR"
-  ; A profile has no Programs folder until a first per-user installation makes
-  ; one; left empty, it goes as well.
-  RMDir "$LOCALAPPDATA\Programs"
-
-  Delete "$SMPROGRAMS\Zorvanel.lnk"
-  Delete "$SENDTO\Zorvanel.lnk"
-
-  DeleteRegKey HKCU "${VERB_KEY}"
-  ; The keys above the verb, if the installer made them and nothing else uses them.
-  DeleteRegKey /ifempty HKCU "Software\Classes\*\shell"
-  DeleteRegKey /ifempty HKCU "Software\Classes\*"
-  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ; The uninstaller goes last: while it stays, so does the Apps entry, and the
+  ; user can try again.
+  ${IfNot} ${Errors}
+  ${AndIf} $EXEDIR != $INSTDIR
+    Delete "$INSTDIR\uninstall.exe"
+  ${EndIf}
+  ${If} ${Errors}
+    ; Taken into use between the check and here.
+    MessageBox MB_ICONSTOP|MB_OK "有文件正在使用中，无法删除！$\r$\n请关闭所有 Zorvanel 窗口，然后再次卸载。" /SD IDOK
+    SetErrorLevel 2
+    Abort
+  ${EndIf}
 
   DetailPrint "记住的密码是用户的数据，保留在注册表 HKEY_CURRENT_USER\software\qoxtv 中。"
+
+  ${If} $EXEDIR == $INSTDIR
+    ; Running from uninstall.exe: a copy in %TEMP% removes it and the rest as
+    ; soon as this one has ended, as the uninstaller started without "_?="
+    ; always does. Nothing is left that a running Zorvanel could hold.
+    GetTempFileName $0
+    ClearErrors
+    CopyFiles /SILENT "$EXEPATH" $0
+    ${IfNot} ${Errors}
+      Exec '"$0" /S _?=$INSTDIR'
+    ${EndIf}
+    ${If} ${Errors}
+      MessageBox MB_ICONSTOP|MB_OK "无法完成卸载！$\r$\n请再次卸载。" /SD IDOK
+      SetErrorLevel 2
+      Abort
+    ${EndIf}
+    Return
+  ${EndIf}
+
+  ; The folders the installer made, from the installation folder outwards, as
+  ; long as they are empty: whatever the user put into one stays, and the
+  ; folder with it. Not /r. A record that is not a folder around this
+  ; installation (the Apps entry names another one) removes nothing.
+  ReadRegStr $Registered HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  StrCpy $OutermostMade ""
+  ${If} $Registered == $INSTDIR
+    ReadRegStr $OutermostMade HKCU "${UNINSTALL_KEY}" "OutermostCreatedFolder"
+  ${EndIf}
+  ${If} $OutermostMade != ""
+    StrLen $0 $OutermostMade
+    StrCpy $1 $INSTDIR $0
+    StrCpy $2 $INSTDIR 1 $0
+    ; LogicLib joins conditions left to right, without precedence.
+    ${If} $2 == ""
+    ${OrIf} $2 == "\"
+      ${IfThen} $1 != $OutermostMade ${|} StrCpy $OutermostMade "" ${|}
+    ${Else}
+      StrCpy $OutermostMade ""
+    ${EndIf}
+    ${If} $OutermostMade != ""
+      StrCpy $0 $INSTDIR
+      ${Do}
+        RMDir $0
+        ${IfThen} ${FileExists} "$0\*.*" ${|} ${ExitDo} ${|}
+        ${IfThen} $0 == $OutermostMade ${|} ${ExitDo} ${|}
+        ${GetParent} $0 $0
+      ${LoopUntil} $0 == ""
+    ${EndIf}
+  ${EndIf}
+
+  ; The shortcuts and the Explorer verb lead to the installation the Apps
+  ; entry names; when that is another folder, they are that one's.
+  ${If} $Registered == $INSTDIR
+  ${OrIf} $Registered == ""
+    Delete "$SMPROGRAMS\Zorvanel.lnk"
+    Delete "$SENDTO\Zorvanel.lnk"
+
+    DeleteRegKey HKCU "${VERB_KEY}"
+    ; The keys above the verb, if the installer made them and nothing else uses them.
+    DeleteRegKey /ifempty HKCU "Software\Classes\*\shell"
+    DeleteRegKey /ifempty HKCU "Software\Classes\*"
+    ; The Apps entry last: until everything else is gone, it is how the user
+    ; finishes the removal.
+    DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ${EndIf}
 SectionEnd

@@ -14,8 +14,9 @@ start_checks() {
   failures=0
 }
 
+# printf, not echo: dash's echo would read the backslashes of Windows paths.
 fail() {
-  echo "FAILED: $*"
+  printf 'FAILED: %s\n' "$*"
   failures=$((failures + 1))
 }
 

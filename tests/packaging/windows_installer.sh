@@ -13,63 +13,11 @@
 set -eu
 wine_run=$1 setup=$2 portable_zip=$3 harness=$4
 
-root=$(cd "$(dirname "$0")/../.." && pwd)
-# The prefix wine-run.sh uses; wineserver and winepath need it too.
-export WINEPREFIX="${ZORVANEL_WINEPREFIX:-$root/build/mingw/wineprefix}"
-work=$(mktemp -d "${TMPDIR:-/tmp}/zorvanel-installer.XXXXXX")
-failures=0
-
-fail() {
-  echo "FAILED: $*"
-  failures=$((failures + 1))
-}
-
-wine_text() { "$wine_run" cmd /c "echo $1" | tr -d '\r'; }
-unix_path() { "$wine_run" winepath -u "$1" | tr -d '\r'; }
-
-# Every program the steps started has ended (an NSIS uninstaller goes on from
-# a copy of itself in %TEMP%). The test run keeps one Wine server for all its
-# tests, so waiting for the server to end would wait for ever; instead wait
-# until no Windows program runs but the Wine session's own services.
-settle() {
-  tries=0
-  while [ "$tries" -lt 1200 ]; do
-    busy=$(ps -eo args= | grep -E '^[A-Za-z]:\\' |
-      grep -viE '\\(services|winedevice|plugplay|svchost|rpcss|explorer|conhost|wineboot)\.exe' || true)
-    [ -n "$busy" ] || return 0
-    sleep 0.1
-    tries=$((tries + 1))
-  done
-  echo "settle: still running after 120 s: $busy"
-}
-
-"$wine_run" cmd /c exit  # creates the prefix on a first run
-profile=$(unix_path "$(wine_text '%USERPROFILE%')")
-local_app_data=$(wine_text '%LOCALAPPDATA%')
-app_data=$(wine_text '%APPDATA%')
-install_folder="$local_app_data\\Programs\\Zorvanel"
-install_unix=$(unix_path "$install_folder")
-start_menu_unix=$(unix_path "$app_data\\Microsoft\\Windows\\Start Menu\\Programs")
-send_to_unix=$(unix_path "$app_data\\Microsoft\\Windows\\SendTo")
-uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zorvanel'
-verb_key='HKCU\Software\Classes\*\shell\Zorvanel'
-password_key='HKCU\software\qoxtv'
-
-# What an earlier, interrupted run may have left installed.
-remove_leftovers() {
-  if [ -e "$install_unix/uninstall.exe" ]; then
-    "$wine_run" "$install_folder\\uninstall.exe" /S || true
-    settle
-  fi
-  rm -rf "$install_unix" "$start_menu_unix/Zorvanel.lnk" "$send_to_unix/Zorvanel.lnk"
-  "$wine_run" reg delete "$verb_key" /f >/dev/null 2>&1 || true
-  "$wine_run" reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
-  # The keys above the verb, when nothing but their own empty selves is left.
-  classes_all='HKCU\Software\Classes\*'
-  others=$("$wine_run" reg query "$classes_all" /s 2>/dev/null | tr -d '\r' | grep -v '^$' |
-    grep -vxF -e 'HKEY_CURRENT_USER\Software\Classes\*' -e 'HKEY_CURRENT_USER\Software\Classes\*\shell' || true)
-  [ -n "$others" ] || "$wine_run" reg delete "$classes_all" /f >/dev/null 2>&1 || true
-}
+# shellcheck source=tests/packaging/wine_installer.sh
+. "$(dirname "$0")/wine_installer.sh"
+# shellcheck source=tests/packaging/checks.sh
+. "$(dirname "$0")/checks.sh"
+start_checks "windows installer"
 
 # The remembered password: a value the test sets when there is none, and takes
 # away again at the end.
@@ -130,6 +78,13 @@ if ! cmp -s "$work/added.files" "$work/expected.files" &&
 fi
 
 escaped=$(printf '%s' "$install_folder" | sed 's/\\/\\\\/g')
+# The outermost folder the install made, which the uninstaller removes again:
+# %LOCALAPPDATA%\Programs when that was not there before.
+if grep -qxF "$(dirname "$install_rel")" "$work/added.files"; then
+  outermost_escaped=$(printf '%s' "$local_app_data\\Programs" | sed 's/\\/\\\\/g')
+else
+  outermost_escaped=$escaped
+fi
 cat >"$work/expected.reg" <<EOF
 [HKEY_CURRENT_USER\\Software\\Classes\\*\\shell\\Zorvanel]
 @="用 Zorvanel 加密或解密"
@@ -144,6 +99,7 @@ cat >"$work/expected.reg" <<EOF
 "InstallLocation"="$escaped"
 "NoModify"=dword:00000001
 "NoRepair"=dword:00000001
+"OutermostCreatedFolder"="$outermost_escaped"
 "Publisher"="the Zorvanel developers"
 "QuietUninstallString"="\\"$escaped\\\\uninstall.exe\\" /S"
 "UninstallString"="\\"$escaped\\\\uninstall.exe\\""
@@ -210,8 +166,4 @@ fi
 password_after=$("$wine_run" reg query "$password_key" /v password | tr -d '\r' || true)
 [ "$password_after" = "$password_before" ] || fail "the remembered password did not survive the uninstall"
 
-if [ "$failures" -gt 0 ]; then
-  echo "windows installer: $failures check(s) failed"
-  exit 1
-fi
-echo "windows installer: install, shell entries, portable zip and uninstall as expected"
+end_checks "install, shell entries, portable zip and uninstall as expected"
