@@ -17,21 +17,6 @@ constexpr std::size_t kScratchSize = std::size_t{1} << 20;
 
 constexpr std::size_t kInt32Size = 4;
 
-struct OpenMeaning {
-  Access access;
-  Disposition disposition;
-};
-
-// Indexed by open mode - 1.
-constexpr OpenMeaning kOpenMeanings[] = {
-    {Access::Read, Disposition::OpenExisting},      {Access::Write, Disposition::OpenExisting},
-    {Access::ReadWrite, Disposition::OpenExisting}, {Access::Write, Disposition::CreateAlways},
-    {Access::Write, Disposition::OpenAlways},       {Access::ReadWrite, Disposition::OpenAlways},
-};
-
-// Indexed by share mode - 1.
-constexpr Share kShareMeanings[] = {Share::ReadWrite, Share::WriteOnly, Share::ReadOnly, Share::None};
-
 std::span<const std::uint8_t> BytesOf(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
@@ -100,17 +85,6 @@ EncryptedFile::EncryptedFile(std::unique_ptr<File> file, std::string_view passwo
 }
 
 EncryptedFile::~EncryptedFile() = default;
-
-std::unique_ptr<EncryptedFile> EncryptedFile::Open(Files& files, const std::string& path, OpenMode openMode,
-                                                   ShareMode shareMode, std::string_view password,
-                                                   std::int32_t plainPrefix) {
-  const auto open = static_cast<std::int32_t>(openMode);
-  const auto share = static_cast<std::int32_t>(shareMode);
-  if (path.empty() || open < 1 || open > 6 || share < 1 || share > 4) return nullptr;
-  const OpenMeaning& mode = kOpenMeanings[open - 1];
-  std::unique_ptr<File> file = files.Open(path, mode.access, mode.disposition, kShareMeanings[share - 1]);
-  return Adopt(std::move(file), password, plainPrefix);
-}
 
 std::unique_ptr<EncryptedFile> EncryptedFile::Adopt(std::unique_ptr<File> file, std::string_view password,
                                                     std::int32_t plainPrefix) {

@@ -21,30 +21,10 @@ namespace zorvanel {
 // little-endian length followed by the bytes.
 using ByteBlock = std::vector<std::uint8_t>;
 
-// How EncryptedFile::Open opens a file. The numbers are the ones the format's
-// callers have always used, kept so the modes read the same everywhere.
-enum class OpenMode : std::int32_t {
-  ReadExisting = 1,
-  WriteExisting = 2,
-  ReadWriteExisting = 3,
-  CreateWrite = 4,      // created when missing, truncated when present
-  WriteAlways = 5,      // created when missing
-  ReadWriteAlways = 6,  // created when missing
-};
-
-// What other openers may do meanwhile.
-enum class ShareMode : std::int32_t { ReadWrite = 1, WriteOnly = 2, ReadOnly = 3, None = 4 };
-
 class EncryptedFile {
  public:
-  // On success the open file at position 0. Nothing for an empty path, a
-  // mode that names none of the enumerators, or any refusal by the OS.
-  [[nodiscard]] static std::unique_ptr<EncryptedFile> Open(Files& files, const std::string& path,
-                                                           OpenMode openMode, ShareMode shareMode,
-                                                           std::string_view password,
-                                                           std::int32_t plainPrefix);
-
-  // Puts the cipher over a file that is already open (a temporary output).
+  // Puts the cipher over a file that is already open: a source opened for
+  // reading, or a staged output. Nothing when file is null.
   [[nodiscard]] static std::unique_ptr<EncryptedFile> Adopt(std::unique_ptr<File> file,
                                                             std::string_view password,
                                                             std::int32_t plainPrefix);

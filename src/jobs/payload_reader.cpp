@@ -27,18 +27,6 @@ PayloadCheck PayloadReader::checkPassword(std::string_view password) {
   return stored == DigestText(password) ? PayloadCheck::Good : PayloadCheck::WrongPassword;
 }
 
-PayloadCheck PayloadReader::readContent(ByteBlock& content) {
-  const std::string stored = ReadText(file_, static_cast<std::int32_t>(kDigestTextLength));
-  // A block that cannot be read whole leaves the content empty; it is then
-  // judged like any other content, by its digest.
-  content.clear();
-  (void)ReadBlock(file_, content);
-  if (stored == DigestText(content)) return PayloadCheck::Good;
-  content.clear();
-  content.shrink_to_fit();
-  return PayloadCheck::ContentTampered;
-}
-
 PayloadCheck PayloadReader::readContent(ContentSink& sink, ProgressListener* progress) {
   const std::string stored = ReadText(file_, static_cast<std::int32_t>(kDigestTextLength));
   // A stored digest cut short by a terminator or the end of the file matches

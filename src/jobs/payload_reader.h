@@ -34,13 +34,9 @@ class PayloadReader {
   // Compares the stored digest with the DigestText of the password's bytes.
   [[nodiscard]] PayloadCheck checkPassword(std::string_view password);
 
-  // Reads the stored content digest and the content into memory; Good with the
-  // content when the digests agree, otherwise ContentTampered and an empty block.
-  // A content that cannot be read whole counts as empty.
-  [[nodiscard]] PayloadCheck readContent(ByteBlock& content);
-
-  // The same check, streaming the content through sink instead of holding it.
-  // On Good the sink holds exactly the content. When the sink refuses bytes,
+  // Reads the stored content digest and streams the content through sink; Good
+  // when the digests agree. On Good the sink holds exactly the content. A
+  // content that cannot be read whole counts as empty. When the sink refuses bytes,
   // the result is ContentTampered and the caller asks its sink why.
   [[nodiscard]] PayloadCheck readContent(ContentSink& sink, ProgressListener* progress);
 

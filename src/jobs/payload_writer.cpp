@@ -26,11 +26,6 @@ bool PayloadWriter::writeHeader(std::string_view passwordDigest) {
   return WriteInt32(file_, PayloadMagic) && WriteText(file_, passwordDigest);
 }
 
-bool PayloadWriter::writeContent(std::span<const std::uint8_t> content) {
-  if (content.size() > static_cast<std::uint64_t>(kMaxContentLength)) return false;
-  return WriteText(file_, DigestText(content)) && WriteBlock(file_, content);
-}
-
 StreamResult PayloadWriter::streamContent(File& source, ProgressListener* progress) {
   const std::optional<std::int64_t> sourceSize = source.Size();
   const std::optional<std::int64_t> sourcePosition = source.Position();
@@ -40,7 +35,8 @@ StreamResult PayloadWriter::streamContent(File& source, ProgressListener* progre
 
   // The digest is known only after the content went through; its place is
   // held with filler and overwritten at the end. The cipher depends on the
-  // position alone, so the bytes on disk are those of writeContent.
+  // position alone, so the bytes on disk are those of writing the digest
+  // first and the content after it.
   const std::optional<std::int64_t> digestPosition = file_.GetPosition();
   if (!digestPosition) return StreamResult::TargetWriteFailed;
   if (!WriteText(file_, std::string(kDigestTextLength, '0'))) return StreamResult::TargetWriteFailed;

@@ -22,10 +22,7 @@ class PayloadWriter {
   // PayloadMagic then the password digest (positions 0-35).
   [[nodiscard]] bool writeHeader(std::string_view passwordDigest);
 
-  // The content digest then the content block, from memory.
-  [[nodiscard]] bool writeContent(std::span<const std::uint8_t> content);
-
-  // The same bytes as writeContent, streamed from source's current position to
+  // The content digest then the content block, streamed from source's current position to
   // its end in bounded chunks: the content digest's place is filled in once the
   // content has gone through (the cipher is keyed by position, so order of
   // writing does not change the bytes on disk). Refuses content of 2^31 bytes

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/reference_payload.h"
 #include "cli/cli_folder.h"
 #include "container/encrypted_file.h"
 #include "container/page_lanes.h"
@@ -239,7 +240,7 @@ TEST(CliFilesTest, ChinesePasswordIsDigestedAndKeyedAsCodePage936) {
   ASSERT_EQ(folder.Run("encrypt -q -p pw report.txt report.enc").exitCode, 0);
 
   std::unique_ptr<EncryptedFile> file =
-      EncryptedFile::Open(SystemFiles(), folder.File("report.enc"), OpenMode::ReadExisting, ShareMode::ReadWrite, kGbkPassword, 4);
+      OpenEncryptedFile(SystemFiles(), folder.File("report.enc"), OpenMode::ReadExisting, ShareMode::ReadWrite, kGbkPassword, 4);
   ASSERT_NE(file, nullptr);
   ASSERT_TRUE(file->Seek(4, Origin::Begin));
   EXPECT_EQ(ReadText(*file, 32), kGbkPasswordDigest);

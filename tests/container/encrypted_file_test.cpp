@@ -13,6 +13,7 @@
 
 #ifndef _WIN32
 #include "container/file_size_limit.h"
+#include "support/reference_payload.h"
 #endif
 
 // Records the largest single allocation while switched on, to prove that a
@@ -62,7 +63,7 @@ Bytes Joined(std::initializer_list<Bytes> parts) {
 
 std::unique_ptr<EncryptedFile> OpenFile(const std::string& path, OpenMode openMode, std::string_view password,
                                         std::int32_t plainPrefix = 4) {
-  return EncryptedFile::Open(SystemFiles(), path, openMode, ShareMode::ReadWrite, password, plainPrefix);
+  return OpenEncryptedFile(SystemFiles(), path, openMode, ShareMode::ReadWrite, password, plainPrefix);
 }
 
 // Writes plain bytes through the cipher of kPassword with prefix 4.
@@ -137,8 +138,8 @@ TEST(EncryptedFileTest, InvalidArgumentsOpenNothingAndTouchNothing) {
     // Modes outside the enumerators can still arrive through a cast.
     const auto openMode = static_cast<OpenMode>(c.openMode);
     const auto shareMode = static_cast<ShareMode>(c.shareMode);
-    EXPECT_EQ(EncryptedFile::Open(SystemFiles(), path, openMode, shareMode, kPassword, 4), nullptr);
-    EXPECT_EQ(EncryptedFile::Open(SystemFiles(), c.emptyPath ? path : folder.File("new.bin"), openMode,
+    EXPECT_EQ(OpenEncryptedFile(SystemFiles(), path, openMode, shareMode, kPassword, 4), nullptr);
+    EXPECT_EQ(OpenEncryptedFile(SystemFiles(), c.emptyPath ? path : folder.File("new.bin"), openMode,
                                   shareMode, kPassword, 4),
               nullptr);
     EXPECT_EQ(testing::ReadBytes(existing), BytesOf("keep me"));
@@ -151,16 +152,16 @@ TEST(EncryptedFileTest, ShareModeOneOpenersMeetShareModeFourRefuses) {
   const std::string path = folder.File("shared.bin");
   testing::WriteBytes(path, BytesOf("data"));
   {
-    auto writer = EncryptedFile::Open(SystemFiles(), path, OpenMode::ReadWriteAlways, ShareMode::ReadWrite, kPassword, 4);
-    auto reader = EncryptedFile::Open(SystemFiles(), path, OpenMode::ReadExisting, ShareMode::ReadWrite, kPassword, 4);
+    auto writer = OpenEncryptedFile(SystemFiles(), path, OpenMode::ReadWriteAlways, ShareMode::ReadWrite, kPassword, 4);
+    auto reader = OpenEncryptedFile(SystemFiles(), path, OpenMode::ReadExisting, ShareMode::ReadWrite, kPassword, 4);
     EXPECT_NE(writer, nullptr);
     EXPECT_NE(reader, nullptr);
-    EXPECT_EQ(EncryptedFile::Open(SystemFiles(), path, OpenMode::ReadExisting, ShareMode::None, kPassword, 4), nullptr);
+    EXPECT_EQ(OpenEncryptedFile(SystemFiles(), path, OpenMode::ReadExisting, ShareMode::None, kPassword, 4), nullptr);
   }
-  auto alone = EncryptedFile::Open(SystemFiles(), path, OpenMode::ReadExisting, ShareMode::None, kPassword, 4);
+  auto alone = OpenEncryptedFile(SystemFiles(), path, OpenMode::ReadExisting, ShareMode::None, kPassword, 4);
   ASSERT_NE(alone, nullptr);
-  EXPECT_EQ(EncryptedFile::Open(SystemFiles(), path, OpenMode::ReadExisting, ShareMode::ReadWrite, kPassword, 4), nullptr);
-  EXPECT_EQ(EncryptedFile::Open(SystemFiles(), path, OpenMode::CreateWrite, ShareMode::ReadWrite, kPassword, 4), nullptr);
+  EXPECT_EQ(OpenEncryptedFile(SystemFiles(), path, OpenMode::ReadExisting, ShareMode::ReadWrite, kPassword, 4), nullptr);
+  EXPECT_EQ(OpenEncryptedFile(SystemFiles(), path, OpenMode::CreateWrite, ShareMode::ReadWrite, kPassword, 4), nullptr);
 #ifndef _WIN32
   // Windows refuses before it truncates too, but Wine, which runs the Windows
   // tests, truncates first.

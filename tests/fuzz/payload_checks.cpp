@@ -9,6 +9,7 @@
 #include "jobs/payload_layout.h"
 #include "jobs/payload_reader.h"
 #include "memory_files.h"
+#include "support/reference_payload.h"
 
 namespace zorvanel::fuzzing {
 namespace {
@@ -49,7 +50,7 @@ class CheckingProgress final : public ProgressListener {
 };
 
 std::unique_ptr<EncryptedFile> OpenSource(MemoryFiles& files, std::string_view password) {
-  auto file = EncryptedFile::Open(files, kSource, OpenMode::ReadExisting, ShareMode::ReadWrite, password,
+  auto file = OpenEncryptedFile(files, kSource, OpenMode::ReadExisting, ShareMode::ReadWrite, password,
                                   kPayloadPlainPrefix);
   FUZZ_CHECK(file != nullptr);
   return file;
@@ -88,7 +89,7 @@ void CheckPayloadReading(const std::vector<std::uint8_t>& fileBytes, std::string
     AllocationWatch watch;
     auto file = OpenSource(files, password);
     PayloadReader reader(*file);
-    inMemory = ReadStages(reader, password, [&] { return reader.readContent(content); });
+    inMemory = ReadStages(reader, password, [&] { return ReadWholeContent(*file, content); });
     CheckAllocationsBounded(watch, fileBytes.size());
   }
   if (inMemory == PayloadCheck::Good) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/reference_payload.h"
 #include "allocation_watch.h"
 #include "container/encrypted_file.h"
 #include "fuzz_check.h"
@@ -156,9 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   zorvanel::fuzzing::MemoryFiles files;
   files.Put("file", input.TakeRest());
-  auto reference = EncryptedFile::Open(files, "file", zorvanel::OpenMode::ReadExisting,
+  auto reference = OpenEncryptedFile(files, "file", zorvanel::OpenMode::ReadExisting,
                                        zorvanel::ShareMode::ReadWrite, password, plainPrefix);
-  auto file = EncryptedFile::Open(files, "file", zorvanel::OpenMode::ReadExisting, zorvanel::ShareMode::ReadWrite,
+  auto file = OpenEncryptedFile(files, "file", zorvanel::OpenMode::ReadExisting, zorvanel::ShareMode::ReadWrite,
                                   password, plainPrefix);
   FUZZ_CHECK(reference && file);
   Model model{ReadAllPlain(*reference), 0};

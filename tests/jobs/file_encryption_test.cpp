@@ -12,6 +12,7 @@
 #include "jobs/payload_layout.h"
 #include "jobs/payload_writer.h"
 #include "support/temp_folder.h"
+#include "support/reference_payload.h"
 
 namespace zorvanel {
 namespace {
@@ -43,11 +44,11 @@ class FileEncryptionTest : public ::testing::Test {
 TEST_F(FileEncryptionTest, EncryptedFileIsThePayloadByteForByteAndDecryptsBack) {
   const std::string encrypted = Encrypted();
   {
-    auto expected = EncryptedFile::Open(files, folder.File("expected.enc"), OpenMode::CreateWrite, ShareMode::ReadWrite,
+    auto expected = OpenEncryptedFile(files, folder.File("expected.enc"), OpenMode::CreateWrite, ShareMode::ReadWrite,
                                         kPassword, kPayloadPlainPrefix);
     PayloadWriter writer(*expected);
     ASSERT_TRUE(writer.writeHeader(DigestText(kPassword)));
-    ASSERT_TRUE(writer.writeContent(content));
+    ASSERT_TRUE(WriteWholeContent(*expected, content));
     ASSERT_TRUE(expected->Close());
   }
   EXPECT_EQ(ReadBytes(encrypted), ReadBytes(folder.File("expected.enc")));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/reference_payload.h"
 #include "container/digest_text.h"
 #include "container/encrypted_file.h"
 #include "jobs/payload_layout.h"
@@ -24,7 +25,7 @@ using testing::WriteBytes;
 constexpr std::string_view kPassword = "correct horse";
 
 std::unique_ptr<EncryptedFile> OpenForWriting(const std::string& path, std::string_view password = kPassword) {
-  return EncryptedFile::Open(SystemFiles(), path, OpenMode::CreateWrite, ShareMode::ReadWrite, password, kPayloadPlainPrefix);
+  return OpenEncryptedFile(SystemFiles(), path, OpenMode::CreateWrite, ShareMode::ReadWrite, password, kPayloadPlainPrefix);
 }
 
 void WriteInMemory(const std::string& path, const std::vector<std::uint8_t>& content,
@@ -33,7 +34,7 @@ void WriteInMemory(const std::string& path, const std::vector<std::uint8_t>& con
   ASSERT_TRUE(file);
   PayloadWriter writer(*file);
   ASSERT_TRUE(writer.writeHeader(DigestText(password)));
-  ASSERT_TRUE(writer.writeContent(content));
+  ASSERT_TRUE(WriteWholeContent(*file, content));
   ASSERT_TRUE(file->Close());
 }
 
@@ -72,14 +73,14 @@ struct ReadResult {
 enum class ContentRead { InMemory, Streamed };
 
 ReadResult ReadPayload(const std::string& path, ContentRead how, std::string_view password = kPassword) {
-  auto file = EncryptedFile::Open(SystemFiles(), path, OpenMode::ReadExisting, ShareMode::ReadWrite, password, kPayloadPlainPrefix);
+  auto file = OpenEncryptedFile(SystemFiles(), path, OpenMode::ReadExisting, ShareMode::ReadWrite, password, kPayloadPlainPrefix);
   if (!file) return {PayloadCheck::NotEncrypted, {}};
   PayloadReader reader(*file);
   if (auto check = reader.readMagic(); check != PayloadCheck::Good) return {check, {}};
   if (auto check = reader.checkPassword(password); check != PayloadCheck::Good) return {check, {}};
   ReadResult result{PayloadCheck::Good, {}};
   if (how == ContentRead::InMemory) {
-    result.check = reader.readContent(result.content);
+    result.check = ReadWholeContent(*file, result.content);
   } else {
     CollectingSink sink;
     result.check = reader.readContent(sink, nullptr);
@@ -221,7 +222,7 @@ TEST(PayloadTest, LengthWordBeyondTheFileOfAnEmptyContentReadsAsEmpty) {
   const std::string path = folder.File("empty.enc");
   WriteInMemory(path, {});
   {
-    auto file = EncryptedFile::Open(SystemFiles(), path, OpenMode::ReadWriteExisting, ShareMode::ReadWrite, kPassword, kPayloadPlainPrefix);
+    auto file = OpenEncryptedFile(SystemFiles(), path, OpenMode::ReadWriteExisting, ShareMode::ReadWrite, kPassword, kPayloadPlainPrefix);
     ASSERT_TRUE(file);
     ASSERT_TRUE(file->Seek(kContentLengthPosition, Origin::Begin));
     ASSERT_TRUE(WriteInt32(*file, 5));
@@ -273,7 +274,7 @@ TEST(PayloadTest, UpperCaseStoredDigestsNeverMatch) {
     auto file = OpenForWriting(upperPassword);
     PayloadWriter writer(*file);
     ASSERT_TRUE(writer.writeHeader(UpperCase(DigestText(kPassword))));
-    ASSERT_TRUE(writer.writeContent(content));
+    ASSERT_TRUE(WriteWholeContent(*file, content));
     ASSERT_TRUE(file->Close());
   }
   ExpectBothReads(upperPassword, PayloadCheck::WrongPassword);
@@ -298,7 +299,7 @@ TEST(PayloadTest, SinkThatRefusesStopsTheReadAsTampered) {
     bool Accept(std::span<const std::uint8_t>) override { return false; }
     bool Restart() override { return true; }
   } sink;
-  auto file = EncryptedFile::Open(SystemFiles(), path, OpenMode::ReadExisting, ShareMode::ReadWrite, kPassword, kPayloadPlainPrefix);
+  auto file = OpenEncryptedFile(SystemFiles(), path, OpenMode::ReadExisting, ShareMode::ReadWrite, kPassword, kPayloadPlainPrefix);
   PayloadReader reader(*file);
   ASSERT_EQ(reader.readMagic(), PayloadCheck::Good);
   ASSERT_EQ(reader.checkPassword(kPassword), PayloadCheck::Good);

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/reference_payload.h"
 #include "child_process.h"
 #include "container/encrypted_file.h"
 #include "jobs/file_encryption.h"
@@ -104,7 +105,7 @@ TEST_F(CliFaultTest, BadEncryptedFilesAreRefusedWithTheirMessageAndChangeNothing
     SCOPED_TRACE(bad.what);
     WriteBytes(encrypted, Bytes(whole.begin(), whole.begin() + bad.bytesKept));
     if (bad.storedLength != 100) {
-      auto file = EncryptedFile::Open(SystemFiles(), encrypted, OpenMode::ReadWriteExisting, ShareMode::ReadWrite,
+      auto file = OpenEncryptedFile(SystemFiles(), encrypted, OpenMode::ReadWriteExisting, ShareMode::ReadWrite,
                                       kPassword, kPayloadPlainPrefix);
       ASSERT_TRUE(file && file->Seek(kContentLengthPosition, Origin::Begin));
       ASSERT_TRUE(WriteInt32(*file, bad.storedLength));

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/reference_payload.h"
 #include "child_process.h"
 #include "container/encrypted_file.h"
 #include "jobs/content_pipeline.h"
@@ -210,7 +211,7 @@ TEST_F(EngineFaultTest, AStoredLengthThatLiesIsTamperingAndWritesNothing) {
     SCOPED_TRACE(length);
     WriteBytes(encrypted, whole);
     {
-      auto file = EncryptedFile::Open(files, encrypted, OpenMode::ReadWriteExisting, ShareMode::ReadWrite,
+      auto file = OpenEncryptedFile(files, encrypted, OpenMode::ReadWriteExisting, ShareMode::ReadWrite,
                                       kPassword, kPayloadPlainPrefix);
       ASSERT_TRUE(file && file->Seek(kContentLengthPosition, Origin::Begin));
       ASSERT_TRUE(WriteInt32(*file, length));
