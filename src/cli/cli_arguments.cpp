@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/printable_path.h"
+
 namespace zorvanel {
 namespace {
 
@@ -50,8 +52,9 @@ const OptionSpelling* OptionNamed(std::string_view name) {
 
 class OptionReader {
  public:
-  OptionReader(std::span<const std::string> arguments, CliRequest& request, std::vector<std::string>& paths)
-      : arguments_(arguments), request_(request), paths_(paths) {}
+  OptionReader(std::span<const std::string> arguments, const PathConventions& conventions, CliRequest& request,
+               std::vector<std::string>& paths)
+      : arguments_(arguments), conventions_(conventions), request_(request), paths_(paths) {}
 
   // An empty string means success.
   std::string Read() {
@@ -78,7 +81,7 @@ class OptionReader {
   std::string readLong(const std::string& argument) {
     const std::size_t equals = argument.find('=');
     const OptionSpelling* spelling = OptionNamed(std::string_view(argument).substr(0, equals));
-    if (spelling == nullptr) return "unknown option " + argument;
+    if (spelling == nullptr) return "unknown option " + PrintablePath(argument, conventions_);
     if (!spelling->takesValue) {
       if (equals != std::string::npos) return std::string(spelling->name) + " takes no value";
       return apply(*spelling, std::string(spelling->name), {});
@@ -92,7 +95,7 @@ class OptionReader {
     for (std::size_t position = 1; position < argument.size(); ++position) {
       const OptionSpelling* spelling = OptionLettered(argument[position]);
       const std::string spelled = std::string("-") + argument[position];
-      if (spelling == nullptr) return "unknown option " + spelled;
+      if (spelling == nullptr) return "unknown option " + PrintablePath(spelled, conventions_);
       if (!spelling->takesValue) {
         if (std::string problem = apply(*spelling, spelled, {}); !problem.empty()) return problem;
         continue;
@@ -134,6 +137,7 @@ class OptionReader {
   }
 
   std::span<const std::string> arguments_;
+  const PathConventions& conventions_;
   CliRequest& request_;
   std::vector<std::string>& paths_;
   std::size_t index_ = 0;
@@ -159,10 +163,10 @@ std::string TakePaths(std::vector<std::string> paths, CliRequest& request) {
 
 }  // namespace
 
-ParsedArguments ParseArguments(std::span<const std::string> arguments) {
+ParsedArguments ParseArguments(std::span<const std::string> arguments, const PathConventions& conventions) {
   if (arguments.empty()) return Failure("no command given");
   const std::optional<CliCommand> command = CommandNamed(arguments[0]);
-  if (!command) return Failure("unknown command " + arguments[0]);
+  if (!command) return Failure("unknown command " + PrintablePath(arguments[0], conventions));
   CliRequest request;
   request.command = *command;
   if (*command == CliCommand::Help || *command == CliCommand::Version) {
@@ -171,7 +175,7 @@ ParsedArguments ParseArguments(std::span<const std::string> arguments) {
   }
 
   std::vector<std::string> paths;
-  std::string problem = OptionReader(arguments.subspan(1), request, paths).Read();
+  std::string problem = OptionReader(arguments.subspan(1), conventions, request, paths).Read();
   if (problem.empty()) problem = TakePaths(std::move(paths), request);
   if (!problem.empty()) return Failure(std::move(problem));
   return {request, {}};
