@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/printable_path.h"
+#include "jobs/texts.h"
 
 namespace zorvanel {
 namespace {
@@ -125,15 +126,23 @@ class OptionReader {
         request_.quiet = true;
         break;
       case Option::PasswordFile:
+        if (request_.passwordFile) return givenTwice(spelling);
         request_.passwordFile = std::move(value);
         break;
       case Option::TargetFolder:
         if (request_.command == CliCommand::Verify) return "verify writes nothing, so it takes no " + spelled;
+        if (request_.targetFolder) return givenTwice(spelling);
         if (value.empty()) return "the target folder name is empty";
         request_.targetFolder = std::move(value);
         break;
     }
     return {};
+  }
+
+  // Named in both spellings, as the usage text lists it, whichever was typed.
+  [[nodiscard]] std::string givenTwice(const OptionSpelling& spelling) const {
+    return std::string("-") + spelling.letter + ", " + std::string(spelling.name) +
+           std::string(TextOf(Text::OptionGivenTwice, conventions_.charset));
   }
 
   std::span<const std::string> arguments_;

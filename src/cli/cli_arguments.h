@@ -33,7 +33,8 @@ struct ParsedArguments {
 // after the paths; "--" ends the options, so a path may start with "-". Short
 // options combine ("-fq"), and one that takes a value takes the rest of its
 // word or the next argument ("-pFILE", "-p FILE"); long ones take "=VALUE" or
-// the next argument. An argument quoted back in a usage error is shown
+// the next argument. -p and -t may each be given once: of two, one would be
+// ignored without a word. An argument quoted back in a usage error is shown
 // escaped, as PrintablePath shows a name under conventions.
 [[nodiscard]] ParsedArguments ParseArguments(std::span<const std::string> arguments,
                                              const PathConventions& conventions);

@@ -116,14 +116,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliOutcomeTest, ::testing::ValuesIn(kOutcomes),
                          [](const ::testing::TestParamInfo<OutcomeCase>& row) { return row.param.name; });
 
 // A usage error says what is wrong in its first line, then the usage text;
-// nothing is read or written. An argument quoted back is escaped like any
-// name.
+// nothing is read or written. -p and -t may be given once, however spelled,
+// and an argument quoted back is escaped like any name.
 TEST(CliUsageErrorTest, FirstLineNamesTheMistake) {
   struct UsageCase {
     const char* commandLine;
     const char* firstLine;
   };
   const UsageCase cases[] = {
+      {"encrypt -p pw -p pw plain.txt", "zorvanel-cli: -p, --password-file may be given only once"},
+      {"decrypt --password-file=pw -qppw secret.enc", "zorvanel-cli: -p, --password-file may be given only once"},
+      {"verify -p - secret.enc --password-file pw", "zorvanel-cli: -p, --password-file may be given only once"},
+      {"encrypt -p pw -t out -t out plain.txt", "zorvanel-cli: -t, --target-dir may be given only once"},
+      {"decrypt -tout -p pw secret.enc --target-dir=other", "zorvanel-cli: -t, --target-dir may be given only once"},
       {"shred\x1b[31m plain.txt", "zorvanel-cli: unknown command shred\\u{1b}[31m"},
       {"encrypt --\x1b[2J plain.txt", "zorvanel-cli: unknown option --\\u{1b}[2J"},
       {"encrypt -\x1b plain.txt", "zorvanel-cli: unknown option -\\u{1b}"},
