@@ -3,6 +3,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/printable_path.h"
+#include "jobs/texts.h"
+
 namespace zorvanel {
 namespace {
 
@@ -50,8 +53,9 @@ const OptionSpelling* OptionNamed(std::string_view name) {
 
 class OptionReader {
  public:
-  OptionReader(std::span<const std::string> arguments, CliRequest& request, std::vector<std::string>& paths)
-      : arguments_(arguments), request_(request), paths_(paths) {}
+  OptionReader(std::span<const std::string> arguments, const PathConventions& conventions, CliRequest& request,
+               std::vector<std::string>& paths)
+      : arguments_(arguments), conventions_(conventions), request_(request), paths_(paths) {}
 
   // An empty string means success.
   std::string Read() {
@@ -78,7 +82,7 @@ class OptionReader {
   std::string readLong(const std::string& argument) {
     const std::size_t equals = argument.find('=');
     const OptionSpelling* spelling = OptionNamed(std::string_view(argument).substr(0, equals));
-    if (spelling == nullptr) return "unknown option " + argument;
+    if (spelling == nullptr) return "unknown option " + PrintablePath(argument, conventions_);
     if (!spelling->takesValue) {
       if (equals != std::string::npos) return std::string(spelling->name) + " takes no value";
       return apply(*spelling, std::string(spelling->name), {});
@@ -92,7 +96,7 @@ class OptionReader {
     for (std::size_t position = 1; position < argument.size(); ++position) {
       const OptionSpelling* spelling = OptionLettered(argument[position]);
       const std::string spelled = std::string("-") + argument[position];
-      if (spelling == nullptr) return "unknown option " + spelled;
+      if (spelling == nullptr) return "unknown option " + PrintablePath(spelled, conventions_);
       if (!spelling->takesValue) {
         if (std::string problem = apply(*spelling, spelled, {}); !problem.empty()) return problem;
         continue;
@@ -122,10 +126,12 @@ class OptionReader {
         request_.quiet = true;
         break;
       case Option::PasswordFile:
+        if (request_.passwordFile) return givenTwice(spelling);
         request_.passwordFile = std::move(value);
         break;
       case Option::TargetFolder:
         if (request_.command == CliCommand::Verify) return "verify writes nothing, so it takes no " + spelled;
+        if (request_.targetFolder) return givenTwice(spelling);
         if (value.empty()) return "the target folder name is empty";
         request_.targetFolder = std::move(value);
         break;
@@ -133,7 +139,14 @@ class OptionReader {
     return {};
   }
 
+  // Named in both spellings, as the usage text lists it, whichever was typed.
+  [[nodiscard]] std::string givenTwice(const OptionSpelling& spelling) const {
+    return std::string("-") + spelling.letter + ", " + std::string(spelling.name) +
+           std::string(TextOf(Text::OptionGivenTwice, conventions_.charset));
+  }
+
   std::span<const std::string> arguments_;
+  const PathConventions& conventions_;
   CliRequest& request_;
   std::vector<std::string>& paths_;
   std::size_t index_ = 0;
@@ -159,10 +172,10 @@ std::string TakePaths(std::vector<std::string> paths, CliRequest& request) {
 
 }  // namespace
 
-ParsedArguments ParseArguments(std::span<const std::string> arguments) {
+ParsedArguments ParseArguments(std::span<const std::string> arguments, const PathConventions& conventions) {
   if (arguments.empty()) return Failure("no command given");
   const std::optional<CliCommand> command = CommandNamed(arguments[0]);
-  if (!command) return Failure("unknown command " + arguments[0]);
+  if (!command) return Failure("unknown command " + PrintablePath(arguments[0], conventions));
   CliRequest request;
   request.command = *command;
   if (*command == CliCommand::Help || *command == CliCommand::Version) {
@@ -171,7 +184,7 @@ ParsedArguments ParseArguments(std::span<const std::string> arguments) {
   }
 
   std::vector<std::string> paths;
-  std::string problem = OptionReader(arguments.subspan(1), request, paths).Read();
+  std::string problem = OptionReader(arguments.subspan(1), conventions, request, paths).Read();
   if (problem.empty()) problem = TakePaths(std::move(paths), request);
   if (!problem.empty()) return Failure(std::move(problem));
   return {request, {}};

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/path_conventions.h"
+
 namespace zorvanel {
 
 enum class CliCommand { Encrypt, Decrypt, Verify, Help, Version };
@@ -31,7 +33,10 @@ struct ParsedArguments {
 // after the paths; "--" ends the options, so a path may start with "-". Short
 // options combine ("-fq"), and one that takes a value takes the rest of its
 // word or the next argument ("-pFILE", "-p FILE"); long ones take "=VALUE" or
-// the next argument.
-[[nodiscard]] ParsedArguments ParseArguments(std::span<const std::string> arguments);
+// the next argument. -p and -t may each be given once: of two, one would be
+// ignored without a word. An argument quoted back in a usage error is shown
+// escaped, as PrintablePath shows a name under conventions.
+[[nodiscard]] ParsedArguments ParseArguments(std::span<const std::string> arguments,
+                                             const PathConventions& conventions);
 
 }  // namespace zorvanel

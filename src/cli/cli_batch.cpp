@@ -7,6 +7,7 @@
 
 #include "cli/batch_progress.h"
 #include "cli/password_bytes.h"
+#include "cli/printable_path.h"
 #include "jobs/batch_plan.h"
 #include "jobs/batch_run.h"
 #include "platform/console.h"
@@ -69,13 +70,13 @@ class Reporter final : public BatchObserver {
     if (!succeeded && !firstFailure_) firstFailure_ = ExitCodeOf(outcome);
     if (succeeded && request_.quiet) return;
     if (progressLine_) progressLine_->Clear();
-    SayLine(item.source + ": " + messageFor(item, outcome));
+    SayLine(PrintablePath(item.source, conventions_) + ": " + messageFor(item, outcome));
   }
 
   // Not a failure, but work not done: told even with -q.
   void LeftOut(const std::string& folder) override {
     if (progressLine_) progressLine_->Clear();
-    SayLine(folder + ": " + std::string(TextOf(Text::TargetFolderLeftOut, conventions_.charset)));
+    SayLine(PrintablePath(folder, conventions_) + ": " + std::string(TextOf(Text::TargetFolderLeftOut, conventions_.charset)));
   }
 
   void Summarize(const BatchTally& tally) {
@@ -91,9 +92,10 @@ class Reporter final : public BatchObserver {
     if (const std::optional<Text> failure = FailureText(outcome, kind_)) {
       return std::string(TextOf(*failure, conventions_.charset));
     }
+    const std::string target = PrintablePath(item.target, conventions_);
     switch (kind_) {
-      case BatchKind::Encrypt: return EncryptedSuccessMessage(item.target, conventions_.charset);
-      case BatchKind::Decrypt: return DecryptedSuccessMessage(item.target, conventions_.charset);
+      case BatchKind::Encrypt: return EncryptedSuccessMessage(target, conventions_.charset);
+      case BatchKind::Decrypt: return DecryptedSuccessMessage(target, conventions_.charset);
       case BatchKind::Verify: return std::string(TextOf(Text::VerifiedGood, conventions_.charset));
     }
     return {};
@@ -123,7 +125,8 @@ ExitCode RunBatchCommand(const CliRequest& request, Files& files, Folders& folde
   batch.replaceExisting = request.force;
   const BatchPlan plan = PlanBatch(batch, folders, conventions);
   if (plan.targetFolderRefusal) {
-    SayLine(batch.targetFolder + ": " + std::string(TextOf(RefusalText(*plan.targetFolderRefusal), conventions.charset)));
+    SayLine(PrintablePath(batch.targetFolder, conventions) + ": " +
+            std::string(TextOf(RefusalText(*plan.targetFolderRefusal), conventions.charset)));
     return ExitCodeOf(*plan.targetFolderRefusal);
   }
 

@@ -8,6 +8,7 @@
 
 #include "cli/default_target.h"
 #include "cli/password_bytes.h"
+#include "cli/printable_path.h"
 #include "cli/progress_bar.h"
 #include "jobs/file_encryption.h"
 #include "platform/console.h"
@@ -88,6 +89,8 @@ class Session {
     return verdict.exitCode;
   }
 
+  [[nodiscard]] std::string shownTarget() const { return PrintablePath(target_, conventions_); }
+
   // Without -f a file that appears at the target while the job runs is left
   // alone and the job fails, just as if it had been there from the start.
   [[nodiscard]] TargetPolicy targetPolicy() const {
@@ -98,7 +101,7 @@ class Session {
     const std::unique_ptr<ProgressBar> bar = progressBar();
     const EncryptOutcome outcome =
         EncryptFileTo(files_, request_.source, target_, password, bar.get(), targetPolicy());
-    return finish(VerdictOf(outcome), bar.get(), EncryptedSuccessMessage(target_, conventions_.charset));
+    return finish(VerdictOf(outcome), bar.get(), EncryptedSuccessMessage(shownTarget(), conventions_.charset));
   }
 
   // Verifying is decrypting to no target: every check runs, nothing is written.
@@ -107,7 +110,7 @@ class Session {
     const DecryptOutcome outcome =
         DecryptFileTo(files_, request_.source, target_, password, /*allowTargetIsSource=*/false, bar.get(),
                       targetPolicy());
-    const std::string successMessage = writes() ? DecryptedSuccessMessage(target_, conventions_.charset) : "";
+    const std::string successMessage = writes() ? DecryptedSuccessMessage(shownTarget(), conventions_.charset) : "";
     return finish(VerdictOf(outcome), bar.get(), successMessage);
   }
 

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   using namespace zorvanel;
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const PathConventions& conventions = NativeConventions();
-  const ParsedArguments parsed = ParseArguments(arguments);
+  const ParsedArguments parsed = ParseArguments(arguments, conventions);
   if (!parsed.request) {
     Print(stderr, "zorvanel-cli: " + parsed.usageError + "\n\n" + UsageText(conventions.charset));
     return static_cast<int>(ExitCode::BadInput);

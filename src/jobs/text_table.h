@@ -45,6 +45,9 @@
   X(SummaryTail, " 个")                                                           \
   X(FolderDialogTitle, "选择保存文件夹")                                          \
   X(CannotCreateWindow, "无法创建窗口！")                                         \
+  /* A usage error of zorvanel-cli, in English like its usage text:           */ \
+  /* "-p, --password-file" + this                                             */ \
+  X(OptionGivenTwice, " may be given only once")                                 \
   /* Message box titles */                                                       \
   X(ErrorTitle, "错误")                                                           \
   X(SuccessTitle, "成功")                                                         \

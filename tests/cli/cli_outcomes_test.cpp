@@ -115,6 +115,39 @@ TEST_P(CliOutcomeTest, ExitsWithItsCodeAndMessageAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Cases, CliOutcomeTest, ::testing::ValuesIn(kOutcomes),
                          [](const ::testing::TestParamInfo<OutcomeCase>& row) { return row.param.name; });
 
+// A usage error says what is wrong in its first line, then the usage text;
+// nothing is read or written. -p and -t may be given once, however spelled,
+// and an argument quoted back is escaped like any name.
+TEST(CliUsageErrorTest, FirstLineNamesTheMistake) {
+  struct UsageCase {
+    const char* commandLine;
+    const char* firstLine;
+  };
+  const UsageCase cases[] = {
+      {"encrypt -p pw -p pw plain.txt", "zorvanel-cli: -p, --password-file may be given only once"},
+      {"decrypt --password-file=pw -qppw secret.enc", "zorvanel-cli: -p, --password-file may be given only once"},
+      {"verify -p - secret.enc --password-file pw", "zorvanel-cli: -p, --password-file may be given only once"},
+      {"encrypt -p pw -t out -t out plain.txt", "zorvanel-cli: -t, --target-dir may be given only once"},
+      {"decrypt -tout -p pw secret.enc --target-dir=other", "zorvanel-cli: -t, --target-dir may be given only once"},
+      {"shred\x1b[31m plain.txt", "zorvanel-cli: unknown command shred\\u{1b}[31m"},
+      {"encrypt --\x1b[2J plain.txt", "zorvanel-cli: unknown option --\\u{1b}[2J"},
+      {"encrypt -\x1b plain.txt", "zorvanel-cli: unknown option -\\u{1b}"},
+  };
+  CliFolder folder;
+  folder.Write("pw", "secret\n");
+  folder.Write("plain.txt", "plain");
+  folder.Write("secret.enc", "not really encrypted");
+  const testing::FolderSnapshot before = folder.Snapshot();
+  for (const UsageCase& row : cases) {
+    SCOPED_TRACE(row.commandLine);
+    const CliRun run = folder.Run(row.commandLine, "secret\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.standardError.starts_with(std::string(row.firstLine) + "\n\nUsage:\n")) << run.standardError;
+    EXPECT_EQ(run.standardOutput, "");
+  }
+  EXPECT_EQ(folder.Snapshot(), before);
+}
+
 // The length word of the format is 32-bit signed, so 2^31 bytes cannot be
 // stored. The source is a sparse file: nothing of it is ever read.
 TEST(CliTooLargeTest, SourceOfTwoGigabytesIsRefusedAndNothingIsWritten) {
