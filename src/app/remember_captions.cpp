@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "jobs/texts.h"
+#include "texts/texts.h"
 
 namespace zorvanel {
 

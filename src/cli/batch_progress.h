@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/status_line.h"
-#include "jobs/batch_run.h"
+#include "engine/batch_run.h"
 
 namespace zorvanel {
 

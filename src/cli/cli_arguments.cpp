@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cli/printable_path.h"
-#include "jobs/texts.h"
+#include "texts/texts.h"
 
 namespace zorvanel {
 namespace {

@@ -8,8 +8,8 @@
 #include "cli/batch_progress.h"
 #include "cli/password_bytes.h"
 #include "cli/printable_path.h"
-#include "jobs/batch_plan.h"
-#include "jobs/batch_run.h"
+#include "engine/batch_plan.h"
+#include "engine/batch_run.h"
 #include "platform/console.h"
 #include "platform/terminal_width.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "cli/default_target.h"
+#include "engine/path_names.h"
 #include "cli/password_bytes.h"
 #include "cli/printable_path.h"
 #include "cli/progress_bar.h"
-#include "jobs/file_encryption.h"
+#include "engine/file_encryption.h"
 #include "platform/console.h"
 
 namespace zorvanel {

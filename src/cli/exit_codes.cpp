@@ -1,6 +1,6 @@
 #include "cli/exit_codes.h"
 
-#include "jobs/outcome_texts.h"
+#include "engine/outcome_texts.h"
 
 namespace zorvanel {
 namespace {

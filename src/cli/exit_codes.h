@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "jobs/file_encryption.h"
-#include "jobs/texts.h"
+#include "engine/file_encryption.h"
+#include "texts/texts.h"
 
 namespace zorvanel {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "jobs/texts.h"
+#include "texts/texts.h"
 #include "platform/files.h"
 
 namespace zorvanel {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/status_line.h"
-#include "jobs/progress.h"
+#include "payload/progress.h"
 
 namespace zorvanel {
 

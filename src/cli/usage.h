@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "jobs/texts.h"
+#include "texts/texts.h"
 
 namespace zorvanel {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <utility>
 
-#include "jobs/content_sinks.h"
-#include "jobs/file_encryption.h"
+#include "payload/content_sinks.h"
+#include "engine/file_encryption.h"
 #include "jobs/job_messages.h"
-#include "jobs/outcome_texts.h"
+#include "engine/outcome_texts.h"
 #include "jobs/output_namer.h"
-#include "jobs/staged_output.h"
+#include "engine/staged_output.h"
 
 namespace zorvanel {
 namespace {

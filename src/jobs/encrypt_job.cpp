@@ -5,11 +5,11 @@
 #include <string>
 #include <utility>
 
-#include "jobs/file_encryption.h"
+#include "engine/file_encryption.h"
 #include "jobs/job_messages.h"
-#include "jobs/outcome_texts.h"
+#include "engine/outcome_texts.h"
 #include "jobs/output_namer.h"
-#include "jobs/payload_layout.h"
+#include "payload/payload_layout.h"
 
 namespace zorvanel {
 namespace {

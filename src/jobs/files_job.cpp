@@ -3,8 +3,8 @@
 #include <optional>
 #include <utility>
 
-#include "jobs/batch_plan.h"
-#include "jobs/batch_run.h"
+#include "engine/batch_plan.h"
+#include "engine/batch_run.h"
 #include "jobs/decrypt_job.h"
 #include "jobs/encrypt_job.h"
 #include "jobs/output_namer.h"

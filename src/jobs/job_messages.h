@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "jobs/job_window.h"
-#include "jobs/progress.h"
-#include "jobs/texts.h"
+#include "payload/progress.h"
+#include "texts/texts.h"
 #include "platform/charset.h"
 
 namespace zorvanel {

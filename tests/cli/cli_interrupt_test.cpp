@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "jobs/file_encryption.h"
+#include "engine/file_encryption.h"
 #include "platform/files.h"
 #include "support/temp_folder.h"
 

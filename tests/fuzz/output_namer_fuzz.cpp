@@ -10,6 +10,7 @@
 
 #include "fuzz_check.h"
 #include "jobs/output_namer.h"
+#include "engine/path_names.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "allocation_watch.h"
 #include "container/encrypted_file.h"
 #include "fuzz_check.h"
-#include "jobs/file_encryption.h"
-#include "jobs/payload_layout.h"
-#include "jobs/payload_reader.h"
+#include "engine/file_encryption.h"
+#include "payload/payload_layout.h"
+#include "payload/payload_reader.h"
 #include "memory_files.h"
 #include "support/reference_payload.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "jobs/file_encryption.h"
+#include "engine/file_encryption.h"
 #include "support/fake_job_window.h"
 #include "support/temp_folder.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "container/file_size_limit.h"
-#include "jobs/file_encryption.h"
+#include "engine/file_encryption.h"
 #include "support/fake_job_window.h"
 #include "support/temp_folder.h"
 

@@ -1,4 +1,5 @@
 #include "jobs/output_namer.h"
+#include "engine/path_names.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "jobs/texts.h"
+#include "texts/texts.h"
 #include "password/password_cipher.h"
 
 namespace zorvanel {

@@ -17,7 +17,7 @@
 
 #include "run_window.h"
 #include "window_harness.h"
-#include "jobs/texts.h"
+#include "texts/texts.h"
 
 namespace zorvanel::testing {
 namespace {

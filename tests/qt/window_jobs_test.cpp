@@ -6,7 +6,7 @@
 #include <QProcess>
 #include <QTest>
 
-#include "jobs/texts.h"
+#include "texts/texts.h"
 #include "window_harness.h"
 
 namespace zorvanel::testing {

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "jobs/file_encryption.h"
-#include "jobs/output_namer.h"
-#include "jobs/payload_layout.h"
+#include "engine/file_encryption.h"
+#include "engine/path_names.h"
+#include "payload/payload_layout.h"
 #include "platform/files.h"
 #include "support/temp_folder.h"
 

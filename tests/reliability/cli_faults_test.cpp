@@ -22,8 +22,8 @@
 #include "support/reference_payload.h"
 #include "child_process.h"
 #include "container/encrypted_file.h"
-#include "jobs/file_encryption.h"
-#include "jobs/payload_layout.h"
+#include "engine/file_encryption.h"
+#include "payload/payload_layout.h"
 #include "platform/files.h"
 #include "support/temp_folder.h"
 

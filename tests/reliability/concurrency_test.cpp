@@ -12,8 +12,8 @@
 
 #include "jobs/decrypt_job.h"
 #include "jobs/encrypt_job.h"
-#include "jobs/file_encryption.h"
-#include "jobs/texts.h"
+#include "engine/file_encryption.h"
+#include "texts/texts.h"
 #include "platform/path_conventions.h"
 #include "platform/files.h"
 #include "support/fake_job_window.h"

@@ -1,7 +1,7 @@
 #include "support/reference_payload.h"
 
 #include "container/digest_text.h"
-#include "jobs/payload_layout.h"
+#include "payload/payload_layout.h"
 
 namespace zorvanel {
 namespace {

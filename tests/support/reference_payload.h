@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "container/encrypted_file.h"
-#include "jobs/payload_reader.h"
+#include "payload/payload_reader.h"
 #include "platform/files.h"
 
 namespace zorvanel {

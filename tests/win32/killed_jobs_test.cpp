@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "jobs/file_encryption.h"
+#include "engine/file_encryption.h"
 #include "platform/files.h"
 #include "win32/ui_fixture.h"
 

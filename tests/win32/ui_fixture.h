@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "jobs/texts.h"
+#include "texts/texts.h"
 #include "win32/program_driver.h"
 #include "win32/windows_disk.h"
 

@@ -21,7 +21,7 @@
 #include "app/remember_captions.h"
 #include "dropped_files.h"
 #include "jobs/files_job.h"
-#include "jobs/texts.h"
+#include "texts/texts.h"
 #include "message_box.h"
 #include "path_text.h"
 #include "platform/files.h"

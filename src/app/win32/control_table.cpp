@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "jobs/texts.h"
+#include "texts/texts.h"
 
 namespace zorvanel {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "app/win32/main_window.h"
 #include "app/win32/program_folder.h"
-#include "jobs/texts.h"
+#include "texts/texts.h"
 
 namespace {
 

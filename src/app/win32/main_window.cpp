@@ -13,7 +13,7 @@
 #include "app/win32/show_message.h"
 #include "app/win32/worker_thread.h"
 #include "jobs/files_job.h"
-#include "jobs/texts.h"
+#include "texts/texts.h"
 #include "platform/files.h"
 #include "resource_ids.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "jobs/output_namer.h"
+#include "engine/path_names.h"
 #include "platform/path_conventions.h"
 
 namespace zorvanel {

@@ -1,0 +1,101 @@
+// File encryption and decryption from one path to another, with no window:
+// the engine under the window jobs and zorvanel-cli. The output appears only
+// complete (staged beside the target, named at the end); on any failure, and
+// however the process ends, nothing is left behind and an existing target is
+// unchanged.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "payload/payload_reader.h"
+#include "payload/progress.h"
+#include "engine/staged_output.h"
+#include "platform/files.h"
+
+namespace zorvanel {
+
+// Whether the output may take the place of a file already at the target.
+// Either way a target that is not a regular file (a folder, a device, a
+// pipe) is refused before any work, and without MayReplace a file that
+// appears at the target while the job runs makes it fail, untouched.
+enum class TargetPolicy { CreateOnly, MayReplace };
+
+class RunOutputs;
+
+// How an output is staged and named.
+struct OutputRules {
+  TargetPolicy policy = TargetPolicy::MayReplace;
+  FolderRule folders = FolderRule::MustExist;
+  // The outputs of the run this one belongs to, which it may never replace
+  // (see jobs/run_outputs.h); none for a job on its own.
+  RunOutputs* run = nullptr;
+};
+
+// The save dialog asks before an existing file is replaced, so a file there
+// when it closed may be replaced; a file that appears only later may not.
+[[nodiscard]] TargetPolicy PolicyAfterSaveDialog(Files& files, const std::string& target);
+
+enum class EncryptOutcome {
+  Written,
+  SourceMissing,      // no such file, or a folder / not a regular file
+  SourceUnreadable,   // exists but cannot be opened or read
+  TooLarge,           // 2^31 bytes or more
+  TargetIsSource,
+  TargetNotCreated,   // the output cannot be staged there (missing folder, a name too long, ...)
+  TargetWriteFailed,  // a write, close or rename failed (disk full, ...)
+  TargetExists,       // and the policy was CreateOnly
+  TargetNotRegular,   // a folder, device, pipe... is never replaced
+  TargetTaken,        // another output of the same run has that name
+};
+
+// password: the bytes to digest and key with; REQUIRES non-empty.
+[[nodiscard]] EncryptOutcome EncryptFileTo(Files& files, const std::string& source,
+                                           const std::string& target, std::string_view password,
+                                           ProgressListener* progress,
+                                           TargetPolicy policy = TargetPolicy::MayReplace);
+[[nodiscard]] EncryptOutcome EncryptFileTo(Files& files, const std::string& source,
+                                           const std::string& target, std::string_view password,
+                                           ProgressListener* progress, const OutputRules& rules);
+
+enum class DecryptOutcome {
+  Written,            // or, when verifying only, verified
+  SourceUnopenable,
+  NotEncrypted,
+  WrongPassword,
+  ContentTampered,
+  TargetIsSource,
+  TargetNotCreated,
+  TargetWriteFailed,
+  TargetExists,
+  TargetNotRegular,
+  TargetTaken,
+};
+
+// Checks marker, password and content digest, streaming the content into
+// sink (see jobs/content_sinks.h) and writing nothing. Written means verified.
+[[nodiscard]] DecryptOutcome VerifyEncryptedFile(Files& files, const std::string& source, std::string_view password,
+                                                 ContentSink& sink, ProgressListener* progress);
+
+// Checks marker, password and content digest, streaming the content to a
+// staged target that is renamed into place only when the digest matched.
+// An empty target only verifies and writes nothing.
+// allowTargetIsSource: replacing the encrypted file itself is safe here (the
+// rename happens after the content was verified and written whole); callers
+// that want to refuse it pass false.
+[[nodiscard]] DecryptOutcome DecryptFileTo(Files& files, const std::string& source,
+                                           const std::string& target, std::string_view password,
+                                           bool allowTargetIsSource, ProgressListener* progress,
+                                           TargetPolicy policy = TargetPolicy::MayReplace);
+[[nodiscard]] DecryptOutcome DecryptFileTo(Files& files, const std::string& source,
+                                           const std::string& target, std::string_view password,
+                                           bool allowTargetIsSource, ProgressListener* progress,
+                                           const OutputRules& rules);
+
+// Writes content that was already verified (held in memory) to target, with
+// the same staging and target rules as DecryptFileTo.
+[[nodiscard]] DecryptOutcome WriteContentTo(Files& files, const std::string& target,
+                                            std::span<const std::uint8_t> content, TargetPolicy policy);
+
+}  // namespace zorvanel

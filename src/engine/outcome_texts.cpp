@@ -1,0 +1,41 @@
+#include "engine/outcome_texts.h"
+
+namespace zorvanel {
+
+// No default cases: a new outcome must be given its message here.
+std::optional<Text> FailureText(EncryptOutcome outcome) {
+  switch (outcome) {
+    case EncryptOutcome::Written: return std::nullopt;
+    case EncryptOutcome::SourceMissing: return Text::FileMissing;
+    case EncryptOutcome::SourceUnreadable: return Text::ReadSourceFailed;
+    case EncryptOutcome::TooLarge: return Text::TooLarge;
+    case EncryptOutcome::TargetIsSource: return Text::TargetIsSource;
+    case EncryptOutcome::TargetNotCreated: return Text::CreateEncryptedFailed;
+    case EncryptOutcome::TargetWriteFailed: return Text::WriteEncryptedFailed;
+    case EncryptOutcome::TargetExists: return Text::TargetExists;
+    case EncryptOutcome::TargetNotRegular: return Text::TargetNotRegular;
+    case EncryptOutcome::TargetTaken: return Text::TargetTaken;
+  }
+  return Text::WriteEncryptedFailed;
+}
+
+std::optional<Text> FailureText(DecryptOutcome outcome) {
+  switch (outcome) {
+    case DecryptOutcome::Written: return std::nullopt;
+    case DecryptOutcome::SourceUnopenable: return Text::OpenEncryptedFailed;
+    case DecryptOutcome::NotEncrypted: return Text::NotEncrypted;
+    case DecryptOutcome::WrongPassword: return Text::WrongPassword;
+    case DecryptOutcome::ContentTampered: return Text::ContentTampered;
+    case DecryptOutcome::TargetIsSource: return Text::TargetIsSource;
+    // The decrypted file has no message of its own for a failed creation;
+    // to the user both are the same failed write.
+    case DecryptOutcome::TargetNotCreated:
+    case DecryptOutcome::TargetWriteFailed: return Text::WriteDecryptedFailed;
+    case DecryptOutcome::TargetExists: return Text::TargetExists;
+    case DecryptOutcome::TargetNotRegular: return Text::TargetNotRegular;
+    case DecryptOutcome::TargetTaken: return Text::TargetTaken;
+  }
+  return Text::WriteDecryptedFailed;
+}
+
+}  // namespace zorvanel

@@ -1,0 +1,99 @@
+#include "engine/path_names.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace zorvanel {
+namespace {
+
+bool IsLeadByte(char byte) { return static_cast<std::uint8_t>(byte) >= 0x80; }
+
+// Offset of the last byte equal to `wanted` that begins a character. With
+// double-byte leads a byte >= 0x80 swallows the next byte, so a trail byte of
+// 0x5C ("\") or "." is never mistaken for one.
+std::optional<std::size_t> LastCharacter(std::string_view text, char wanted, bool doubleByteLeads) {
+  std::optional<std::size_t> found;
+  for (std::size_t at = 0; at < text.size();) {
+    if (doubleByteLeads && IsLeadByte(text[at])) {
+      at += 2;
+      continue;
+    }
+    if (text[at] == wanted) found = at;
+    ++at;
+  }
+  return found;
+}
+
+}  // namespace
+
+std::string FileNamePart(std::string_view path, const PathConventions& conventions) {
+  const auto separator = LastCharacter(path, conventions.separator, conventions.doubleByteLeads);
+  if (!separator) return std::string(path);
+  return std::string(path.substr(*separator + 1));
+}
+
+std::string FolderPart(std::string_view path, const PathConventions& conventions) {
+  const std::string name = FileNamePart(path, conventions);
+  const auto folderLength = static_cast<std::ptrdiff_t>(path.size()) - static_cast<std::ptrdiff_t>(name.size()) - 1;
+  if (folderLength <= 0) return {};
+  return std::string(path.substr(0, static_cast<std::size_t>(folderLength)));
+}
+
+std::string ExtensionPart(std::string_view path, const PathConventions& conventions) {
+  const std::string name = FileNamePart(path, conventions);
+  const auto dot = LastCharacter(name, '.', conventions.doubleByteLeads);
+  if (!dot) return {};
+  return name.substr(*dot);
+}
+
+std::string SuggestedName(std::string_view name, Text prefix, Charset charset) {
+  const std::string_view encrypted = TextOf(Text::EncryptedPrefix, charset);
+  const std::string_view decrypted = TextOf(Text::DecryptedPrefix, charset);
+  std::string suggested(TextOf(prefix, charset));
+  // Both prefixes have the same length, so one cut serves either.
+  if (name.starts_with(encrypted) || name.starts_with(decrypted)) {
+    suggested += name.substr(encrypted.size());
+  } else {
+    suggested += name;
+  }
+  return suggested;
+}
+
+bool EndsWithSeparator(const std::string& path, const PathConventions& conventions) {
+  bool separator = false;
+  for (std::size_t index = 0; index < path.size(); ++index) {
+    separator = path[index] == conventions.separator;
+    if (conventions.doubleByteLeads && static_cast<unsigned char>(path[index]) >= 0x80) ++index;
+  }
+  return separator;
+}
+
+std::string ParentOf(std::string path, const PathConventions& conventions) {
+  while (path.size() > 1 && EndsWithSeparator(path, conventions)) path.pop_back();
+  const std::string name = FileNamePart(path, conventions);
+  if (name == path) return name.ends_with(':') ? "" : ".";
+  if (name.empty()) return "";
+  std::string parent = path.substr(0, path.size() - name.size());
+  // A root keeps its separator ("/", "C:\\"); any other folder loses it.
+  const bool root = parent.size() == 1 || parent.ends_with(std::string(":") + conventions.separator);
+  if (!root) parent.pop_back();
+  return parent;
+}
+
+std::string JoinPath(const std::string& path, const std::string& name, const PathConventions& conventions) {
+  if (path.empty() || EndsWithSeparator(path, conventions)) return path + name;
+  return path + conventions.separator + name;
+}
+
+std::string DefaultTarget(std::string_view source, Text prefix, const PathConventions& conventions) {
+  const std::string name = FileNamePart(source, conventions);
+  // The folder is kept exactly as spelled, separator included, so "/x" and
+  // "C:\x" keep their roots and a bare name stays in the current folder.
+  std::string target(source.substr(0, source.size() - name.size()));
+  target += SuggestedName(name, prefix, conventions.charset);
+  return target;
+}
+
+}  // namespace zorvanel

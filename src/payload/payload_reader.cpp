@@ -1,0 +1,63 @@
+#include "payload/payload_reader.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "container/digest_text.h"
+#include "container/md5.h"
+#include "payload/content_pipeline.h"
+#include "payload/payload_layout.h"
+
+namespace zorvanel {
+namespace {
+
+std::string EmptyContentDigest() { return DigestText(std::span<const std::uint8_t>()); }
+
+}  // namespace
+
+PayloadCheck PayloadReader::readMagic() {
+  std::int32_t magic = 0;  // stays 0 when fewer than 4 bytes are there
+  (void)ReadInt32(file_, magic);
+  return magic == PayloadMagic ? PayloadCheck::Good : PayloadCheck::NotEncrypted;
+}
+
+PayloadCheck PayloadReader::checkPassword(std::string_view password) {
+  const std::string stored = ReadText(file_, static_cast<std::int32_t>(kDigestTextLength));
+  return stored == DigestText(password) ? PayloadCheck::Good : PayloadCheck::WrongPassword;
+}
+
+PayloadCheck PayloadReader::readContent(ContentSink& sink, ProgressListener* progress) {
+  const std::string stored = ReadText(file_, static_cast<std::int32_t>(kDigestTextLength));
+  // A stored digest cut short by a terminator or the end of the file matches
+  // no content at all; nothing more needs reading.
+  if (stored.size() != kDigestTextLength) return PayloadCheck::ContentTampered;
+
+  // Unreadable as a whole block: the content counts as empty.
+  const auto asEmptyContent = [&] {
+    if (stored != EmptyContentDigest()) return PayloadCheck::ContentTampered;
+    return sink.Restart() ? PayloadCheck::Good : PayloadCheck::ContentTampered;
+  };
+
+  std::int32_t length = 0;
+  if (!ReadInt32(file_, length)) return asEmptyContent();
+  const std::optional<std::int64_t> fileSize = file_.Size();
+  const std::optional<std::int64_t> contentPosition = file_.GetPosition();
+  if (!fileSize || !contentPosition || length < 0 || length > *fileSize - *contentPosition) return asEmptyContent();
+
+  Md5 contentDigest;
+  if (progress != nullptr) progress->Advanced(0, length);
+  // The stored bytes are read and digested on the job's thread; the pipeline
+  // deciphers them, and its helper hands them to the sink.
+  StreamStages stages([this](std::span<std::uint8_t> chunk) { return file_.ReadStored(chunk); },
+                      [&sink](std::span<const std::uint8_t> chunk) { return sink.Accept(chunk); }, progress, length);
+  const ContentPlace place{file_.cipher(), *contentPosition, length};
+  switch (RunContentPipeline(stages, CipherDirection::Decipher, place, contentDigest)) {
+    case PipelineResult::Done: break;
+    case PipelineResult::ReadFailed: return asEmptyContent();
+    case PipelineResult::DeliverFailed: return PayloadCheck::ContentTampered;
+  }
+  return DigestTextOf(contentDigest.Final()) == stored ? PayloadCheck::Good : PayloadCheck::ContentTampered;
+}
+
+}  // namespace zorvanel

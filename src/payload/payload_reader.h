@@ -1,0 +1,47 @@
+// PayloadReader: reads and checks an encrypted file in three stages, each
+// giving a PayloadCheck; the caller stops at the first result that is not Good.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "container/encrypted_file.h"
+#include "payload/progress.h"
+
+namespace zorvanel {
+
+enum class PayloadCheck { Good, NotEncrypted, WrongPassword, ContentTampered };
+
+// Receives the content as it is read, in order, in bounded chunks. Accept may
+// run on a helper thread of the reader, one call at a time; Restart runs on
+// the caller's thread.
+class ContentSink {
+ public:
+  virtual ~ContentSink() = default;
+  // False stops the read; the sink remembers why.
+  [[nodiscard]] virtual bool Accept(std::span<const std::uint8_t> bytes) = 0;
+  // Forget everything accepted so far: the content turned out to be empty.
+  [[nodiscard]] virtual bool Restart() = 0;
+};
+
+class PayloadReader {
+ public:
+  // REQUIRES: file at position 0, opened with the password and plain prefix 4.
+  explicit PayloadReader(EncryptedFile& file) : file_(file) {}
+
+  [[nodiscard]] PayloadCheck readMagic();
+  // Compares the stored digest with the DigestText of the password's bytes.
+  [[nodiscard]] PayloadCheck checkPassword(std::string_view password);
+
+  // Reads the stored content digest and streams the content through sink; Good
+  // when the digests agree. On Good the sink holds exactly the content. A
+  // content that cannot be read whole counts as empty. When the sink refuses bytes,
+  // the result is ContentTampered and the caller asks its sink why.
+  [[nodiscard]] PayloadCheck readContent(ContentSink& sink, ProgressListener* progress);
+
+ private:
+  EncryptedFile& file_;
+};
+
+}  // namespace zorvanel

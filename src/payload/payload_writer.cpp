@@ -1,0 +1,69 @@
+#include "payload/payload_writer.h"
+
+#include <algorithm>
+
+#include "container/digest_text.h"
+#include "container/md5.h"
+#include "payload/content_pipeline.h"
+#include "payload/payload_layout.h"
+
+namespace zorvanel {
+namespace {
+
+// True when the source holds nothing beyond the bytes its size promised. A
+// source that grew while it was read, or one whose size the system does not
+// know (files under /proc report 0), would otherwise be stored cut short and
+// reported as encrypted whole.
+bool AtEnd(File& source) {
+  std::uint8_t probe = 0;
+  const std::optional<std::size_t> count = source.Read(std::span(&probe, 1));
+  return count == std::size_t{0};
+}
+
+}  // namespace
+
+bool PayloadWriter::writeHeader(std::string_view passwordDigest) {
+  return WriteInt32(file_, PayloadMagic) && WriteText(file_, passwordDigest);
+}
+
+StreamResult PayloadWriter::streamContent(File& source, ProgressListener* progress) {
+  const std::optional<std::int64_t> sourceSize = source.Size();
+  const std::optional<std::int64_t> sourcePosition = source.Position();
+  if (!sourceSize || !sourcePosition) return StreamResult::SourceReadFailed;
+  const std::int64_t total = std::max<std::int64_t>(0, *sourceSize - *sourcePosition);
+  if (total > kMaxContentLength) return StreamResult::TooLarge;
+
+  // The digest is known only after the content went through; its place is
+  // held with filler and overwritten at the end. The cipher depends on the
+  // position alone, so the bytes on disk are those of writing the digest
+  // first and the content after it.
+  const std::optional<std::int64_t> digestPosition = file_.GetPosition();
+  if (!digestPosition) return StreamResult::TargetWriteFailed;
+  if (!WriteText(file_, std::string(kDigestTextLength, '0'))) return StreamResult::TargetWriteFailed;
+  if (!WriteInt32(file_, static_cast<std::int32_t>(total))) return StreamResult::TargetWriteFailed;
+  const std::optional<std::int64_t> contentPosition = file_.GetPosition();
+  if (!contentPosition) return StreamResult::TargetWriteFailed;
+
+  Md5 contentDigest;
+  if (progress != nullptr) progress->Advanced(0, total);
+  // The source is read and digested on the job's thread; the pipeline
+  // enciphers it, and its helper writes it as it is to be stored.
+  StreamStages stages([&source](std::span<std::uint8_t> chunk) { return source.Read(chunk); },
+                      [this](std::span<const std::uint8_t> chunk) { return file_.WriteStored(chunk); }, progress,
+                      total);
+  const ContentPlace place{file_.cipher(), *contentPosition, total};
+  switch (RunContentPipeline(stages, CipherDirection::Encipher, place, contentDigest)) {
+    case PipelineResult::Done: break;
+    case PipelineResult::ReadFailed: return StreamResult::SourceReadFailed;  // failed, or the source shrank
+    case PipelineResult::DeliverFailed: return StreamResult::TargetWriteFailed;
+  }
+  if (!AtEnd(source)) return StreamResult::SourceReadFailed;
+
+  const std::optional<std::int64_t> end = file_.GetPosition();
+  if (!end || !file_.Seek(*digestPosition, Origin::Begin)) return StreamResult::TargetWriteFailed;
+  if (!WriteText(file_, DigestTextOf(contentDigest.Final()))) return StreamResult::TargetWriteFailed;
+  if (!file_.Seek(*end, Origin::Begin)) return StreamResult::TargetWriteFailed;
+  return StreamResult::Written;
+}
+
+}  // namespace zorvanel

@@ -1,0 +1,36 @@
+// PayloadWriter: writes the records of an encrypted file in their fixed order
+// on an EncryptedFile just created with the password and a plain prefix of 4.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "container/encrypted_file.h"
+#include "payload/progress.h"
+#include "platform/files.h"
+
+namespace zorvanel {
+
+enum class StreamResult { Written, SourceReadFailed, TargetWriteFailed, TooLarge };
+
+class PayloadWriter {
+ public:
+  // REQUIRES: file at position 0, opened with the password and plain prefix 4.
+  explicit PayloadWriter(EncryptedFile& file) : file_(file) {}
+
+  // PayloadMagic then the password digest (positions 0-35).
+  [[nodiscard]] bool writeHeader(std::string_view passwordDigest);
+
+  // The content digest then the content block, streamed from source's current position to
+  // its end in bounded chunks: the content digest's place is filled in once the
+  // content has gone through (the cipher is keyed by position, so order of
+  // writing does not change the bytes on disk). Refuses content of 2^31 bytes
+  // or more before writing anything.
+  [[nodiscard]] StreamResult streamContent(File& source, ProgressListener* progress);
+
+ private:
+  EncryptedFile& file_;
+};
+
+}  // namespace zorvanel
