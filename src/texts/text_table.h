@@ -4,7 +4,8 @@
 // codec (texts.cpp), never spelled by hand.
 //
 // Line breaks inside a text are CR LF, as the message boxes of both windows
-// expect.
+// expect. A text that takes values holds {0}, {1}... where they go, so that a
+// translation may put them in its own order (see FormatText).
 #pragma once
 
 // clang-format off
@@ -39,10 +40,8 @@
   X(TargetFolderNotFolder, "目标文件夹不是文件夹！")                              \
   X(TargetFolderUnwritable, "无法在目标文件夹中创建文件！")                       \
   X(TargetFolderLeftOut, "这是目标文件夹，其中的文件没有处理")                    \
-  /* The summary after many files: "完成 " N " 个，失败 " M " 个" */             \
-  X(SummaryDone, "完成 ")                                                         \
-  X(SummaryFailed, " 个，失败 ")                                                  \
-  X(SummaryTail, " 个")                                                           \
+  /* The summary after many files: {0} files done, {1} failed */                \
+  X(Summary, "完成 {0} 个，失败 {1} 个")                                          \
   X(FolderDialogTitle, "选择保存文件夹")                                          \
   X(CannotCreateWindow, "无法创建窗口！")                                         \
   /* A usage error of zorvanel-cli, in English like its usage text:           */ \
@@ -57,10 +56,9 @@
   X(EncryptingCaption, "正在加密")                                                \
   X(VerifyingCaption, "正在校验数据")                                             \
   X(DecryptingCaption, "正在解密")                                                \
-  /* Success messages: head + path + tail */                                     \
-  X(EncryptedSuccessHead, "创建加密文件“")                                        \
-  X(DecryptedSuccessHead, "创建解密文件“")                                        \
-  X(SuccessTail, "”成功！")                                                       \
+  /* Success messages: {0} is the path written */                                \
+  X(EncryptedSuccess, "创建加密文件“{0}”成功！")                                  \
+  X(DecryptedSuccess, "创建解密文件“{0}”成功！")                                  \
   /* Output name prefixes */                                                     \
   X(EncryptedPrefix, "已加密_")                                                   \
   X(DecryptedPrefix, "已解密_")                                                   \

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,13 @@ enum class Text {
 // The text in the given encoding, byte for byte.
 [[nodiscard]] std::string_view TextOf(Text text, Charset charset);
 
-// "创建加密文件“" + path + "”成功！" and its decrypting twin; path in the same charset.
+// The text with {0}, {1}... replaced by values, in one pass: a value is
+// never searched for placeholders itself (a file named "{1}" stays as it
+// is). Values are in the same charset as the text; a placeholder without a
+// value is left as it stands.
+[[nodiscard]] std::string FormatText(Text text, Charset charset, std::initializer_list<std::string_view> values);
+
+// "创建加密文件“path”成功！" and its decrypting twin; path in the same charset.
 [[nodiscard]] std::string EncryptedSuccessMessage(std::string_view path, Charset charset);
 [[nodiscard]] std::string DecryptedSuccessMessage(std::string_view path, Charset charset);
 

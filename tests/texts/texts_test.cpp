@@ -44,7 +44,7 @@ TEST(Texts, Cp936BytesMatchTheCodePage) {
       {Text::EnterPassword, "\xc7\xeb\xca\xe4\xc8\xeb\xc3\xdc\xc2\xeb\xa3\xa1"},
       {Text::EncryptedPrefix, "\xd2\xd1\xbc\xd3\xc3\xdc\x5f"},
       {Text::DecryptedPrefix, "\xd2\xd1\xbd\xe2\xc3\xdc\x5f"},
-      {Text::SuccessTail, "\xa1\xb1\xb3\xc9\xb9\xa6\xa3\xa1"},
+      {Text::EncryptedSuccess, "\xb4\xb4\xbd\xa8\xbc\xd3\xc3\xdc\xce\xc4\xbc\xfe\xa1\xb0{0}\xa1\xb1\xb3\xc9\xb9\xa6\xa3\xa1"},
       {Text::RememberCaption, "\xbc\xc7\xd7\xa1\xc3\xdc\xc2\xeb"},
       {Text::ProductCaption, "Zorvanel"},
   };
@@ -52,6 +52,25 @@ TEST(Texts, Cp936BytesMatchTheCodePage) {
     EXPECT_EQ(TextOf(row.text, Charset::Cp936), row.bytes) << TextOf(row.text, Charset::Utf8);
   }
   EXPECT_EQ(TextOf(Text::EncryptedPrefix, Charset::Cp936).size(), 7U);
+}
+
+// Values go where their placeholders stand, in one pass: a value that looks
+// like a placeholder stays as it is, and so does a code page 936 character
+// whose second byte is "{".
+TEST(Texts, FormatTextSubstitutesInOnePass) {
+  struct Row {
+    std::string made;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {SummaryMessage(3, 1, Charset::Utf8), "完成 3 个，失败 1 个"},
+      {EncryptedSuccessMessage("{1}{0}", Charset::Utf8), "创建加密文件“{1}{0}”成功！"},
+      {DecryptedSuccessMessage("/a/b", Charset::Utf8), "创建解密文件“/a/b”成功！"},
+      {FormatText(Text::Summary, Charset::Utf8, {"7"}), "完成 7 个，失败 {1} 个"},
+      {EncryptedSuccessMessage("\x95{0}", Charset::Cp936),
+       std::string(TextOf(Text::EncryptedSuccess, Charset::Cp936)).replace(14, 3, "\x95{0}")},
+  };
+  for (const Row& row : rows) EXPECT_EQ(row.made, row.expected);
 }
 
 TEST(Texts, LineBreaksInsideATextAreCrLf) {

@@ -19,8 +19,7 @@ const std::string kChineseName = "\xb2\xe2\xca\xd4\xce\xc4\xbc\xfe.txt";  // 测
 
 // "完成 N 个，失败 M 个" in code page 936.
 std::string Summary(int done, int failed) {
-  return Cp936(Text::SummaryDone) + std::to_string(done) + Cp936(Text::SummaryFailed) + std::to_string(failed) +
-         Cp936(Text::SummaryTail);
+  return SummaryMessage(static_cast<std::size_t>(done), static_cast<std::size_t>(failed), Charset::Cp936);
 }
 
 class BatchTest : public ZorvanelWindowTest {
@@ -87,7 +86,7 @@ TEST_F(BatchTest, DroppedFilesAndAFolderRoundTrip) {
   ASSERT_NE(save, nullptr);
   program->ConfirmSaveDialog(save, "single.bin");
   ExpectMessage(*program, Cp936(Text::SuccessTitle),
-                Cp936(Text::DecryptedSuccessHead) + folder_.File("single.bin") + Cp936(Text::SuccessTail),
+                DecryptedSuccessMessage(folder_.File("single.bin"), Charset::Cp936),
                 BoxIcon::Information);
   EXPECT_EQ(ReadWholeFile(folder_.File("single.bin")), ReadWholeFile(folder_.File("b.bin")));
 }

@@ -33,14 +33,14 @@ class JobsTest : public ZorvanelWindowTest {
 
   // Runs a job that ends in the save dialog, answers it with name and checks
   // the success message naming the full path chosen in the source's folder.
-  void RunToSuccess(ControlId button, const std::string& suggested, const std::string& name, Text successHead) const {
+  void RunToSuccess(ControlId button, const std::string& suggested, const std::string& name, Text success) const {
     program_->Click(button);
     HWND dialog = program_->WaitForSaveDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(program_->SaveDialogName(dialog), suggested);
     program_->ConfirmSaveDialog(dialog, name);
     const std::string target = At(name);
-    ExpectMessage(*program_, Cp936(Text::SuccessTitle), Cp936(successHead) + target + Cp936(Text::SuccessTail),
+    ExpectMessage(*program_, Cp936(Text::SuccessTitle), FormatText(success, Charset::Cp936, {target}),
                   BoxIcon::Information);
     EXPECT_EQ(program_->Text(ControlId::PathBox), target);
     EXPECT_EQ(program_->Caption(), "Zorvanel");
@@ -50,7 +50,7 @@ class JobsTest : public ZorvanelWindowTest {
   void Encrypt(const std::string& source, const std::string& password, const std::string& name) const {
     program_->SetText(ControlId::PathBox, At(source));
     EnterPasswords(password, password);
-    RunToSuccess(ControlId::EncryptButton, Cp936(Text::EncryptedPrefix) + source, name, Text::EncryptedSuccessHead);
+    RunToSuccess(ControlId::EncryptButton, Cp936(Text::EncryptedPrefix) + source, name, Text::EncryptedSuccess);
   }
 
   [[nodiscard]] std::string At(const std::string& name) const { return work_ + "\\" + name; }
@@ -73,7 +73,7 @@ TEST_F(JobsTest, ChinesePasswordAndNameRoundTrip) {
   // The path box now names the encrypted file; the confirmation box plays no part.
   program_->SetText(ControlId::ConfirmationBox, "ignored");
   const std::string decryptedName = Cp936(Text::DecryptedPrefix) + kChineseName;
-  RunToSuccess(ControlId::DecryptButton, decryptedName, decryptedName, Text::DecryptedSuccessHead);
+  RunToSuccess(ControlId::DecryptButton, decryptedName, decryptedName, Text::DecryptedSuccess);
   EXPECT_EQ(ReadWholeFile(At(decryptedName)), content);
 }
 
@@ -114,14 +114,14 @@ TEST_F(JobsTest, TwoJobsSideBySideKeepTheirOwnTargets) {
     messages.insert(box->text);
     program_->CloseMessageBox(*box);
   }
-  const std::string head = Cp936(Text::EncryptedSuccessHead), tail = Cp936(Text::SuccessTail);
-  EXPECT_EQ(messages, (std::set<std::string>{head + At("first.zvl") + tail, head + At("second.zvl") + tail}));
+  EXPECT_EQ(messages, (std::set<std::string>{EncryptedSuccessMessage(At("first.zvl"), Charset::Cp936),
+                                             EncryptedSuccessMessage(At("second.zvl"), Charset::Cp936)}));
 
   for (const auto& [sealed, content] : {std::pair{"first.zvl", first}, std::pair{"second.zvl", second}}) {
     SCOPED_TRACE(sealed);
     program_->SetText(ControlId::PathBox, At(sealed));
     ASSERT_NO_FATAL_FAILURE(RunToSuccess(ControlId::DecryptButton, Cp936(Text::DecryptedPrefix) + sealed,
-                                         std::string("back-") + sealed, Text::DecryptedSuccessHead));
+                                         std::string("back-") + sealed, Text::DecryptedSuccess));
     EXPECT_EQ(ReadWholeFile(At(std::string("back-") + sealed)), content);
   }
 }
@@ -157,7 +157,7 @@ TEST_F(JobsTest, PasswordEmptiedWhileTheDialogIsOpenIsNotUsed) {
   program_->SetText(ControlId::PathBox, At("elsewhere.txt"));
   program_->ConfirmSaveDialog(dialog, "out.txt");
   ExpectMessage(*program_, Cp936(Text::SuccessTitle),
-                Cp936(Text::EncryptedSuccessHead) + At("out.txt") + Cp936(Text::SuccessTail),
+                EncryptedSuccessMessage(At("out.txt"), Charset::Cp936),
                 BoxIcon::Information);
   const auto encrypted = ReadWholeFile(At("out.txt"));
   ASSERT_TRUE(encrypted.has_value());
@@ -166,7 +166,7 @@ TEST_F(JobsTest, PasswordEmptiedWhileTheDialogIsOpenIsNotUsed) {
   // It opens with the password that passed the checks.
   EnterPasswords("checked", "");
   RunToSuccess(ControlId::DecryptButton, Cp936(Text::DecryptedPrefix) + "out.txt", "back.txt",
-               Text::DecryptedSuccessHead);
+               Text::DecryptedSuccess);
   EXPECT_EQ(ReadWholeFile(At("back.txt")), content);
 }
 
@@ -353,7 +353,7 @@ TEST_F(JobsTest, DecryptingIntoTheEncryptedFileReplacesIt) {
   program_->ConfirmSaveDialog(dialog, "sealed.txt");
   program_->AnswerQuestion(IDYES);
   ExpectMessage(*program_, Cp936(Text::SuccessTitle),
-                Cp936(Text::DecryptedSuccessHead) + At("sealed.txt") + Cp936(Text::SuccessTail),
+                DecryptedSuccessMessage(At("sealed.txt"), Charset::Cp936),
                 BoxIcon::Information);
   EXPECT_EQ(ReadWholeFile(At("sealed.txt")), content);
 }
@@ -380,7 +380,7 @@ TEST_F(InteropTest, WindowAndCommandLineOpenEachOthersFiles) {
   program_->SetText(ControlId::PathBox, At("from-cli.zvl"));
   EnterPasswords(kChinesePassword, "");
   RunToSuccess(ControlId::DecryptButton, Cp936(Text::DecryptedPrefix) + "from-cli.zvl", "opened-by-window.bin",
-               Text::DecryptedSuccessHead);
+               Text::DecryptedSuccess);
 }
 
 }  // namespace
