@@ -104,14 +104,13 @@ class Session {
     return finish(VerdictOf(outcome), bar.get(), EncryptedSuccessMessage(shownTarget(), conventions_.charset));
   }
 
-  // Verifying is decrypting to no target: every check runs, nothing is written.
+  // Verifying runs every check of decrypting and writes nothing.
   ExitCode decrypt(const std::string& password) {
     const std::unique_ptr<ProgressBar> bar = progressBar();
+    if (!writes()) return finish(VerdictOf(VerifyFile(files_, request_.source, password, bar.get())), bar.get(), "");
     const DecryptOutcome outcome =
-        DecryptFileTo(files_, request_.source, target_, password, /*allowTargetIsSource=*/false, bar.get(),
-                      targetPolicy());
-    const std::string successMessage = writes() ? DecryptedSuccessMessage(shownTarget(), conventions_.charset) : "";
-    return finish(VerdictOf(outcome), bar.get(), successMessage);
+        DecryptFileTo(files_, request_.source, target_, password, bar.get(), targetPolicy());
+    return finish(VerdictOf(outcome), bar.get(), DecryptedSuccessMessage(shownTarget(), conventions_.charset));
   }
 
   const CliRequest& request_;

@@ -23,7 +23,8 @@ ExitCode ExitCodeOf(EncryptOutcome outcome) {
 
 ExitCode ExitCodeOf(DecryptOutcome outcome) {
   switch (outcome) {
-    case DecryptOutcome::Written: return ExitCode::Success;
+    case DecryptOutcome::Written:
+    case DecryptOutcome::Verified: return ExitCode::Success;
     case DecryptOutcome::SourceUnopenable: return ExitCode::SourceProblem;
     case DecryptOutcome::NotEncrypted: return ExitCode::NotEncrypted;
     case DecryptOutcome::WrongPassword: return ExitCode::WrongPassword;

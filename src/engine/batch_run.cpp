@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "payload/content_sinks.h"
 #include "engine/outcome_texts.h"
 #include "engine/run_outputs.h"
 
@@ -82,12 +81,8 @@ class Runner {
       case BatchKind::Encrypt:
         return EncryptFileTo(files_, item.source, item.target, password_, &progressListener_, rules());
       case BatchKind::Decrypt:
-        return DecryptFileTo(files_, item.source, item.target, password_, /*allowTargetIsSource=*/false,
-                             &progressListener_, rules());
-      case BatchKind::Verify: {
-        DiscardingSink discard;
-        return VerifyEncryptedFile(files_, item.source, password_, discard, &progressListener_);
-      }
+        return DecryptFileTo(files_, item.source, item.target, password_, &progressListener_, rules());
+      case BatchKind::Verify: return VerifyFile(files_, item.source, password_, &progressListener_);
     }
     return DecryptOutcome::SourceUnopenable;
   }
@@ -115,7 +110,8 @@ class Runner {
 bool Succeeded(const ItemOutcome& outcome) {
   if (std::holds_alternative<PlanRefusal>(outcome)) return false;
   if (const auto* encrypted = std::get_if<EncryptOutcome>(&outcome)) return *encrypted == EncryptOutcome::Written;
-  return std::get<DecryptOutcome>(outcome) == DecryptOutcome::Written;
+  const DecryptOutcome decrypted = std::get<DecryptOutcome>(outcome);
+  return decrypted == DecryptOutcome::Written || decrypted == DecryptOutcome::Verified;
 }
 
 std::optional<Text> FailureText(const ItemOutcome& outcome, BatchKind kind) {

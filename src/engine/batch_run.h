@@ -20,7 +20,7 @@
 
 namespace zorvanel {
 
-// Verifying gives a DecryptOutcome too (Written means verified).
+// Verifying gives a DecryptOutcome too (Verified).
 using ItemOutcome = std::variant<PlanRefusal, EncryptOutcome, DecryptOutcome>;
 
 [[nodiscard]] bool Succeeded(const ItemOutcome& outcome);

@@ -173,24 +173,27 @@ DecryptOutcome VerifyEncryptedFile(Files& files, const std::string& source, std:
   CheckedSource checked = OpenChecked(files, source, password);
   if (checked.outcome != DecryptOutcome::Written) return checked.outcome;
   if (progress != nullptr) progress->Started();
-  return ToDecryptOutcome(checked.reader->readContent(sink, progress));
+  const PayloadCheck content = checked.reader->readContent(sink, progress);
+  return content == PayloadCheck::Good ? DecryptOutcome::Verified : ToDecryptOutcome(content);
+}
+
+DecryptOutcome VerifyFile(Files& files, const std::string& source, std::string_view password,
+                          ProgressListener* progress) {
+  DiscardingSink discard;
+  return VerifyEncryptedFile(files, source, password, discard, progress);
 }
 
 DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std::string& target,
-                             std::string_view password, bool allowTargetIsSource, ProgressListener* progress,
-                             TargetPolicy policy) {
-  return DecryptFileTo(files, source, target, password, allowTargetIsSource, progress, OutputRules{.policy = policy});
+                             std::string_view password, ProgressListener* progress, TargetPolicy policy) {
+  return DecryptFileTo(files, source, target, password, progress, OutputRules{.policy = policy});
 }
 
 DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std::string& target,
-                             std::string_view password, bool allowTargetIsSource, ProgressListener* progress,
-                             const OutputRules& rules) {
-  if (target.empty()) {
-    DiscardingSink discard;
-    return VerifyEncryptedFile(files, source, password, discard, progress);
-  }
+                             std::string_view password, ProgressListener* progress, const OutputRules& rules) {
   if (files.Kind(source) != PathKind::RegularFile) return DecryptOutcome::SourceUnopenable;
-  if (!allowTargetIsSource && files.SameFile(source, target)) return DecryptOutcome::TargetIsSource;
+  if (rules.sourceAsTarget == SourceAsTarget::Refused && files.SameFile(source, target)) {
+    return DecryptOutcome::TargetIsSource;
+  }
   if (const auto refused = TargetRefusal<DecryptOutcome>(files, target, rules)) return *refused;
   CheckedSource checked = OpenChecked(files, source, password);
   if (checked.outcome != DecryptOutcome::Written) return checked.outcome;

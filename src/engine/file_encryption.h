@@ -24,9 +24,16 @@ enum class TargetPolicy { CreateOnly, MayReplace };
 
 class RunOutputs;
 
+// Whether decrypting may write over the encrypted file itself. It is safe
+// (the rename comes after the content was verified and written whole), and
+// the windows allow it once the user confirmed the save dialog; the command
+// line and the runs over many files refuse it.
+enum class SourceAsTarget { Refused, Allowed };
+
 // How an output is staged and named.
 struct OutputRules {
   TargetPolicy policy = TargetPolicy::MayReplace;
+  SourceAsTarget sourceAsTarget = SourceAsTarget::Refused;
   FolderRule folders = FolderRule::MustExist;
   // The outputs of the run this one belongs to, which it may never replace
   // (see jobs/run_outputs.h); none for a job on its own.
@@ -60,7 +67,8 @@ enum class EncryptOutcome {
                                            ProgressListener* progress, const OutputRules& rules);
 
 enum class DecryptOutcome {
-  Written,            // or, when verifying only, verified
+  Written,
+  Verified,           // verifying only: every check passed, nothing was written
   SourceUnopenable,
   NotEncrypted,
   WrongPassword,
@@ -74,24 +82,24 @@ enum class DecryptOutcome {
 };
 
 // Checks marker, password and content digest, streaming the content into
-// sink (see jobs/content_sinks.h) and writing nothing. Written means verified.
+// sink (see payload/content_sinks.h) and writing nothing. Verified when all
+// three agree.
 [[nodiscard]] DecryptOutcome VerifyEncryptedFile(Files& files, const std::string& source, std::string_view password,
                                                  ContentSink& sink, ProgressListener* progress);
+// The same, keeping nothing of the content.
+[[nodiscard]] DecryptOutcome VerifyFile(Files& files, const std::string& source, std::string_view password,
+                                        ProgressListener* progress);
 
 // Checks marker, password and content digest, streaming the content to a
 // staged target that is renamed into place only when the digest matched.
-// An empty target only verifies and writes nothing.
-// allowTargetIsSource: replacing the encrypted file itself is safe here (the
-// rename happens after the content was verified and written whole); callers
-// that want to refuse it pass false.
+// A target that is the source itself is refused unless the rules allow it.
 [[nodiscard]] DecryptOutcome DecryptFileTo(Files& files, const std::string& source,
                                            const std::string& target, std::string_view password,
-                                           bool allowTargetIsSource, ProgressListener* progress,
+                                           ProgressListener* progress,
                                            TargetPolicy policy = TargetPolicy::MayReplace);
 [[nodiscard]] DecryptOutcome DecryptFileTo(Files& files, const std::string& source,
                                            const std::string& target, std::string_view password,
-                                           bool allowTargetIsSource, ProgressListener* progress,
-                                           const OutputRules& rules);
+                                           ProgressListener* progress, const OutputRules& rules);
 
 // Writes content that was already verified (held in memory) to target, with
 // the same staging and target rules as DecryptFileTo.

@@ -21,7 +21,8 @@ std::optional<Text> FailureText(EncryptOutcome outcome) {
 
 std::optional<Text> FailureText(DecryptOutcome outcome) {
   switch (outcome) {
-    case DecryptOutcome::Written: return std::nullopt;
+    case DecryptOutcome::Written:
+    case DecryptOutcome::Verified: return std::nullopt;
     case DecryptOutcome::SourceUnopenable: return Text::OpenEncryptedFailed;
     case DecryptOutcome::NotEncrypted: return Text::NotEncrypted;
     case DecryptOutcome::WrongPassword: return Text::WrongPassword;

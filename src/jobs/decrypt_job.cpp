@@ -77,8 +77,8 @@ class DecryptRun {
     if (kept_.kept()) return FailureText(WriteContentTo(files_, target, kept_.bytes(), policy));
     // Too large to keep: read and checked again, straight into the target.
     // Replacing the encrypted file itself is safe: the rename comes last.
-    return FailureText(DecryptFileTo(files_, path_, target, passwordBytes_, /*allowTargetIsSource=*/true, nullptr,
-                                     policy));
+    return FailureText(DecryptFileTo(files_, path_, target, passwordBytes_, nullptr,
+                                     OutputRules{.policy = policy, .sourceAsTarget = SourceAsTarget::Allowed}));
   }
 
   bool fail(Text message) {

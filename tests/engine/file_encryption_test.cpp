@@ -53,7 +53,7 @@ TEST_F(FileEncryptionTest, EncryptedFileIsThePayloadByteForByteAndDecryptsBack) 
   }
   EXPECT_EQ(ReadBytes(encrypted), ReadBytes(folder.File("expected.enc")));
 
-  EXPECT_EQ(DecryptFileTo(files, encrypted, folder.File("out.bin"), kPassword, false, nullptr),
+  EXPECT_EQ(DecryptFileTo(files, encrypted, folder.File("out.bin"), kPassword, nullptr),
             DecryptOutcome::Written);
   EXPECT_EQ(ReadBytes(folder.File("out.bin")), content);
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"expected.enc", "out.bin", "source.bin", "source.enc"}));
@@ -64,7 +64,7 @@ TEST_F(FileEncryptionTest, EmptySourceGivesA72ByteFileAndAnEmptyOutput) {
   ASSERT_EQ(EncryptFileTo(files, folder.File("empty"), folder.File("empty.enc"), kPassword, nullptr),
             EncryptOutcome::Written);
   EXPECT_EQ(ReadBytes(folder.File("empty.enc")).size(), 72u);
-  ASSERT_EQ(DecryptFileTo(files, folder.File("empty.enc"), folder.File("out"), kPassword, false, nullptr),
+  ASSERT_EQ(DecryptFileTo(files, folder.File("empty.enc"), folder.File("out"), kPassword, nullptr),
             DecryptOutcome::Written);
   EXPECT_TRUE(std::filesystem::exists(folder.File("out")));
   EXPECT_TRUE(ReadBytes(folder.File("out")).empty());
@@ -155,9 +155,9 @@ TEST_F(FileEncryptionTest, DecryptFailuresWriteNothingAndKeepAnExistingTarget) {
   };
   for (const Failure& failure : failures) {
     SCOPED_TRACE(failure.what);
-    EXPECT_EQ(DecryptFileTo(files, failure.source, folder.File("target"), failure.password, true, nullptr),
+    EXPECT_EQ(DecryptFileTo(files, failure.source, folder.File("target"), failure.password, nullptr, OutputRules{.policy = TargetPolicy::MayReplace, .sourceAsTarget = SourceAsTarget::Allowed}),
               failure.expected);
-    EXPECT_EQ(DecryptFileTo(files, failure.source, "", failure.password, true, nullptr), failure.expected);
+    EXPECT_EQ(VerifyFile(files, failure.source, failure.password, nullptr), failure.expected);
     EXPECT_EQ(folder.Names(), before);
     EXPECT_EQ(ReadBytes(folder.File("target")), (std::vector<std::uint8_t>{7, 7, 7}));
   }
@@ -166,17 +166,17 @@ TEST_F(FileEncryptionTest, DecryptFailuresWriteNothingAndKeepAnExistingTarget) {
 TEST_F(FileEncryptionTest, VerifyingOnlyWritesNothing) {
   const std::string encrypted = Encrypted();
   const auto before = folder.Names();
-  EXPECT_EQ(DecryptFileTo(files, encrypted, "", kPassword, false, nullptr), DecryptOutcome::Written);
+  EXPECT_EQ(VerifyFile(files, encrypted, kPassword, nullptr), DecryptOutcome::Verified);
   EXPECT_EQ(folder.Names(), before);
 }
 
 TEST_F(FileEncryptionTest, DecryptingOverTheEncryptedFileFollowsTheCallersChoice) {
   const std::string encrypted = Encrypted();
   const auto encryptedBytes = ReadBytes(encrypted);
-  EXPECT_EQ(DecryptFileTo(files, encrypted, encrypted, kPassword, false, nullptr), DecryptOutcome::TargetIsSource);
+  EXPECT_EQ(DecryptFileTo(files, encrypted, encrypted, kPassword, nullptr), DecryptOutcome::TargetIsSource);
   EXPECT_EQ(ReadBytes(encrypted), encryptedBytes);
 
-  EXPECT_EQ(DecryptFileTo(files, encrypted, encrypted, kPassword, true, nullptr), DecryptOutcome::Written);
+  EXPECT_EQ(DecryptFileTo(files, encrypted, encrypted, kPassword, nullptr, OutputRules{.policy = TargetPolicy::MayReplace, .sourceAsTarget = SourceAsTarget::Allowed}), DecryptOutcome::Written);
   EXPECT_EQ(ReadBytes(encrypted), content);
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"source.bin", "source.enc"}));
 }
@@ -186,11 +186,11 @@ TEST_F(FileEncryptionTest, DecryptTargetThatCannotBeWrittenLeavesNothing) {
   std::filesystem::create_directory(folder.File("occupied"));
   WriteBytes(folder.File("occupied/keep"), {4});
   const auto before = folder.Names();
-  EXPECT_EQ(DecryptFileTo(files, encrypted, folder.File("no/such/out"), kPassword, true, nullptr),
+  EXPECT_EQ(DecryptFileTo(files, encrypted, folder.File("no/such/out"), kPassword, nullptr, OutputRules{.policy = TargetPolicy::MayReplace, .sourceAsTarget = SourceAsTarget::Allowed}),
             DecryptOutcome::TargetNotCreated);
-  EXPECT_EQ(DecryptFileTo(files, encrypted, folder.File("occupied"), kPassword, true, nullptr),
+  EXPECT_EQ(DecryptFileTo(files, encrypted, folder.File("occupied"), kPassword, nullptr, OutputRules{.policy = TargetPolicy::MayReplace, .sourceAsTarget = SourceAsTarget::Allowed}),
             DecryptOutcome::TargetNotRegular);
-  EXPECT_EQ(DecryptFileTo(files, encrypted, folder.File(std::string(256, 'n')), kPassword, true, nullptr),
+  EXPECT_EQ(DecryptFileTo(files, encrypted, folder.File(std::string(256, 'n')), kPassword, nullptr, OutputRules{.policy = TargetPolicy::MayReplace, .sourceAsTarget = SourceAsTarget::Allowed}),
             DecryptOutcome::TargetNotCreated);
   EXPECT_EQ(folder.Names(), before);
 }
@@ -211,7 +211,7 @@ TEST_F(FileEncryptionTest, ProgressCoversTheWholeContent) {
   EXPECT_EQ(encrypting.last, static_cast<std::int64_t>(content.size()));
   EXPECT_EQ(encrypting.lastTotal, static_cast<std::int64_t>(content.size()));
   Recorder decrypting;
-  ASSERT_EQ(DecryptFileTo(files, folder.File("a.enc"), folder.File("a.out"), kPassword, false, &decrypting),
+  ASSERT_EQ(DecryptFileTo(files, folder.File("a.enc"), folder.File("a.out"), kPassword, &decrypting),
             DecryptOutcome::Written);
   EXPECT_EQ(decrypting.last, static_cast<std::int64_t>(content.size()));
 }

@@ -115,14 +115,15 @@ void CheckPayloadReading(const std::vector<std::uint8_t>& fileBytes, std::string
   const auto expected = OutcomeOf(inMemory);
   {
     AllocationWatch watch;
-    FUZZ_CHECK(DecryptFileTo(files, kSource, "", password, false, nullptr) == expected);
+    FUZZ_CHECK(VerifyFile(files, kSource, password, nullptr) ==
+               (expected == DecryptOutcome::Written ? DecryptOutcome::Verified : expected));
     FUZZ_CHECK(files.Paths() == std::vector<std::string>{kSource});
     CheckAllocationsBounded(watch, fileBytes.size());
   }
   {
     AllocationWatch watch;
     CheckingProgress progress;
-    FUZZ_CHECK(DecryptFileTo(files, kSource, kTarget, password, false, &progress) == expected);
+    FUZZ_CHECK(DecryptFileTo(files, kSource, kTarget, password, &progress) == expected);
     CheckAllocationsBounded(watch, fileBytes.size());
   }
   FUZZ_CHECK(*files.Find(kSource) == fileBytes);
@@ -146,16 +147,16 @@ void CheckRoundTrip(const std::vector<std::uint8_t>& content, std::string_view p
               std::vector<std::uint8_t>{0x31, 0x43, 0x32, 0x01}));
 
   files.Remove(kSource);
-  FUZZ_CHECK(DecryptFileTo(files, kTarget, kSource, password, false, nullptr) ==
+  FUZZ_CHECK(DecryptFileTo(files, kTarget, kSource, password, nullptr) ==
              DecryptOutcome::Written);
   FUZZ_CHECK(*files.Find(kSource) == content);
 
   const std::string otherPassword = std::string(password) + "\x01";
-  FUZZ_CHECK(DecryptFileTo(files, kTarget, "", otherPassword, false, nullptr) ==
+  FUZZ_CHECK(VerifyFile(files, kTarget, otherPassword, nullptr) ==
              DecryptOutcome::WrongPassword);
   FUZZ_CHECK(EncryptFileTo(files, kSource, kSource, password, nullptr) ==
              EncryptOutcome::TargetIsSource);
-  FUZZ_CHECK(DecryptFileTo(files, kTarget, kTarget, password, false, nullptr) ==
+  FUZZ_CHECK(DecryptFileTo(files, kTarget, kTarget, password, nullptr) ==
              DecryptOutcome::TargetIsSource);
   FUZZ_CHECK(files.Paths() == (std::vector<std::string>{kSource, kTarget}));
   FUZZ_CHECK(*files.Find(kSource) == content);

@@ -34,7 +34,7 @@ class EncryptJobTest : public ::testing::Test {
 
   std::vector<std::uint8_t> Decrypted(const std::string& encrypted, std::string_view password) {
     const std::string out = scratch.File("check.out");
-    if (DecryptFileTo(files, encrypted, out, password, false, nullptr) != DecryptOutcome::Written) return {};
+    if (DecryptFileTo(files, encrypted, out, password, nullptr) != DecryptOutcome::Written) return {};
     return ReadBytes(out);
   }
 

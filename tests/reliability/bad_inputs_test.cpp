@@ -32,7 +32,7 @@ void ExpectRoundTrip(const std::string& source, const Bytes& content, const std:
   WriteBytes(source, content);
   ASSERT_EQ(EncryptFileTo(files, source, encrypted, password, nullptr), EncryptOutcome::Written);
   EXPECT_EQ(ReadBytes(encrypted).size(), content.size() + static_cast<std::size_t>(kContentPosition));
-  ASSERT_EQ(DecryptFileTo(files, encrypted, decrypted, password, false, nullptr), DecryptOutcome::Written);
+  ASSERT_EQ(DecryptFileTo(files, encrypted, decrypted, password, nullptr), DecryptOutcome::Written);
   EXPECT_EQ(ReadBytes(decrypted), content);
   EXPECT_EQ(ReadBytes(source), content);
 }
@@ -58,7 +58,7 @@ TEST(BadInputsTest, PasswordsOfOneAndTenThousandBytesWorkAndEveryByteCounts) {
     ExpectRoundTrip(source, PatternBytes(5000, 3), password);
     std::string other = password;
     other.back() = static_cast<char>(other.back() ^ 1);
-    EXPECT_EQ(DecryptFileTo(files, source + ".enc", folder.File("other"), other, false, nullptr),
+    EXPECT_EQ(DecryptFileTo(files, source + ".enc", folder.File("other"), other, nullptr),
               DecryptOutcome::WrongPassword);
     EXPECT_FALSE(std::filesystem::exists(folder.File("other")));
   }

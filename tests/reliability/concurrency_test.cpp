@@ -60,7 +60,7 @@ class ConcurrencyTest : public ::testing::Test {
 
   Bytes Decrypted(const std::string& encryptedName, const std::string& password) {
     const std::string checked = folder.File("checked");
-    EXPECT_EQ(DecryptFileTo(files, folder.File(encryptedName), checked, password, false, nullptr),
+    EXPECT_EQ(DecryptFileTo(files, folder.File(encryptedName), checked, password, nullptr),
               DecryptOutcome::Written);
     Bytes content = ReadBytes(checked);
     std::filesystem::remove(checked);
@@ -99,7 +99,7 @@ TEST_F(ConcurrencyTest, AnEncryptionBesideADecryptionEachWriteTheirOwnFile) {
   DecryptOutcome decrypted{};
   std::thread other([&] {
     MeetingPoint meet(bothStarted);
-    decrypted = DecryptFileTo(files, folder.File("second.enc"), folder.File("second"), "two", false, &meet);
+    decrypted = DecryptFileTo(files, folder.File("second.enc"), folder.File("second"), "two", &meet);
   });
   MeetingPoint meet(bothStarted);
   const EncryptOutcome encrypted =

@@ -177,7 +177,7 @@ TEST_F(EngineFaultTest, ASourceSwappedForAPipeAfterTheCheckIsRefusedWithoutWaiti
   std::filesystem::remove(plain);
   SwapsForAPipeAfterTheLook swapping(encrypted);
   EXPECT_EQ(WithinTenSeconds<DecryptOutcome>(
-                encrypted, [&] { return DecryptFileTo(swapping, encrypted, decrypted, kPassword, false, nullptr); }),
+                encrypted, [&] { return DecryptFileTo(swapping, encrypted, decrypted, kPassword, nullptr); }),
             DecryptOutcome::SourceUnopenable);
   ExpectOnly({"已加密_report.txt"});
 }
@@ -194,8 +194,9 @@ TEST_F(EngineFaultTest, AFileEndingInsideAnyFieldIsRefusedAndChangesNothing) {
     WriteBytes(encrypted, truncated);
     WriteBytes(decrypted, kKeepMe);
 
-    EXPECT_EQ(DecryptFileTo(files, encrypted, "", kPassword, false, nullptr), cut.expected);
-    EXPECT_EQ(DecryptFileTo(files, encrypted, decrypted, kPassword, false, nullptr), cut.expected);
+    EXPECT_EQ(VerifyFile(files, encrypted, kPassword, nullptr),
+              cut.expected == DecryptOutcome::Written ? DecryptOutcome::Verified : cut.expected);
+    EXPECT_EQ(DecryptFileTo(files, encrypted, decrypted, kPassword, nullptr), cut.expected);
 
     EXPECT_EQ(ReadBytes(encrypted), truncated);
     EXPECT_EQ(ReadBytes(decrypted), cut.expected == DecryptOutcome::Written ? Bytes{} : kKeepMe);
@@ -218,7 +219,7 @@ TEST_F(EngineFaultTest, AStoredLengthThatLiesIsTamperingAndWritesNothing) {
     }
     const Bytes lying = ReadBytes(encrypted);
 
-    EXPECT_EQ(DecryptFileTo(files, encrypted, decrypted, kPassword, false, nullptr),
+    EXPECT_EQ(DecryptFileTo(files, encrypted, decrypted, kPassword, nullptr),
               DecryptOutcome::ContentTampered);
     EXPECT_EQ(ReadBytes(encrypted), lying);
     ExpectOnly({"已加密_report.txt"});
@@ -237,7 +238,7 @@ TEST_F(EngineFaultTest, ADiskFullWhileWritingLeavesNoPartialFile) {
   EXPECT_EQ(encrypting.exitCode, static_cast<int>(EncryptOutcome::TargetWriteFailed));
 
   const auto decrypting = testing::RunInChild([] { testing::LimitFileSize(kRoomOnDisk); }, [&] {
-    return static_cast<int>(DecryptFileTo(files, encrypted, decrypted, kPassword, false, nullptr));
+    return static_cast<int>(DecryptFileTo(files, encrypted, decrypted, kPassword, nullptr));
   });
   EXPECT_EQ(decrypting.exitCode, static_cast<int>(DecryptOutcome::TargetWriteFailed));
 
@@ -260,7 +261,7 @@ TEST_F(EngineFaultTest, AReadErrorInTheMiddleOfTheSourceIsReportedAndLeavesNothi
   // Decrypting has no outcome of its own for a read error: the content could
   // not be verified, which is all the user can be told.
   FaultAfterFirstChunk breakEncrypted([&] { BreakOpenDescriptorOf(encrypted); });
-  EXPECT_EQ(DecryptFileTo(files, encrypted, decrypted, kPassword, false, &breakEncrypted),
+  EXPECT_EQ(DecryptFileTo(files, encrypted, decrypted, kPassword, &breakEncrypted),
             DecryptOutcome::ContentTampered);
   EXPECT_TRUE(breakEncrypted.fired());
 
@@ -279,7 +280,7 @@ TEST_F(EngineFaultTest, ASourceCutShortWhileReadIsReportedAndLeavesNothing) {
   EXPECT_EQ(EncryptFileTo(files, plain, decrypted, kPassword, &shrinkPlain),
             EncryptOutcome::SourceUnreadable);
   FaultAfterFirstChunk shrinkEncrypted([&] { std::filesystem::resize_file(encrypted, 1000); });
-  EXPECT_EQ(DecryptFileTo(files, encrypted, decrypted, kPassword, false, &shrinkEncrypted),
+  EXPECT_EQ(DecryptFileTo(files, encrypted, decrypted, kPassword, &shrinkEncrypted),
             DecryptOutcome::ContentTampered);
 
   EXPECT_EQ(ReadBytes(decrypted), kKeepMe);
@@ -293,7 +294,7 @@ TEST_F(EngineFaultTest, ASourceDeletedWhileReadIsStillReadWhole) {
   FaultAfterFirstChunk removePlain([&] { std::filesystem::remove(plain); });
   EXPECT_EQ(EncryptFileTo(files, plain, encrypted, kPassword, &removePlain), EncryptOutcome::Written);
   FaultAfterFirstChunk removeEncrypted([&] { std::filesystem::remove(encrypted); });
-  EXPECT_EQ(DecryptFileTo(files, encrypted, decrypted, kPassword, false, &removeEncrypted),
+  EXPECT_EQ(DecryptFileTo(files, encrypted, decrypted, kPassword, &removeEncrypted),
             DecryptOutcome::Written);
   EXPECT_EQ(ReadBytes(decrypted), content);
   ExpectOnly({"已解密_report.txt"});
@@ -305,7 +306,7 @@ TEST_F(EngineFaultTest, ATargetFolderThatIsMissingOrAFileCreatesNothing) {
   for (const std::string& target : {folder.File("missing/out.txt"), folder.File("report.txt/out.txt")}) {
     SCOPED_TRACE(target);
     EXPECT_EQ(EncryptFileTo(files, plain, target, kPassword, nullptr), EncryptOutcome::TargetNotCreated);
-    EXPECT_EQ(DecryptFileTo(files, encrypted, target, kPassword, false, nullptr),
+    EXPECT_EQ(DecryptFileTo(files, encrypted, target, kPassword, nullptr),
               DecryptOutcome::TargetNotCreated);
   }
   EXPECT_EQ(ReadBytes(plain), content);
@@ -332,7 +333,7 @@ TEST_F(EngineFaultTest, ATargetFolderWithoutWriteRightsKeepsItsFiles) {
   });
   EXPECT_EQ(encrypting.exitCode, static_cast<int>(EncryptOutcome::TargetNotCreated));
   const auto decrypting = testing::RunInChild(withoutRoot, [&] {
-    return static_cast<int>(DecryptFileTo(files, encrypted, target, kPassword, false, nullptr));
+    return static_cast<int>(DecryptFileTo(files, encrypted, target, kPassword, nullptr));
   });
   EXPECT_EQ(decrypting.exitCode, static_cast<int>(DecryptOutcome::TargetNotCreated));
 
