@@ -11,6 +11,7 @@
 #include "jobs/job_messages.h"
 #include "engine/outcome_texts.h"
 #include "jobs/output_namer.h"
+#include "jobs/password_boxes.h"
 #include "engine/staged_output.h"
 
 namespace zorvanel {
@@ -49,11 +50,9 @@ class DecryptRun {
 
  private:
   bool readPassword() {
-    const std::string password = window_.ReadPasswordBox();
-    if (password.empty()) return fail(Text::EnterPassword);
-    std::optional<std::string> bytes = conventions_.passwordBytes(password);
-    if (!bytes) return fail(Text::PasswordUnrepresentable);
-    passwordBytes_ = std::move(*bytes);
+    BoxedPassword password = ReadPasswordBoxes(window_, conventions_, Confirmation::NotRequired);
+    if (!password.bytes) return fail(password.refusal);
+    passwordBytes_ = std::move(*password.bytes);
     return true;
   }
 

@@ -9,6 +9,7 @@
 #include "jobs/job_messages.h"
 #include "engine/outcome_texts.h"
 #include "jobs/output_namer.h"
+#include "jobs/password_boxes.h"
 #include "payload/payload_layout.h"
 
 namespace zorvanel {
@@ -43,12 +44,9 @@ class EncryptRun {
     CheckedInput input;
     input.path = window_.ReadPathBox();
     input.extension = ExtensionPart(input.path, conventions_);
-    const std::string password = window_.ReadPasswordBox();
-    if (password.empty()) return fail(Text::EnterPassword);
-    if (window_.ReadConfirmationBox() != password) return fail(Text::PasswordsDiffer);
-    std::optional<std::string> passwordBytes = conventions_.passwordBytes(password);
-    if (!passwordBytes) return fail(Text::PasswordUnrepresentable);
-    input.passwordBytes = std::move(*passwordBytes);
+    BoxedPassword password = ReadPasswordBoxes(window_, conventions_, Confirmation::Required);
+    if (!password.bytes) return fail(password.refusal);
+    input.passwordBytes = std::move(*password.bytes);
     // A folder or a wildcard pattern may "exist", but it is no file to encrypt.
     if (files_.Kind(input.path) != PathKind::RegularFile) return fail(Text::FileMissing);
     if (const std::optional<Text> problem = sourceProblem(input.path)) return fail(*problem);

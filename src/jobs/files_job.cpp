@@ -8,6 +8,7 @@
 #include "jobs/decrypt_job.h"
 #include "jobs/encrypt_job.h"
 #include "jobs/output_namer.h"
+#include "jobs/password_boxes.h"
 
 namespace zorvanel {
 namespace {
@@ -113,12 +114,10 @@ class FilesRun {
  private:
   // The same checks, in the same order, as for one file.
   std::optional<std::string> checkPassword() {
-    const std::string password = window_.ReadPasswordBox();
-    if (password.empty()) return fail(Text::EnterPassword);
-    if (kind_ == BatchKind::Encrypt && window_.ReadConfirmationBox() != password) return fail(Text::PasswordsDiffer);
-    std::optional<std::string> bytes = conventions_.passwordBytes(password);
-    if (!bytes) return fail(Text::PasswordUnrepresentable);
-    return bytes;
+    const Confirmation confirmation = kind_ == BatchKind::Encrypt ? Confirmation::Required : Confirmation::NotRequired;
+    BoxedPassword password = ReadPasswordBoxes(window_, conventions_, confirmation);
+    if (!password.bytes) return fail(password.refusal);
+    return password.bytes;
   }
 
   std::nullopt_t fail(Text message) {

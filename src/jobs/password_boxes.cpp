@@ -1,0 +1,16 @@
+#include "jobs/password_boxes.h"
+
+namespace zorvanel {
+
+BoxedPassword ReadPasswordBoxes(JobWindow& window, const PathConventions& conventions, Confirmation confirmation) {
+  const std::string password = window.ReadPasswordBox();
+  if (password.empty()) return {std::nullopt, Text::EnterPassword};
+  if (confirmation == Confirmation::Required && window.ReadConfirmationBox() != password) {
+    return {std::nullopt, Text::PasswordsDiffer};
+  }
+  std::optional<std::string> bytes = conventions.passwordBytes(password);
+  if (!bytes) return {std::nullopt, Text::PasswordUnrepresentable};
+  return {std::move(bytes), Text::EnterPassword};
+}
+
+}  // namespace zorvanel

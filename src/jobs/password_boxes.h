@@ -1,0 +1,26 @@
+// The password as the window's boxes hold it, checked the same way by every
+// window job, in the same order: not empty, the same in both boxes when the
+// job asks for confirmation, and expressible as the bytes files are keyed with.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "jobs/job_window.h"
+#include "platform/path_conventions.h"
+#include "texts/texts.h"
+
+namespace zorvanel {
+
+// Encrypting asks for the password twice; decrypting once.
+enum class Confirmation { Required, NotRequired };
+
+struct BoxedPassword {
+  std::optional<std::string> bytes;  // the bytes to digest and key with, when the checks passed
+  Text refusal = Text::EnterPassword;  // otherwise the message that says why
+};
+
+[[nodiscard]] BoxedPassword ReadPasswordBoxes(JobWindow& window, const PathConventions& conventions,
+                                              Confirmation confirmation);
+
+}  // namespace zorvanel
