@@ -11,6 +11,7 @@
 #include "cli/printable_path.h"
 #include "cli/progress_bar.h"
 #include "engine/file_encryption.h"
+#include "engine/preflight.h"
 #include "platform/console.h"
 
 namespace zorvanel {
@@ -46,27 +47,23 @@ class Session {
   // Checked before the password is asked for, so nobody types a password
   // twice only to learn that the file name was wrong.
   std::optional<ExitCode> checkSource() {
-    if (files_.Kind(request_.source) == PathKind::RegularFile) return std::nullopt;
-    return fail(ExitCode::SourceProblem,
-                request_.command == CliCommand::Encrypt ? Text::FileMissing : Text::OpenEncryptedFailed);
+    if (request_.command == CliCommand::Encrypt) return refusedBy(EncryptSourceRefusal(files_, request_.source));
+    return refusedBy(DecryptSourceRefusal(files_, request_.source));
   }
 
   std::optional<ExitCode> checkTarget() {
-    if (target_ == request_.source || files_.SameFile(request_.source, target_)) {
-      return fail(ExitCode::BadInput, Text::TargetIsSource);
+    const OutputRules rules{.policy = targetPolicy()};
+    if (request_.command == CliCommand::Encrypt) {
+      return refusedBy(EncryptTargetRefusal(files_, request_.source, target_, rules, StagingTrial::Made));
     }
-    // Not even -f replaces a folder, a device or a pipe with a file.
-    const PathKind kind = files_.Kind(target_);
-    if (kind == PathKind::Folder || kind == PathKind::Other) return fail(ExitCode::BadInput, Text::TargetNotRegular);
-    if (!request_.force && files_.Exists(target_)) return fail(ExitCode::BadInput, Text::TargetExists);
-    // A trial staging finds a missing or read-only folder and a name the file
-    // system cannot hold; the trial output vanishes unnamed.
-    if (!files_.Stage(target_)) {
-      const Verdict verdict = request_.command == CliCommand::Encrypt ? VerdictOf(EncryptOutcome::TargetNotCreated)
-                                                                      : VerdictOf(DecryptOutcome::TargetNotCreated);
-      return fail(verdict.exitCode, *verdict.failure);
-    }
-    return std::nullopt;
+    return refusedBy(DecryptTargetRefusal(files_, request_.source, target_, rules, StagingTrial::Made));
+  }
+
+  template <typename Outcome>
+  std::optional<ExitCode> refusedBy(std::optional<Outcome> refusal) {
+    if (!refusal) return std::nullopt;
+    const Verdict verdict = VerdictOf(*refusal);
+    return fail(verdict.exitCode, *verdict.failure);
   }
 
   // On success leaves the bytes to digest and key with in password.

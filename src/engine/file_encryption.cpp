@@ -8,6 +8,7 @@
 #include "payload/content_sinks.h"
 #include "payload/payload_layout.h"
 #include "payload/payload_writer.h"
+#include "engine/preflight.h"
 #include "engine/run_outputs.h"
 #include "engine/staged_output.h"
 
@@ -70,18 +71,6 @@ class StagedSink : public ContentSink {
   bool writeFailed_ = false;
 };
 
-// The outcome that refuses a target before any work, or nothing: one that is
-// not a regular file is refused, and, unless replacing is allowed, anything.
-// An output of the same run there is refused either way.
-template <typename Outcome>
-std::optional<Outcome> TargetRefusal(Files& files, const std::string& target, const OutputRules& rules) {
-  const PathKind kind = files.Kind(target);
-  if (kind == PathKind::Folder || kind == PathKind::Other) return Outcome::TargetNotRegular;
-  if (rules.run != nullptr && rules.run->Holds(target)) return Outcome::TargetTaken;
-  if (rules.policy == TargetPolicy::CreateOnly && files.Exists(target)) return Outcome::TargetExists;
-  return std::nullopt;
-}
-
 // What naming the finished output came to, as either engine's outcome.
 template <typename Outcome>
 Outcome OutcomeOf(Publication publication) {
@@ -124,8 +113,7 @@ struct CheckedSource {
 
 CheckedSource OpenChecked(Files& files, const std::string& source, std::string_view password) {
   CheckedSource checked;
-  // A folder opens for reading on some systems; it is no encrypted file either way.
-  if (files.Kind(source) != PathKind::RegularFile) return checked;
+  if (DecryptSourceRefusal(files, source)) return checked;
   std::unique_ptr<File> input = files.OpenRegular(source, Share::ReadWrite);
   if (!input) return checked;
   checked.file = EncryptedFile::Adopt(std::move(input), password, kPayloadPlainPrefix);
@@ -150,20 +138,15 @@ EncryptOutcome EncryptFileTo(Files& files, const std::string& source, const std:
 
 EncryptOutcome EncryptFileTo(Files& files, const std::string& source, const std::string& target,
                              std::string_view password, ProgressListener* progress, const OutputRules& rules) {
-  if (files.Kind(source) != PathKind::RegularFile) return EncryptOutcome::SourceMissing;
-  if (files.SameFile(source, target)) return EncryptOutcome::TargetIsSource;
-  if (const auto refused = TargetRefusal<EncryptOutcome>(files, target, rules)) return *refused;
   // Others may go on reading the source, but nobody may change it under us.
-  std::unique_ptr<File> input = files.OpenRegular(source, Share::ReadOnly);
-  if (!input) return EncryptOutcome::SourceUnreadable;
-  const std::optional<std::int64_t> size = input->Size();
-  if (!size) return EncryptOutcome::SourceUnreadable;
-  if (*size > kMaxContentLength) return EncryptOutcome::TooLarge;
+  SourceToEncrypt input = OpenSourceToEncrypt(files, source, Share::ReadOnly);
+  if (input.refusal) return *input.refusal;
+  if (const auto refused = EncryptTargetRefusal(files, source, target, rules, StagingTrial::Skipped)) return *refused;
 
   std::unique_ptr<StagedOutput> staged = Stage(files, target, rules);
   if (!staged) return EncryptOutcome::TargetNotCreated;
   if (progress != nullptr) progress->Started();
-  const EncryptOutcome written = WritePayload(*staged, *input, password, progress);
+  const EncryptOutcome written = WritePayload(*staged, *input.file, password, progress);
   if (written != EncryptOutcome::Written) return written;
   return Name<EncryptOutcome>(*staged, target, rules);
 }
@@ -190,11 +173,8 @@ DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std:
 
 DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std::string& target,
                              std::string_view password, ProgressListener* progress, const OutputRules& rules) {
-  if (files.Kind(source) != PathKind::RegularFile) return DecryptOutcome::SourceUnopenable;
-  if (rules.sourceAsTarget == SourceAsTarget::Refused && files.SameFile(source, target)) {
-    return DecryptOutcome::TargetIsSource;
-  }
-  if (const auto refused = TargetRefusal<DecryptOutcome>(files, target, rules)) return *refused;
+  if (const auto refused = DecryptSourceRefusal(files, source)) return *refused;
+  if (const auto refused = DecryptTargetRefusal(files, source, target, rules, StagingTrial::Skipped)) return *refused;
   CheckedSource checked = OpenChecked(files, source, password);
   if (checked.outcome != DecryptOutcome::Written) return checked.outcome;
 
@@ -212,7 +192,8 @@ DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std:
 
 DecryptOutcome WriteContentTo(Files& files, const std::string& target, std::span<const std::uint8_t> content,
                               TargetPolicy policy) {
-  if (const auto refused = TargetRefusal<DecryptOutcome>(files, target, OutputRules{.policy = policy})) {
+  const OutputRules rules{.policy = policy, .sourceAsTarget = SourceAsTarget::Allowed};
+  if (const auto refused = DecryptTargetRefusal(files, std::string(), target, rules, StagingTrial::Skipped)) {
     return *refused;
   }
   std::unique_ptr<StagedOutput> staged = StagedOutput::Create(files, target, FolderRule::MustExist);

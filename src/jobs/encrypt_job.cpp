@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "engine/file_encryption.h"
+#include "engine/preflight.h"
 #include "jobs/job_messages.h"
 #include "engine/outcome_texts.h"
 #include "jobs/output_namer.h"
 #include "jobs/password_boxes.h"
-#include "payload/payload_layout.h"
 
 namespace zorvanel {
 namespace {
@@ -47,20 +47,12 @@ class EncryptRun {
     BoxedPassword password = ReadPasswordBoxes(window_, conventions_, Confirmation::Required);
     if (!password.bytes) return fail(password.refusal);
     input.passwordBytes = std::move(*password.bytes);
-    // A folder or a wildcard pattern may "exist", but it is no file to encrypt.
-    if (files_.Kind(input.path) != PathKind::RegularFile) return fail(Text::FileMissing);
-    if (const std::optional<Text> problem = sourceProblem(input.path)) return fail(*problem);
+    // A source that is missing, unreadable or too large is refused before the
+    // user is asked where to save it. The write checks again.
+    if (const std::optional<EncryptOutcome> refused = EncryptSourceRefusal(files_, input.path)) {
+      return fail(*FailureText(*refused));
+    }
     return input;
-  }
-
-  // A source that cannot be read or is too large is refused before the user
-  // is asked where to save it. The write checks again.
-  std::optional<Text> sourceProblem(const std::string& path) {
-    const std::unique_ptr<File> source = files_.OpenRegular(path, Share::ReadWrite);
-    const std::optional<std::int64_t> size = source ? source->Size() : std::nullopt;
-    if (!size) return Text::ReadSourceFailed;
-    if (*size > kMaxContentLength) return Text::TooLarge;
-    return std::nullopt;
   }
 
   EncryptOutcome writeEncryptedFile(const CheckedInput& input, const std::string& target) {
