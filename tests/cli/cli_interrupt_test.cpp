@@ -196,13 +196,14 @@ TEST_F(CliInterruptTest, AnInterruptedRunMakesNoFolder) {
 TEST_F(CliInterruptTest, AFailingRunNeverRemovesAFolderAnotherJobWritesInto) {
   TempFolder folder;
   TempFolder logs;
-  PlaceSource(folder, kJobs[0]);
+  // B's source is six times A's, so B is still writing when A fails.
+  MakeSparseFile(folder.File("large.bin"), off_t{96} << 20);
   // A tampered encrypted file large enough that checking it takes a while.
-  MakeSparseFile(folder.File("medium.bin"), off_t{128} << 20);
+  MakeSparseFile(folder.File("medium.bin"), off_t{16} << 20);
   ASSERT_EQ(EncryptFileTo(SystemFiles(), folder.File("medium.bin"), folder.File("tampered.enc"), kPassword, nullptr),
             EncryptOutcome::Written);
   const int tampered = ::open(folder.File("tampered.enc").c_str(), O_WRONLY | O_CLOEXEC);
-  ASSERT_EQ(::pwrite(tampered, "!", 1, (off_t{128} << 20) - 1), 1);
+  ASSERT_EQ(::pwrite(tampered, "!", 1, (off_t{16} << 20) - 1), 1);
   ::close(tampered);
   const std::vector<std::string> before = folder.Names();
   const int errorOutput = ::open(logs.File("stderr").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
@@ -213,8 +214,7 @@ TEST_F(CliInterruptTest, AFailingRunNeverRemovesAFolderAnotherJobWritesInto) {
   ASSERT_GT(runA, 0);
   ASSERT_TRUE(WaitForOutput(runA, folder, before)) << "run A never began its output";
   std::filesystem::create_directories(folder.path() / "out");
-  const pid_t jobB = StartCli("encrypt", PasswordFile(), folder.File(kJobs[0].source), folder.File("out/b.enc"),
-                              errorOutput);
+  const pid_t jobB = StartCli("encrypt", PasswordFile(), folder.File("large.bin"), folder.File("out/b.enc"), errorOutput);
   ASSERT_GT(jobB, 0);
   int statusA = 0;
   int statusB = 0;
