@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "container/little_endian.h"
+#include "support/reference_payload.h"
 #include "support/temp_folder.h"
 
 #ifndef _WIN32
 #include "container/file_size_limit.h"
-#include "support/reference_payload.h"
 #endif
 
 // Records the largest single allocation while switched on, to prove that a
