@@ -15,6 +15,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "app/window_layout.h"
+#include "qt_layout.h"
 #include "run_window.h"
 #include "window_harness.h"
 #include "texts/texts.h"
@@ -23,28 +25,8 @@ namespace zorvanel::testing {
 namespace {
 
 using qt::MainWindow;
-
-struct ControlPlace {
-  const char* name;
-  const char* text;  // caption, label or initial text; nullptr for none
-  QRect place;       // in the window's client area
-};
-
-constexpr ControlPlace kControls[] = {
-    {"pathBox", "可直接拖拽文件到这里", {8, 8, 260, 20}},
-    {"browseButton", "选择", {8, 32, 50, 20}},
-    {"encryptButton", "加密", {60, 32, 50, 20}},
-    {"decryptButton", "解密", {113, 32, 50, 20}},
-    {"onTopBox", "置顶", {166, 32, 50, 20}},
-    {"aboutButton", "关于", {219, 32, 50, 20}},
-    {"groupBox", nullptr, {8, 53, 262, 79}},
-    {"passwordLabel", "密码：", {15, 74, 32, 16}},
-    {"passwordBox", "", {48, 72, 144, 20}},
-    {"showPasswordBox", "查看密码", {199, 71, 68, 24}},
-    {"confirmLabel", "确认：", {16, 102, 32, 16}},
-    {"confirmationBox", "", {48, 99, 144, 20}},
-    {"rememberButton", "记住密码", {200, 99, 64, 20}},
-};
+using qt::ObjectNameOf;
+using qt::ToQRect;
 
 QString TextOfControl(QWidget& control) {
   if (auto* edit = qobject_cast<QLineEdit*>(&control)) return edit->text();
@@ -59,7 +41,8 @@ TEST_F(MainWindowTest, OpensCentredOnTopWithEveryControlInPlace) {
   StartWindow();
   EXPECT_EQ(window_->windowTitle(), QStringLiteral("Zorvanel"));
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  EXPECT_EQ(window_->pos(), QPoint(screen.x() + (screen.width() - 282) / 2, screen.y() + (screen.height() - 171) / 2));
+  EXPECT_EQ(window_->pos(), QPoint(screen.x() + (screen.width() - kOuterSize.width) / 2,
+                                   screen.y() + (screen.height() - kOuterSize.height) / 2));
   EXPECT_TRUE(window_->IsAlwaysOnTop());
   EXPECT_TRUE(window_->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
   const Qt::WindowFlags flags = window_->windowFlags();
@@ -67,14 +50,16 @@ TEST_F(MainWindowTest, OpensCentredOnTopWithEveryControlInPlace) {
   EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
 
-  for (const ControlPlace& expected : kControls) {
-    SCOPED_TRACE(expected.name);
-    auto& control = Find<QWidget>(expected.name);
+  for (const ControlLayout& expected : WindowLayout()) {
+    const char* name = ObjectNameOf(expected.kind);
+    SCOPED_TRACE(name);
+    auto& control = Find<QWidget>(name);
     const QRect inClientArea(control.mapTo(window_.get(), QPoint(0, 0)), control.size());
-    EXPECT_EQ(inClientArea, expected.place);
+    EXPECT_EQ(inClientArea, ToQRect(expected.place));
     EXPECT_TRUE(window_->rect().contains(inClientArea));
     EXPECT_TRUE(control.isVisible() && control.isEnabled());
-    EXPECT_EQ(TextOfControl(control), expected.text == nullptr ? QString() : QString::fromUtf8(expected.text));
+    const QString text = expected.caption ? Utf8(std::string(TextOf(*expected.caption, Charset::Utf8))) : QString();
+    EXPECT_EQ(TextOfControl(control), text);
   }
   EXPECT_TRUE(Button("onTopBox").isCheckable());
   EXPECT_TRUE(Button("onTopBox").isChecked());
@@ -89,8 +74,8 @@ TEST_F(MainWindowTest, OpensCentredOnTopWithEveryControlInPlace) {
 TEST_F(MainWindowTest, ResizingMovesNoControl) {
   StartWindow();
   window_->resize(500, 300);
-  EXPECT_EQ(Find<QWidget>("rememberButton").geometry(), QRect(192, 46, 64, 20));
-  EXPECT_EQ(PathBox().geometry(), QRect(8, 8, 260, 20));
+  EXPECT_EQ(Find<QWidget>("rememberButton").geometry(), ToQRect(PlaceInParent(LayoutOf(ControlKind::RememberButton))));
+  EXPECT_EQ(PathBox().geometry(), ToQRect(PlaceInParent(LayoutOf(ControlKind::PathBox))));
 }
 
 TEST_F(MainWindowTest, ArgumentsBecomeThePathsUnchanged) {
@@ -234,16 +219,19 @@ TEST_F(MainWindowTest, TabVisitsEveryControlInReadingOrder) {
   StartWindow();
   window_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-  PathBox().setFocus();
+  QStringList stops;
+  for (const ControlLayout& control : WindowLayout()) {
+    if (control.takesFocus) stops.append(QString::fromLatin1(ObjectNameOf(control.kind)));
+  }
+  window_->findChild<QWidget*>(stops.front())->setFocus();
   QStringList visited{QApplication::focusWidget()->objectName()};
-  for (int step = 0; step < 10; ++step) {
+  for (qsizetype step = 0; step < stops.size(); ++step) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     visited.append(QApplication::focusWidget()->objectName());
   }
-  EXPECT_EQ(visited.join(u' '), QStringLiteral("pathBox browseButton encryptButton decryptButton onTopBox aboutButton "
-                                               "passwordBox showPasswordBox confirmationBox rememberButton pathBox"));
+  EXPECT_EQ(visited.join(u' '), (stops + QStringList{stops.front()}).join(u' '));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-  EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("rememberButton"));
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), stops.back());
 }
 
 TEST_F(MainWindowTest, ShowPasswordUnmasksBothBoxesAndMasksThemAgain) {

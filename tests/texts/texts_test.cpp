@@ -46,6 +46,14 @@ TEST(Texts, Cp936BytesMatchTheCodePage) {
       {Text::DecryptedPrefix, "\xd2\xd1\xbd\xe2\xc3\xdc\x5f"},
       {Text::EncryptedSuccess, "\xb4\xb4\xbd\xa8\xbc\xd3\xc3\xdc\xce\xc4\xbc\xfe\xa1\xb0{0}\xa1\xb1\xb3\xc9\xb9\xa6\xa3\xa1"},
       {Text::RememberCaption, "\xbc\xc7\xd7\xa1\xc3\xdc\xc2\xeb"},
+      {Text::BrowseCaption, "\xd1\xa1\xd4\xf1"},
+      {Text::EncryptCaption, "\xbc\xd3\xc3\xdc"},
+      {Text::DecryptCaption, "\xbd\xe2\xc3\xdc"},
+      {Text::OnTopCaption, "\xd6\xc3\xb6\xa5"},
+      {Text::AboutCaption, "\xb9\xd8\xd3\xda"},
+      {Text::PasswordLabel, "\xc3\xdc\xc2\xeb\xa3\xba"},
+      {Text::ConfirmLabel, "\xc8\xb7\xc8\xcf\xa3\xba"},
+      {Text::ShowPasswordCaption, "\xb2\xe9\xbf\xb4\xc3\xdc\xc2\xeb"},
       {Text::ProductCaption, "Zorvanel"},
   };
   for (const Row& row : rows) {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "app/window_layout.h"
 #include "win32/ui_fixture.h"
 
 namespace zorvanel::ui {
@@ -20,10 +21,10 @@ TEST_F(StartUpTest, OpensCentredOnTopOffTheTaskbar) {
   ASSERT_TRUE(program->started());
   RECT outer{};
   GetWindowRect(program->window(), &outer);
-  EXPECT_EQ(outer.right - outer.left, 282);
-  EXPECT_EQ(outer.bottom - outer.top, 171);
-  EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - 282) / 2);
-  EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - 171) / 2);
+  EXPECT_EQ(outer.right - outer.left, kOuterSize.width);
+  EXPECT_EQ(outer.bottom - outer.top, kOuterSize.height);
+  EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - kOuterSize.width) / 2);
+  EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - kOuterSize.height) / 2);
   EXPECT_TRUE(program->IsTopmost());
   EXPECT_EQ(program->Caption(), "Zorvanel");
 
@@ -38,60 +39,45 @@ TEST_F(StartUpTest, OpensCentredOnTopOffTheTaskbar) {
   EXPECT_EQ(style & WS_MAXIMIZEBOX, 0);
 }
 
+// The window class each kind of control is made of.
+const char* ClassNameOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::PathBox:
+    case ControlKind::PasswordBox:
+    case ControlKind::ConfirmationBox:
+      return "Edit";
+    case ControlKind::PasswordLabel:
+    case ControlKind::ConfirmLabel:
+      return "Static";
+    default:
+      return "Button";
+  }
+}
+
 TEST_F(StartUpTest, ControlsSitAtTheirPlacesWithTheirInitialStates) {
-  struct Place {
-    ControlId id;
-    int x, y, width, height;
-    const char* className;
-  };
-  constexpr Place kPlaces[] = {
-      {ControlId::PathBox, 8, 8, 260, 20, "Edit"},
-      {ControlId::BrowseButton, 8, 32, 50, 20, "Button"},
-      {ControlId::EncryptButton, 60, 32, 50, 20, "Button"},
-      {ControlId::DecryptButton, 113, 32, 50, 20, "Button"},
-      {ControlId::AlwaysOnTopBox, 166, 32, 50, 20, "Button"},
-      {ControlId::AboutButton, 219, 32, 50, 20, "Button"},
-      {ControlId::GroupFrame, 8, 53, 262, 79, "Button"},
-      {ControlId::PasswordLabel, 15, 74, 32, 16, "Static"},
-      {ControlId::PasswordBox, 48, 72, 144, 20, "Edit"},
-      {ControlId::ShowPasswordBox, 199, 71, 68, 24, "Button"},
-      {ControlId::ConfirmLabel, 16, 102, 32, 16, "Static"},
-      {ControlId::ConfirmationBox, 48, 99, 144, 20, "Edit"},
-      {ControlId::RememberButton, 200, 99, 64, 20, "Button"},
-  };
   auto program = Start();
   ASSERT_TRUE(program->started());
-  for (const Place& place : kPlaces) {
-    SCOPED_TRACE(static_cast<int>(place.id));
-    HWND control = program->Control(place.id);
+  // Every control of the window layout, where the layout puts it, showing its
+  // caption or nothing.
+  for (const ControlLayout& expected : WindowLayout()) {
+    const ControlId id = ControlIdOf(expected.kind);
+    SCOPED_TRACE(static_cast<int>(id));
+    HWND control = program->Control(id);
     ASSERT_NE(control, nullptr);
     RECT area{};
     GetWindowRect(control, &area);
     MapWindowPoints(nullptr, program->window(), reinterpret_cast<POINT*>(&area), 2);
-    EXPECT_EQ(area.left, place.x);
-    EXPECT_EQ(area.top, place.y);
-    EXPECT_EQ(area.right - area.left, place.width);
-    EXPECT_EQ(area.bottom - area.top, place.height);
+    EXPECT_EQ(area.left, expected.place.x);
+    EXPECT_EQ(area.top, expected.place.y);
+    EXPECT_EQ(area.right - area.left, expected.place.width);
+    EXPECT_EQ(area.bottom - area.top, expected.place.height);
     char className[32] = {};
     GetClassNameA(control, className, sizeof(className));
-    EXPECT_STRCASEEQ(className, place.className);
+    EXPECT_STRCASEEQ(className, ClassNameOf(expected.kind));
     EXPECT_TRUE(IsWindowVisible(control));
     EXPECT_TRUE(IsWindowEnabled(control));
+    EXPECT_EQ(program->Text(id), expected.caption ? Cp936(*expected.caption) : std::string());
   }
-
-  EXPECT_EQ(program->Text(ControlId::PathBox), Cp936(Text::PathBoxInitial));
-  EXPECT_EQ(program->Text(ControlId::PasswordBox), "");
-  EXPECT_EQ(program->Text(ControlId::ConfirmationBox), "");
-  EXPECT_EQ(program->Text(ControlId::RememberButton), Cp936(Text::RememberCaption));
-  EXPECT_EQ(program->Text(ControlId::BrowseButton), "\xd1\xa1\xd4\xf1");            // 选择
-  EXPECT_EQ(program->Text(ControlId::EncryptButton), "\xbc\xd3\xc3\xdc");           // 加密
-  EXPECT_EQ(program->Text(ControlId::DecryptButton), "\xbd\xe2\xc3\xdc");           // 解密
-  EXPECT_EQ(program->Text(ControlId::AlwaysOnTopBox), "\xd6\xc3\xb6\xa5");          // 置顶
-  EXPECT_EQ(program->Text(ControlId::AboutButton), "\xb9\xd8\xd3\xda");             // 关于
-  EXPECT_EQ(program->Text(ControlId::PasswordLabel), "\xc3\xdc\xc2\xeb\xa3\xba");   // 密码：
-  EXPECT_EQ(program->Text(ControlId::ConfirmLabel), "\xc8\xb7\xc8\xcf\xa3\xba");    // 确认：
-  EXPECT_EQ(program->Text(ControlId::ShowPasswordBox), "\xb2\xe9\xbf\xb4\xc3\xdc\xc2\xeb");  // 查看密码
-  EXPECT_EQ(program->Text(ControlId::GroupFrame), "");
 
   EXPECT_TRUE(program->IsChecked(ControlId::AlwaysOnTopBox));
   EXPECT_FALSE(program->IsChecked(ControlId::ShowPasswordBox));

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "app/window_layout.h"
 #include "win32/file_drop.h"
 #include "win32/ui_fixture.h"
 
@@ -146,28 +149,30 @@ TEST_F(WindowControlsTest, BrowseChoosesAFileAndShowsItAgainNextTime) {
 TEST_F(WindowControlsTest, TabWalksTheControlsInTheirOrderAndComesRound) {
   auto program = Start();
   ASSERT_TRUE(program->started());
-  constexpr ControlId kOrder[] = {
-      ControlId::PathBox,     ControlId::BrowseButton,   ControlId::EncryptButton,   ControlId::DecryptButton,
-      ControlId::AlwaysOnTopBox, ControlId::AboutButton, ControlId::PasswordBox,     ControlId::ShowPasswordBox,
-      ControlId::ConfirmationBox, ControlId::RememberButton, ControlId::PathBox,
-  };
-  // From wherever the focus starts, Tab reaches the path box within one round.
-  for (int i = 0; i < 12 && program->Focus() != program->Control(ControlId::PathBox); ++i) {
+  // The layout's controls that take the focus, in its order, and round to the first.
+  std::vector<ControlId> order;
+  for (const ControlLayout& control : WindowLayout()) {
+    if (control.takesFocus) order.push_back(ControlIdOf(control.kind));
+  }
+  const ControlId last = order.back();
+  order.push_back(order.front());
+  // From wherever the focus starts, Tab reaches the first within one round.
+  for (int i = 0; i < 12 && program->Focus() != program->Control(order.front()); ++i) {
     HWND before = program->Focus();
     program->PressTab();
     WaitUntil([&] { return program->Focus() != before; }, std::chrono::seconds(2));
   }
-  ASSERT_EQ(program->Focus(), program->Control(ControlId::PathBox));
-  for (std::size_t i = 1; i < std::size(kOrder); ++i) {
-    SCOPED_TRACE(static_cast<int>(kOrder[i]));
+  ASSERT_EQ(program->Focus(), program->Control(order.front()));
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    SCOPED_TRACE(static_cast<int>(order[i]));
     program->PressTab();
-    EXPECT_TRUE(WaitUntil([&] { return program->Focus() == program->Control(kOrder[i]); }));
+    EXPECT_TRUE(WaitUntil([&] { return program->Focus() == program->Control(order[i]); }));
   }
 
   // Shift+Tab goes back; it needs the shift key really down, so it is typed.
   SetForegroundWindow(program->window());
   TypeKeys({{VK_SHIFT, 0}, {VK_TAB, 0}, {VK_TAB, KEYEVENTF_KEYUP}, {VK_SHIFT, KEYEVENTF_KEYUP}});
-  EXPECT_TRUE(WaitUntil([&] { return program->Focus() == program->Control(ControlId::RememberButton); }));
+  EXPECT_TRUE(WaitUntil([&] { return program->Focus() == program->Control(last); }));
 }
 
 class RememberedPasswordTest : public ZorvanelWindowTest {};

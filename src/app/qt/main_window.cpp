@@ -19,6 +19,7 @@
 
 #include "app/command_line.h"
 #include "app/remember_captions.h"
+#include "app/window_layout.h"
 #include "dropped_files.h"
 #include "jobs/files_job.h"
 #include "texts/texts.h"
@@ -27,6 +28,7 @@
 #include "platform/files.h"
 #include "platform/text_codec.h"
 #include "qt_file_dialog.h"
+#include "qt_layout.h"
 #include "qt_text.h"
 #include "worker_thread.h"
 
@@ -34,24 +36,11 @@ namespace zorvanel::qt {
 
 namespace {
 
-// The window's outer size on the desktop it was drawn for, frame included; it
-// places the window. The client area is that minus a thin frame and the title
-// bar, and holds every control with an even margin.
-constexpr QSize kOuterSize{282, 171};
-constexpr QSize kClientSize{278, 140};
-
 constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
 
 QString Caption(Text text) { return FromUtf8(TextOf(text, Charset::Utf8)); }
-
-template <typename Control>
-Control* Place(Control* control, const char* name, QRect place) {
-  control->setObjectName(QString::fromLatin1(name));
-  control->setGeometry(place);
-  return control;
-}
 
 // Dropped files are taken by the window, so the boxes must not take text drops.
 QLineEdit* NewEditBox(QWidget* parent, const QString& text) {
@@ -65,6 +54,14 @@ QLineEdit* NewPasswordBox(QWidget* parent) {
   box->setEchoMode(QLineEdit::Password);
   // Masked characters show as "*", as on the other desktop.
   box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+  return box;
+}
+
+// 置顶 is a button that stays pressed; the window starts on top.
+QPushButton* NewOnTopBox(QWidget* parent, const QString& caption) {
+  auto* box = new QPushButton(caption, parent);
+  box->setCheckable(true);
+  box->setChecked(true);
   return box;
 }
 
@@ -84,49 +81,71 @@ MainWindow::MainWindow(UserStore& store, QWidget* parent)
       jobWindow_(*this),
       passwordStore_(store, *this, RememberCaptionsIn(Charset::Utf8)) {
   setWindowTitle(Caption(Text::ProductCaption));
-  resize(kClientSize);
+  resize(ToQSize(kClientSize));
   browseSettings_.filter = std::string(TextOf(Text::AllFilesFilter, Charset::Utf8));
   CreateControls();
-  SetTabOrder();
   ConnectHandlers();
   CentreOnScreen();
 }
 
 MainWindow::~MainWindow() = default;
 
+// Every control of the window layout, placed in its parent: the group box
+// for the controls it holds, the window for the others.
 void MainWindow::CreateControls() {
-  pathBox_ = Place(NewEditBox(this, Caption(Text::PathBoxInitial)), "pathBox", {8, 8, 260, 20});
-  browseButton_ = Place(new QPushButton(Caption(Text::BrowseCaption), this), "browseButton", {8, 32, 50, 20});
-  encryptButton_ = Place(new QPushButton(Caption(Text::EncryptCaption), this), "encryptButton", {60, 32, 50, 20});
-  decryptButton_ = Place(new QPushButton(Caption(Text::DecryptCaption), this), "decryptButton", {113, 32, 50, 20});
-  onTopBox_ = Place(new QPushButton(Caption(Text::OnTopCaption), this), "onTopBox", {166, 32, 50, 20});
-  onTopBox_->setCheckable(true);
-  onTopBox_->setChecked(true);
-  aboutButton_ = Place(new QPushButton(Caption(Text::AboutCaption), this), "aboutButton", {219, 32, 50, 20});
-
-  groupBox_ = Place(new QGroupBox(this), "groupBox", {8, 53, 262, 79});
-  passwordLabel_ = Place(new QLabel(Caption(Text::PasswordLabel), groupBox_), "passwordLabel", {7, 21, 32, 16});
-  passwordBox_ = Place(NewPasswordBox(groupBox_), "passwordBox", {40, 19, 144, 20});
-  showPasswordBox_ =
-      Place(new QCheckBox(Caption(Text::ShowPasswordCaption), groupBox_), "showPasswordBox", {191, 18, 68, 24});
-  confirmLabel_ = Place(new QLabel(Caption(Text::ConfirmLabel), groupBox_), "confirmLabel", {8, 49, 32, 16});
-  confirmationBox_ = Place(NewPasswordBox(groupBox_), "confirmationBox", {40, 46, 144, 20});
-  rememberButton_ = Place(new QPushButton(groupBox_), "rememberButton", {192, 46, 64, 20});
-  SetRememberButtonCaption(TextOf(Text::RememberCaption, Charset::Utf8));
-
-  for (QPushButton* button : {browseButton_, encryptButton_, decryptButton_, onTopBox_, aboutButton_, rememberButton_}) {
-    button->setAutoDefault(false);
-    button->setFocusPolicy(Qt::StrongFocus);
+  std::vector<QWidget*> tabStops;
+  for (const ControlLayout& control : WindowLayout()) {
+    QWidget* parent = control.inGroupFrame ? static_cast<QWidget*>(groupBox_) : this;
+    QWidget* widget =
+        NewControl(control.kind, parent, control.caption ? TextOf(*control.caption, Charset::Utf8) : std::string_view());
+    widget->setObjectName(QString::fromLatin1(ObjectNameOf(control.kind)));
+    widget->setGeometry(ToQRect(PlaceInParent(control)));
+    if (auto* button = qobject_cast<QPushButton*>(widget)) button->setAutoDefault(false);
+    if (!control.takesFocus) continue;
+    widget->setFocusPolicy(Qt::StrongFocus);
+    tabStops.push_back(widget);
   }
-  showPasswordBox_->setFocusPolicy(Qt::StrongFocus);
+  SetTabOrder(tabStops);
 }
 
-void MainWindow::SetTabOrder() {
-  const QWidget* order[] = {pathBox_,     browseButton_,    encryptButton_,  decryptButton_, onTopBox_,
-                            aboutButton_, passwordBox_,     showPasswordBox_, confirmationBox_, rememberButton_};
-  for (std::size_t index = 0; index + 1 < std::size(order); ++index) {
-    setTabOrder(const_cast<QWidget*>(order[index]), const_cast<QWidget*>(order[index + 1]));
+// The widget of one control, kept where the handlers reach it.
+QWidget* MainWindow::NewControl(ControlKind kind, QWidget* parent, std::string_view caption) {
+  const QString text = FromUtf8(caption);
+  switch (kind) {
+    case ControlKind::PathBox:
+      return pathBox_ = NewEditBox(parent, text);
+    case ControlKind::BrowseButton:
+      return browseButton_ = new QPushButton(text, parent);
+    case ControlKind::EncryptButton:
+      return encryptButton_ = new QPushButton(text, parent);
+    case ControlKind::DecryptButton:
+      return decryptButton_ = new QPushButton(text, parent);
+    case ControlKind::AlwaysOnTopBox:
+      return onTopBox_ = NewOnTopBox(parent, text);
+    case ControlKind::AboutButton:
+      return aboutButton_ = new QPushButton(text, parent);
+    case ControlKind::GroupFrame:
+      return groupBox_ = new QGroupBox(text, parent);
+    case ControlKind::PasswordLabel:
+      return passwordLabel_ = new QLabel(text, parent);
+    case ControlKind::PasswordBox:
+      return passwordBox_ = NewPasswordBox(parent);
+    case ControlKind::ShowPasswordBox:
+      return showPasswordBox_ = new QCheckBox(text, parent);
+    case ControlKind::ConfirmLabel:
+      return confirmLabel_ = new QLabel(text, parent);
+    case ControlKind::ConfirmationBox:
+      return confirmationBox_ = NewPasswordBox(parent);
+    case ControlKind::RememberButton:
+      rememberButton_ = new QPushButton(parent);
+      SetRememberButtonCaption(caption);
+      return rememberButton_;
   }
+  return nullptr;  // not reached: every kind has its case above
+}
+
+void MainWindow::SetTabOrder(const std::vector<QWidget*>& stops) {
+  for (std::size_t index = 0; index + 1 < stops.size(); ++index) setTabOrder(stops[index], stops[index + 1]);
 }
 
 void MainWindow::ConnectHandlers() {
@@ -143,7 +162,7 @@ void MainWindow::CentreOnScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect area = screen->geometry();
-  move(area.x() + (area.width() - kOuterSize.width()) / 2, area.y() + (area.height() - kOuterSize.height()) / 2);
+  move(area.x() + (area.width() - kOuterSize.width) / 2, area.y() + (area.height() - kOuterSize.height) / 2);
 }
 
 void MainWindow::Start(const std::vector<std::string>& arguments) {

@@ -1,7 +1,7 @@
-// MainWindow: the program's one window, its controls at fixed pixel places,
-// the always-on-top rule around message boxes, file drops and the click
-// handlers. Everything here runs on the GUI thread; jobs reach it through
-// QtJobWindow.
+// MainWindow: the program's one window, its controls at the fixed pixel places
+// of the window layout, the always-on-top rule around message boxes, file
+// drops and the click handlers. Everything here runs on the GUI thread; jobs
+// reach it through QtJobWindow.
 #pragma once
 
 #include <QWidget>
@@ -15,6 +15,7 @@ class QFileDialog;
 #include <vector>
 
 #include "app/on_top_around_messages.h"
+#include "app/window_layout.h"
 #include "jobs/job_window.h"
 #include "platform/path_conventions.h"
 #include "platform/files.h"
@@ -85,7 +86,8 @@ class MainWindow final : public QWidget, private PasswordControls {
   using Job = void (*)(JobWindow&, Files&, Folders&, const PathConventions&);
 
   void CreateControls();
-  void SetTabOrder();
+  [[nodiscard]] QWidget* NewControl(ControlKind kind, QWidget* parent, std::string_view caption);
+  void SetTabOrder(const std::vector<QWidget*>& stops);
   void ConnectHandlers();
   void CentreOnScreen();
 

@@ -2,6 +2,8 @@
 // find the controls by these numbers, so they never change meaning.
 #pragma once
 
+#include "app/window_layout.h"
+
 namespace zorvanel {
 
 // Kept clear of IDOK and IDCANCEL, which the dialog manager sends for Enter.
@@ -20,6 +22,26 @@ enum class ControlId : int {
   ConfirmationBox,    // 编辑框3
   RememberButton,     // 按钮5
 };
+
+// The identifier of each control of the window layout.
+constexpr ControlId ControlIdOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::PathBox: return ControlId::PathBox;
+    case ControlKind::BrowseButton: return ControlId::BrowseButton;
+    case ControlKind::EncryptButton: return ControlId::EncryptButton;
+    case ControlKind::DecryptButton: return ControlId::DecryptButton;
+    case ControlKind::AlwaysOnTopBox: return ControlId::AlwaysOnTopBox;
+    case ControlKind::AboutButton: return ControlId::AboutButton;
+    case ControlKind::GroupFrame: return ControlId::GroupFrame;
+    case ControlKind::PasswordLabel: return ControlId::PasswordLabel;
+    case ControlKind::PasswordBox: return ControlId::PasswordBox;
+    case ControlKind::ShowPasswordBox: return ControlId::ShowPasswordBox;
+    case ControlKind::ConfirmLabel: return ControlId::ConfirmLabel;
+    case ControlKind::ConfirmationBox: return ControlId::ConfirmationBox;
+    case ControlKind::RememberButton: return ControlId::RememberButton;
+  }
+  return ControlId::PathBox;  // not reached: every kind has its case above
+}
 
 inline constexpr const char* kMainWindowClass = "ZorvanelMainWindow";
 

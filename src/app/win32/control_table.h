@@ -1,7 +1,8 @@
 // ControlTable: every control of MainWindow with its class, styles, place and
-// initial text, in the order Tab moves the focus. Places are client-area
-// pixels; the controls drawn inside the group frame are children of the
-// window too, so the frame never has to forward their notifications.
+// initial text, in the order Tab moves the focus: the window layout with the
+// Win32 side of each control added. Places are client-area pixels; the
+// controls drawn inside the group frame are children of the window too, so the
+// frame never has to forward their notifications.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "app/win32/control_ids.h"
+#include "app/window_layout.h"
 
 namespace zorvanel {
 
@@ -18,7 +20,7 @@ struct ControlSpec {
   const char* windowClass;
   DWORD style;    // WS_CHILD | WS_VISIBLE are added when the control is made
   DWORD exStyle;
-  int x, y, width, height;
+  PixelRect place;
   std::string text;  // code page 936
 };
 

@@ -12,6 +12,7 @@
 #include "app/win32/program_folder.h"
 #include "app/win32/show_message.h"
 #include "app/win32/worker_thread.h"
+#include "app/window_layout.h"
 #include "jobs/files_job.h"
 #include "texts/texts.h"
 #include "platform/files.h"
@@ -24,8 +25,6 @@ namespace {
 // after the window's thread has run it.
 constexpr UINT kRunCallMessage = WM_APP + 1;
 
-constexpr int kOuterWidth = 282;
-constexpr int kOuterHeight = 171;
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
 
 HICON ProgramIcon(HINSTANCE instance, int size) {
@@ -70,11 +69,11 @@ bool MainWindow::Create(std::string_view commandLine) {
   RegisterWindowClass(instance_, &MainWindow::WindowProc);
   // An owned window gets no taskbar button; the owner is never shown.
   owner_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance_, nullptr);
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - kOuterWidth) / 2;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - kOuterHeight) / 2;
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - kOuterSize.width) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - kOuterSize.height) / 2;
   const std::string caption(TextOf(Text::ProductCaption, Charset::Cp936));
   CreateWindowExA(WS_EX_TOPMOST | WS_EX_CONTROLPARENT, kMainWindowClass, caption.c_str(), kWindowStyle, left, top,
-                  kOuterWidth, kOuterHeight, owner_, nullptr, instance_, this);
+                  kOuterSize.width, kOuterSize.height, owner_, nullptr, instance_, this);
   if (window_ == nullptr) return false;
   // With the owner directly below it, some window managers (Wine's among them)
   // keep the window on top after HWND_NOTOPMOST; at the bottom it lets go.
@@ -176,8 +175,9 @@ bool MainWindow::OnCreate() {
   const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
   SendMessageA(window_, WM_SETFONT, font, FALSE);
   for (const ControlSpec& entry : ControlTable()) {
+    const PixelRect& place = entry.place;
     HWND control = CreateWindowExA(entry.exStyle, entry.windowClass, entry.text.c_str(), WS_CHILD | WS_VISIBLE | entry.style,
-                                   entry.x, entry.y, entry.width, entry.height, window_,
+                                   place.x, place.y, place.width, place.height, window_,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)), instance_, nullptr);
     if (control == nullptr) return false;
     SendMessageA(control, WM_SETFONT, font, FALSE);

@@ -1,0 +1,111 @@
+#include "app/window_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "texts/texts.h"
+
+namespace zorvanel {
+
+// Failed checks show a place as its numbers.
+void PrintTo(const PixelRect& place, std::ostream* out) {
+  *out << '{' << place.x << ", " << place.y << ", " << place.width << ", " << place.height << '}';
+}
+
+namespace {
+
+struct Row {
+  ControlKind kind;
+  PixelRect place;
+  std::optional<Text> caption;
+  const char* words;  // the caption's words; nullptr for none
+  bool inGroupFrame;
+  bool takesFocus;
+};
+
+// The window as it has always been drawn, in tab order: the rows with
+// takesFocus set are the stops Tab visits, top to bottom, coming round.
+const Row kRows[] = {
+    {ControlKind::PathBox, {8, 8, 260, 20}, Text::PathBoxInitial, "可直接拖拽文件到这里", false, true},
+    {ControlKind::BrowseButton, {8, 32, 50, 20}, Text::BrowseCaption, "选择", false, true},
+    {ControlKind::EncryptButton, {60, 32, 50, 20}, Text::EncryptCaption, "加密", false, true},
+    {ControlKind::DecryptButton, {113, 32, 50, 20}, Text::DecryptCaption, "解密", false, true},
+    {ControlKind::AlwaysOnTopBox, {166, 32, 50, 20}, Text::OnTopCaption, "置顶", false, true},
+    {ControlKind::AboutButton, {219, 32, 50, 20}, Text::AboutCaption, "关于", false, true},
+    {ControlKind::GroupFrame, {8, 53, 262, 79}, std::nullopt, nullptr, false, false},
+    {ControlKind::PasswordLabel, {15, 74, 32, 16}, Text::PasswordLabel, "密码：", true, false},
+    {ControlKind::PasswordBox, {48, 72, 144, 20}, std::nullopt, nullptr, true, true},
+    {ControlKind::ShowPasswordBox, {199, 71, 68, 24}, Text::ShowPasswordCaption, "查看密码", true, true},
+    {ControlKind::ConfirmLabel, {16, 102, 32, 16}, Text::ConfirmLabel, "确认：", true, false},
+    {ControlKind::ConfirmationBox, {48, 99, 144, 20}, std::nullopt, nullptr, true, true},
+    {ControlKind::RememberButton, {200, 99, 64, 20}, Text::RememberCaption, "记住密码", true, true},
+};
+
+TEST(WindowLayout, EveryControlInTabOrderWithItsPlaceAndCaption) {
+  const auto layout = WindowLayout();
+  ASSERT_EQ(layout.size(), std::size(kRows));
+  for (std::size_t index = 0; index < layout.size(); ++index) {
+    const ControlLayout& control = layout[index];
+    const Row& row = kRows[index];
+    SCOPED_TRACE(index);
+    EXPECT_EQ(control.kind, row.kind);
+    EXPECT_EQ(control.place, row.place);
+    EXPECT_EQ(control.caption, row.caption);
+    if (control.caption) {
+      EXPECT_EQ(TextOf(*control.caption, Charset::Utf8), row.words);
+    }
+    EXPECT_EQ(control.inGroupFrame, row.inGroupFrame);
+    EXPECT_EQ(control.takesFocus, row.takesFocus);
+    EXPECT_EQ(&LayoutOf(row.kind), &control);
+  }
+}
+
+TEST(WindowLayout, WindowSizes) {
+  EXPECT_EQ(kClientSize, (PixelSize{278, 140}));
+  EXPECT_EQ(kOuterSize, (PixelSize{282, 171}));
+}
+
+// Within the client area, and within the frame for the controls it holds,
+// which it comes before (a front end may make them its children).
+TEST(WindowLayout, ControlsLieInsideWhatHoldsThem) {
+  const PixelRect frame = LayoutOf(ControlKind::GroupFrame).place;
+  bool frameSeen = false;
+  for (const ControlLayout& control : WindowLayout()) {
+    SCOPED_TRACE(static_cast<int>(control.kind));
+    frameSeen = frameSeen || control.kind == ControlKind::GroupFrame;
+    const PixelRect& place = control.place;
+    EXPECT_TRUE(place.x >= 0 && place.y >= 0 && place.x + place.width <= kClientSize.width &&
+                place.y + place.height <= kClientSize.height);
+    if (!control.inGroupFrame) continue;
+    EXPECT_TRUE(frameSeen);
+    EXPECT_TRUE(place.x >= frame.x && place.y >= frame.y && place.x + place.width <= frame.x + frame.width &&
+                place.y + place.height <= frame.y + frame.height);
+  }
+}
+
+TEST(WindowLayout, PlaceInParentIsRelativeToTheGroupFrameForItsControls) {
+  const struct {
+    ControlKind kind;
+    PixelRect inParent;
+  } cases[] = {
+      {ControlKind::PathBox, {8, 8, 260, 20}},
+      {ControlKind::GroupFrame, {8, 53, 262, 79}},
+      {ControlKind::PasswordLabel, {7, 21, 32, 16}},
+      {ControlKind::PasswordBox, {40, 19, 144, 20}},
+      {ControlKind::ShowPasswordBox, {191, 18, 68, 24}},
+      {ControlKind::ConfirmLabel, {8, 49, 32, 16}},
+      {ControlKind::ConfirmationBox, {40, 46, 144, 20}},
+      {ControlKind::RememberButton, {192, 46, 64, 20}},
+  };
+  for (const auto& item : cases) {
+    SCOPED_TRACE(static_cast<int>(item.kind));
+    EXPECT_EQ(PlaceInParent(LayoutOf(item.kind)), item.inParent);
+  }
+}
+
+}  // namespace
+}  // namespace zorvanel
