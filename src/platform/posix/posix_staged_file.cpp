@@ -212,6 +212,11 @@ int RenameNoReplace(const Folder& folder, const std::string& from, const std::st
                                     to.c_str(), RENAME_NOREPLACE));
 }
 
+// Innermost first; a folder that holds anything stays.
+void RemoveEmptyFolders(const std::vector<std::string>& folders) {
+  for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) (void)::rmdir(folder->c_str());
+}
+
 class PosixStagedFile final : public StagedFile {
  public:
   // hiddenName empty: the file has no name. missingFolders: made on the way
@@ -235,7 +240,7 @@ class PosixStagedFile final : public StagedFile {
     if (published_) return;
     if (!hiddenName_.empty()) RemoveHidden();
     // A folder that holds anything (another job's output) stays.
-    for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder) (void)::rmdir(folder->c_str());
+    RemoveEmptyFolders(madeFolders_);
   }
 
   File& content() override { return *file_; }
@@ -404,45 +409,59 @@ int CreateHidden(const Folder& folder, const std::string& name, std::string& hid
   return -1;
 }
 
+bool CanHoldAll(const Folder& folder, const std::string& name, const std::vector<std::string>& missingFolders) {
+  if (!folder.CanHold(name)) return false;
+  for (const std::string& folderName : missingFolders) {
+    if (!folder.CanHold(folderName)) return false;
+  }
+  return true;
+}
+
+// Wraps a freshly created staged file, narrowed to its owner; nothing (and
+// the file and folders made for it gone) when even that fails.
+std::unique_ptr<StagedFile> Adopt(std::unique_ptr<Folder> folder, const std::string& name, std::string hiddenName,
+                                  int descriptor, std::vector<std::string> missingFolders,
+                                  std::vector<std::string> madeFolders) {
+  mode_t newFileMode = 0;
+  if (!NarrowNewFile(descriptor, newFileMode)) {
+    if (!hiddenName.empty()) (void)::unlinkat(folder->descriptor(), hiddenName.c_str(), 0);
+    ::close(descriptor);
+    RemoveEmptyFolders(madeFolders);
+    return nullptr;
+  }
+  return std::make_unique<PosixStagedFile>(std::move(folder), name, std::move(hiddenName), descriptor, newFileMode,
+                                           std::move(missingFolders), std::move(madeFolders));
+}
+
+// A file with a name must be written in its final folder: the missing
+// folders are made first.
+std::unique_ptr<StagedFile> StageHidden(FolderChain chain, const std::string& name) {
+  std::unique_ptr<Folder> folder = std::move(chain.existing);
+  std::vector<std::string> madeFolders;
+  if (!chain.missing.empty()) folder = MakeFolders(*folder, chain.missing, &madeFolders);
+  std::string hiddenName;
+  const int descriptor = folder ? CreateHidden(*folder, name, hiddenName) : -1;
+  if (descriptor < 0) {
+    RemoveEmptyFolders(madeFolders);
+    return nullptr;
+  }
+  return Adopt(std::move(folder), name, std::move(hiddenName), descriptor, {}, std::move(madeFolders));
+}
+
 }  // namespace
 
 std::unique_ptr<StagedFile> StageOutput(const std::string& target, StagingStyle style, MissingFolders missing) {
   const std::string name = NamePart(target);
   FolderChain chain = FindFolders(target, missing);
-  std::unique_ptr<Folder> folder = std::move(chain.existing);
-  if (!folder->open() || !folder->CanHold(name)) return nullptr;
-  for (const std::string& folderName : chain.missing) {
-    if (!folder->CanHold(folderName)) return nullptr;
-  }
-  int descriptor = -1;
-  std::string hiddenName;
+  if (!chain.existing->open() || !CanHoldAll(*chain.existing, name, chain.missing)) return nullptr;
   if (style == StagingStyle::Unnamed && UnnamedFilesWork()) {
-    descriptor = CreateUnnamed(*folder);
-    if (descriptor < 0 && !UnnamedUnsupported(errno)) return nullptr;
-  }
-  // A file with a name must be written in its final folder: make the
-  // missing folders now.
-  std::vector<std::string> madeFolders;
-  if (descriptor < 0 && !chain.missing.empty()) {
-    folder = MakeFolders(*folder, chain.missing, &madeFolders);
-    chain.missing.clear();
-    if (!folder) {
-      for (auto made = madeFolders.rbegin(); made != madeFolders.rend(); ++made) (void)::rmdir(made->c_str());
-      return nullptr;
-    }
-  }
-  if (descriptor < 0) descriptor = CreateHidden(*folder, name, hiddenName);
-  mode_t newFileMode = 0;
-  if (descriptor < 0 || !NarrowNewFile(descriptor, newFileMode)) {
+    const int descriptor = CreateUnnamed(*chain.existing);
     if (descriptor >= 0) {
-      if (!hiddenName.empty()) (void)::unlinkat(folder->descriptor(), hiddenName.c_str(), 0);
-      ::close(descriptor);
+      return Adopt(std::move(chain.existing), name, std::string(), descriptor, std::move(chain.missing), {});
     }
-    for (auto made = madeFolders.rbegin(); made != madeFolders.rend(); ++made) (void)::rmdir(made->c_str());
-    return nullptr;
+    if (!UnnamedUnsupported(errno)) return nullptr;
   }
-  return std::make_unique<PosixStagedFile>(std::move(folder), name, std::move(hiddenName), descriptor, newFileMode,
-                                           std::move(chain.missing), std::move(madeFolders));
+  return StageHidden(std::move(chain), name);
 }
 
 }  // namespace zorvanel
