@@ -8,10 +8,12 @@
 #include "engine/file_encryption.h"
 #include "payload/payload_layout.h"
 #include "payload/payload_reader.h"
-#include "memory_files.h"
+#include "support/memory_files.h"
 #include "support/reference_payload.h"
 
 namespace zorvanel::fuzzing {
+
+using testing::MemoryFiles;
 namespace {
 
 // Room for the fixed buffers of the readers (chunks, digests); anything a

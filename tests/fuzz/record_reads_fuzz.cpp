@@ -17,7 +17,7 @@
 #include "container/encrypted_file.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
-#include "memory_files.h"
+#include "support/memory_files.h"
 
 namespace {
 
@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string password = (flags & 1) != 0 ? "zorvanel" : "";
   const std::int32_t plainPrefix = kPlainPrefixes[(flags >> 1) % kPlainPrefixes.size()];
 
-  zorvanel::fuzzing::MemoryFiles files;
+  zorvanel::testing::MemoryFiles files;
   files.Put("file", input.TakeRest());
   auto reference = OpenEncryptedFile(files, "file", zorvanel::OpenMode::ReadExisting,
                                        zorvanel::ShareMode::ReadWrite, password, plainPrefix);

@@ -1,8 +1,8 @@
-#include "memory_files.h"
+#include "support/memory_files.h"
 
 #include <algorithm>
 
-namespace zorvanel::fuzzing {
+namespace zorvanel::testing {
 namespace {
 
 // An open handle on shared bytes: a removed or replaced file stays readable
@@ -156,4 +156,4 @@ bool MemoryFiles::Remove(const std::string& path) {
   return true;
 }
 
-}  // namespace zorvanel::fuzzing
+}  // namespace zorvanel::testing

@@ -1,5 +1,6 @@
 // MemoryFiles: a Files implementation that keeps every file in memory, so the
-// fuzz targets run the real reading and staging code without touching a disk.
+// fuzz targets and the tests run the real reading and staging code without
+// touching a disk.
 // Single-threaded; sharing flags are accepted and ignored.
 #pragma once
 
@@ -11,7 +12,7 @@
 
 #include "platform/files.h"
 
-namespace zorvanel::fuzzing {
+namespace zorvanel::testing {
 
 class MemoryFiles final : public Files {
  public:
@@ -40,4 +41,4 @@ class MemoryFiles final : public Files {
   std::map<std::string, std::shared_ptr<Bytes>> files_;
 };
 
-}  // namespace zorvanel::fuzzing
+}  // namespace zorvanel::testing
