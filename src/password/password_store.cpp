@@ -15,24 +15,24 @@ void PasswordStore::restore() {
   controls_.SetRememberButtonCaption(captions_.forget);
 }
 
-void PasswordStore::remember() {
-  // The caption changes even when the store refused the write: the caption,
-  // not the store, is what the next press acts on.
-  (void)store_.WriteValue(PasswordCipher::encrypt(controls_.ReadPasswordBox(), PasswordKeyText));
+PressResult PasswordStore::remember() {
+  const bool written = store_.WriteValue(PasswordCipher::encrypt(controls_.ReadPasswordBox(), PasswordKeyText));
+  if (!written && store_.ReportsRefusedWrites()) return PressResult::NotSaved;
+  // Otherwise the caption changes even when the store refused the write: the
+  // caption, not the store, is what the next press acts on.
   controls_.SetRememberButtonCaption(captions_.forget);
+  return PressResult::Remembered;
 }
 
-void PasswordStore::forget() {
+PressResult PasswordStore::forget() {
   (void)store_.DeleteValue();
   controls_.SetRememberButtonCaption(captions_.remember);
+  return PressResult::Forgotten;
 }
 
-void PasswordStore::click() {
-  if (controls_.RememberButtonCaption() == captions_.remember) {
-    remember();
-  } else {
-    forget();
-  }
+PressResult PasswordStore::click() {
+  if (controls_.RememberButtonCaption() == captions_.remember) return remember();
+  return forget();
 }
 
 }  // namespace zorvanel

@@ -31,16 +31,24 @@ struct RememberCaptions {
   std::string forget;    // "删除密码": a password is remembered
 };
 
+// What a press of the remember button did.
+enum class PressResult {
+  Remembered,
+  Forgotten,
+  // The store refused the write and wants the user told; the caption stayed.
+  NotSaved,
+};
+
 class PasswordStore {
  public:
   PasswordStore(UserStore& store, PasswordControls& controls, RememberCaptions captions)
       : store_(store), controls_(controls), captions_(std::move(captions)) {}
 
   void restore();
-  void remember();
-  void forget();
+  PressResult remember();
+  PressResult forget();
   // The remember button: remember when its caption is "记住密码", else forget.
-  void click();
+  PressResult click();
 
  private:
   UserStore& store_;

@@ -1,5 +1,6 @@
 // UserStore: one per-user string value (the registry on Windows, QSettings on
-// Linux). No operation reports anything to the user.
+// Linux, or a file beside a portable program). No operation reports anything
+// to the user itself.
 #pragma once
 
 #include <string>
@@ -18,6 +19,10 @@ class UserStore {
   virtual bool WriteValue(std::string_view text) = 0;
   // Removes the value; the key stays. True on success.
   virtual bool DeleteValue() = 0;
+  // True when a refused write must reach the user. The registry and the Qt
+  // settings keep their failures silent; a folder beside the program is one a
+  // user can make read-only, and then should hear that nothing was kept.
+  [[nodiscard]] virtual bool ReportsRefusedWrites() const { return false; }
 };
 
 }  // namespace zorvanel

@@ -38,6 +38,7 @@
   X(PathTooLong, "路径太长！")                                                    \
   X(TargetFolderIsSource, "目标文件夹不能是要处理的文件夹！")                     \
   X(TargetFolderNotFolder, "目标文件夹不是文件夹！")                              \
+  X(RememberNotSaved, "无法保存密码：程序所在的文件夹不可写！")                   \
   X(TargetFolderUnwritable, "无法在目标文件夹中创建文件！")                       \
   X(TargetFolderLeftOut, "这是目标文件夹，其中的文件没有处理")                    \
   /* The summary after many files: {0} files done, {1} failed */                \

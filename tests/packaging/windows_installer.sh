@@ -6,8 +6,9 @@
 #   the installed window with the file (zorvanel_ui_test, InstalledProgramTest);
 #   a silent uninstall leaves the profile and HKEY_CURRENT_USER as they were
 #   before, except for the remembered password, which stays;
-#   the portable zip holds the two programs, the README and the licence, and
-#   its zorvanel-cli.exe runs.
+#   the portable zip holds the two programs, the README, the licence and the
+#   portable marker (which the installer does not install), and its
+#   zorvanel-cli.exe runs.
 #
 #   windows_installer.sh <wine-run.sh> <setup.exe> <portable.zip> <zorvanel_ui_test.exe>
 set -eu
@@ -127,13 +128,17 @@ if grep -q '^\[  SKIPPED' "$work/harness.log"; then fail "InstalledProgramTest w
 echo "== the portable zip"
 unzip -Z1 "$portable_zip" | LC_ALL=C sort >"$work/zip.list"
 name=$(basename "$portable_zip" -portable.zip)
-printf '%s/%s\n' "$name" LICENSE.txt "$name" README.md "$name" Zorvanel.exe "$name" zorvanel-cli.exe |
+printf '%s/%s\n' "$name" LICENSE.txt "$name" README.md "$name" Zorvanel.exe "$name" zorvanel-cli.exe \
+  "$name" zorvanel-portable.txt |
   LC_ALL=C sort >"$work/zip.expected"
 if ! cmp -s "$work/zip.list" "$work/zip.expected"; then
   fail "the portable zip holds other files than expected:"
   diff "$work/zip.expected" "$work/zip.list" || true
 fi
 unzip -q "$portable_zip" -d "$work/portable"
+[ -s "$work/portable/$name/zorvanel-portable.txt" ] || fail "the zip's portable marker is empty"
+# The installed program keeps using the registry: no marker beside it.
+[ ! -e "$install_unix/zorvanel-portable.txt" ] || fail "the installer installed the portable marker"
 for program in Zorvanel.exe zorvanel-cli.exe; do
   cmp -s "$work/portable/$name/$program" "$install_unix/$program" || fail "the zip's $program differs from the installed one"
 done

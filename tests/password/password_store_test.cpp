@@ -11,7 +11,8 @@
 namespace zorvanel {
 namespace {
 
-// The per-user value as a plain optional string; can be told to refuse writes.
+// The per-user value as a plain optional string; can be told to refuse writes
+// and to ask that a refused write be reported.
 class MemoryUserStore : public UserStore {
  public:
   bool ValueExists() override { return value.has_value(); }
@@ -27,8 +28,11 @@ class MemoryUserStore : public UserStore {
     return existed;
   }
 
+  bool ReportsRefusedWrites() const override { return reportsRefusals; }
+
   std::optional<std::string> value;
   bool refuseWrites = false;
+  bool reportsRefusals = false;
 };
 
 class BoxControls : public PasswordControls {
@@ -109,6 +113,24 @@ TEST_P(PasswordStoreTest, CaptionFollowsThePressEvenWhenTheStoreFails) {
   EXPECT_EQ(controls.caption, Forget());
   passwords.click();  // nothing stored to delete
   EXPECT_EQ(controls.caption, Remember());
+}
+
+TEST_P(PasswordStoreTest, EachPressSaysWhatItDid) {
+  EXPECT_EQ(passwords.click(), PressResult::Remembered);
+  EXPECT_EQ(passwords.click(), PressResult::Forgotten);
+}
+
+TEST_P(PasswordStoreTest, AReportedRefusalKeepsTheCaptionAndSaysNotSaved) {
+  store.refuseWrites = true;
+  store.reportsRefusals = true;
+  controls.passwordBox = "secret";
+  EXPECT_EQ(passwords.click(), PressResult::NotSaved);
+  EXPECT_EQ(controls.caption, Remember());
+  EXPECT_FALSE(store.value.has_value());
+  store.refuseWrites = false;  // the folder became writable again
+  EXPECT_EQ(passwords.click(), PressResult::Remembered);
+  EXPECT_EQ(controls.caption, Forget());
+  EXPECT_EQ(store.value, PasswordCipher::encrypt("secret", PasswordKeyText));
 }
 
 TEST_P(PasswordStoreTest, AnyCaptionOtherThanRememberForgets) {

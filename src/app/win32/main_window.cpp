@@ -11,6 +11,7 @@
 #include "app/win32/file_dialog_win32.h"
 #include "app/win32/program_folder.h"
 #include "app/win32/show_message.h"
+#include "app/win32/user_store_choice.h"
 #include "app/win32/worker_thread.h"
 #include "app/window_layout.h"
 #include "jobs/files_job.h"
@@ -59,7 +60,10 @@ std::string WindowText(HWND window) {
 }  // namespace
 
 MainWindow::MainWindow(HINSTANCE instance)
-    : instance_(instance), jobWindow_(*this), passwordStore_(userStore_, *this, RememberCaptionsIn(Charset::Cp936)) {
+    : instance_(instance),
+      jobWindow_(*this),
+      userStore_(UserStoreFor(RunDirectory())),
+      passwordStore_(*userStore_, *this, RememberCaptionsIn(Charset::Cp936)) {
   browseDialog_.filter = std::string(TextOf(Text::AllFilesFilter, Charset::Cp936));
 }
 
@@ -256,7 +260,11 @@ void MainWindow::OnAbout() {
   ShowMessage(*this, TextOf(Text::AboutText, Charset::Cp936), MessageIcon::None, TextOf(Text::AboutTitle, Charset::Cp936));
 }
 
-void MainWindow::OnRemember() { passwordStore_.click(); }
+void MainWindow::OnRemember() {
+  if (passwordStore_.click() != PressResult::NotSaved) return;
+  ShowMessage(*this, TextOf(Text::RememberNotSaved, Charset::Cp936), MessageIcon::Error,
+              TextOf(Text::ErrorTitle, Charset::Cp936));
+}
 
 void MainWindow::OnFilesDropped(const std::string& paths) { SetBoxText(ControlId::PathBox, paths); }
 

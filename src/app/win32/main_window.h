@@ -7,15 +7,16 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/on_top_around_messages.h"
 #include "app/win32/control_ids.h"
-#include "app/win32/registry_user_store.h"
 #include "app/win32/window_job_window.h"
 #include "jobs/file_dialog.h"
 #include "password/password_store.h"
+#include "password/user_store.h"
 
 namespace zorvanel {
 
@@ -83,7 +84,7 @@ class MainWindow final : private PasswordControls {
   DropTarget* dropTarget_ = nullptr;
   FileDialogSettings browseDialog_;
   WindowJobWindow jobWindow_;
-  RegistryUserStore userStore_;
+  std::unique_ptr<UserStore> userStore_;
   PasswordStore passwordStore_;
   OnTopAroundMessages onTopAroundMessages_;
 };

@@ -1,0 +1,32 @@
+// FolderUserStore: the remembered password as a file in one folder (the
+// portable program's own), holding the same enciphered text the registry
+// value "password" holds, without a terminator. A write goes to a temporary
+// file that then replaces the store, so a crash leaves the old store or the
+// new one, never half of one. Refused writes are reported (the folder may be
+// read-only); nothing is written to the registry.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "password/user_store.h"
+
+namespace zorvanel {
+
+// The store's file name beside the program.
+inline constexpr const char* kPortablePasswordFileName = "zorvanel-password.txt";
+
+class FolderUserStore final : public UserStore {
+ public:
+  explicit FolderUserStore(const std::string& folder);
+  [[nodiscard]] bool ValueExists() override;
+  [[nodiscard]] std::string ReadValue() override;
+  bool WriteValue(std::string_view text) override;
+  bool DeleteValue() override;
+  [[nodiscard]] bool ReportsRefusedWrites() const override { return true; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace zorvanel
