@@ -77,7 +77,8 @@ class Reporter final : public BatchObserver {
   // Not a failure, but work not done: told even with -q.
   void LeftOut(const std::string& folder) override {
     if (progressLine_) progressLine_->Clear();
-    SayLine(PrintablePath(folder, conventions_) + ": " + std::string(CliText(Text::TargetFolderLeftOut, conventions_.charset)));
+    SayLine(PrintablePath(folder, conventions_) + ": " +
+            std::string(CliText(Text::TargetFolderLeftOut, conventions_.charset)));
   }
 
   void Summarize(const BatchTally& tally) {

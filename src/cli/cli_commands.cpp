@@ -99,7 +99,8 @@ class Session {
     const std::unique_ptr<ProgressBar> bar = progressBar();
     const EncryptOutcome outcome =
         EncryptFileTo(files_, request_.source, target_, password, bar.get(), targetPolicy());
-    return finish(VerdictOf(outcome), bar.get(), EncryptedSuccessMessage(shownTarget(), conventions_.charset, CliLanguage()));
+    return finish(VerdictOf(outcome), bar.get(),
+                  EncryptedSuccessMessage(shownTarget(), conventions_.charset, CliLanguage()));
   }
 
   // Verifying runs every check of decrypting and writes nothing.
@@ -108,7 +109,8 @@ class Session {
     if (!writes()) return finish(VerdictOf(VerifyFile(files_, request_.source, password, bar.get())), bar.get(), "");
     const DecryptOutcome outcome =
         DecryptFileTo(files_, request_.source, target_, password, bar.get(), targetPolicy());
-    return finish(VerdictOf(outcome), bar.get(), DecryptedSuccessMessage(shownTarget(), conventions_.charset, CliLanguage()));
+    return finish(VerdictOf(outcome), bar.get(),
+                  DecryptedSuccessMessage(shownTarget(), conventions_.charset, CliLanguage()));
   }
 
   const CliRequest& request_;

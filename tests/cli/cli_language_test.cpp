@@ -103,7 +103,8 @@ TEST_P(CliLanguageTest, HelpIsTheSameInEveryLanguage) {
 
   const CliRun usage = Run("shred a.txt");
   EXPECT_EQ(usage.exitCode, 1);
-  EXPECT_TRUE(usage.standardError.starts_with("zorvanel-cli: unknown command shred\n\nUsage:\n")) << usage.standardError;
+  EXPECT_TRUE(usage.standardError.starts_with("zorvanel-cli: unknown command shred\n\nUsage:\n"))
+      << usage.standardError;
 }
 
 // A password file means the same password in every locale: the encrypted
