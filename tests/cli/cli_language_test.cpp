@@ -84,11 +84,11 @@ TEST_P(CliLanguageTest, MessagesAreInTheChosenLanguageWithTheSameExitCode) {
 TEST_P(CliLanguageTest, BatchLinesAndSummaryAreInTheChosenLanguage) {
   const CliRun batch = Run("encrypt -p pw -t out a.txt missing.txt");
   EXPECT_EQ(batch.exitCode, 2);
-  EXPECT_EQ(batch.standardError, English() ? "a.txt: Created the encrypted file \"out/已加密_a.txt\"!\n"
-                                             "missing.txt: The file does not exist!\n"
+  EXPECT_EQ(batch.standardError, English() ? "missing.txt: The file does not exist!\n"
+                                             "a.txt: Created the encrypted file \"out/已加密_a.txt\"!\n"
                                              "1 done, 1 failed\n"
-                                           : "a.txt: 创建加密文件“out/已加密_a.txt”成功！\n"
-                                             "missing.txt: 指定文件不存在！\n"
+                                           : "missing.txt: 指定文件不存在！\n"
+                                             "a.txt: 创建加密文件“out/已加密_a.txt”成功！\n"
                                              "完成 1 个，失败 1 个\n");
 }
 

@@ -20,8 +20,8 @@ namespace {
 // A process that outlives this is hung (waiting for input that never comes);
 // it is killed so the test fails instead of hanging the run.
 constexpr auto kHangLimit = std::chrono::seconds(60);
-constexpr std::string_view kChinesePromptEnd = "\xef\xbc\x9a";  // "：" ends every Chinese prompt
-constexpr std::string_view kPromptEnd = ":";                        // and every English one
+// "：" ends every Chinese prompt, ":" every English one; neither holds the other.
+constexpr std::string_view kPromptEnds[] = {"\xef\xbc\x9a", ":"};
 
 constexpr const char* kLanguageVariableNames[] = {"ZORVANEL_LANGUAGE", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
 
@@ -81,10 +81,12 @@ class StreamFolder {
   std::filesystem::path path_;
 };
 
-std::size_t CountPrompts(const std::string& screen, std::string_view promptEnd) {
+std::size_t CountPrompts(const std::string& screen) {
   std::size_t count = 0;
-  for (std::size_t at = screen.find(promptEnd); at != std::string::npos; at = screen.find(promptEnd, at + 1)) {
-    ++count;
+  for (const std::string_view promptEnd : kPromptEnds) {
+    for (std::size_t at = screen.find(promptEnd); at != std::string::npos; at = screen.find(promptEnd, at + 1)) {
+      ++count;
+    }
   }
   return count;
 }
@@ -120,7 +122,6 @@ CliRun RunCli(const std::vector<std::string>& arguments, const std::filesystem::
 
 TerminalRun RunCliOnTerminal(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
                              const std::vector<std::string>& typedLines, const LanguageVariables& language) {
-  const std::string_view promptEnd = language == kChinese ? kChinesePromptEnd : kPromptEnd;
   TerminalRun run;
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
@@ -150,7 +151,7 @@ TerminalRun RunCliOnTerminal(const std::vector<std::string>& arguments, const st
     const ssize_t count = read(master, buffer, sizeof buffer);
     if (count <= 0) break;  // every copy of the terminal is closed: the process has ended
     run.screen.append(buffer, static_cast<std::size_t>(count));
-    if (typed < typedLines.size() && CountPrompts(run.screen, promptEnd) > typed) {
+    if (typed < typedLines.size() && CountPrompts(run.screen) > typed) {
       const std::string line = typedLines[typed++] + "\n";
       if (write(master, line.data(), line.size()) != static_cast<ssize_t>(line.size())) ADD_FAILURE() << "typing failed";
     }

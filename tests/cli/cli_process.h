@@ -33,8 +33,7 @@ struct TerminalRun {
 
 // Standard input, output and error on one pseudo-terminal. Each line of
 // typedLines is typed (followed by Enter) after the next prompt ending in "："
-// (":" when the run speaks another language than Chinese) has appeared on the
-// screen.
+// (Chinese) or ":" (English) has appeared on the screen.
 [[nodiscard]] TerminalRun RunCliOnTerminal(const std::vector<std::string>& arguments,
                                            const std::filesystem::path& folder,
                                            const std::vector<std::string>& typedLines = {},
