@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/batch_progress.h"
+#include "cli/cli_language.h"
 #include "cli/password_bytes.h"
 #include "cli/printable_path.h"
 #include "engine/batch_plan.h"
@@ -76,13 +77,14 @@ class Reporter final : public BatchObserver {
   // Not a failure, but work not done: told even with -q.
   void LeftOut(const std::string& folder) override {
     if (progressLine_) progressLine_->Clear();
-    SayLine(PrintablePath(folder, conventions_) + ": " + std::string(TextOf(Text::TargetFolderLeftOut, conventions_.charset)));
+    SayLine(PrintablePath(folder, conventions_) + ": " +
+            std::string(CliText(Text::TargetFolderLeftOut, conventions_.charset)));
   }
 
   void Summarize(const BatchTally& tally) {
     if (progressLine_) progressLine_->Clear();
     if (request_.quiet || tally.done + tally.failed < 2) return;
-    SayLine(SummaryMessage(tally.done, tally.failed, conventions_.charset));
+    SayLine(SummaryMessage(tally.done, tally.failed, conventions_.charset, CliLanguage()));
   }
 
   [[nodiscard]] ExitCode exitCode() const { return firstFailure_.value_or(ExitCode::Success); }
@@ -90,13 +92,13 @@ class Reporter final : public BatchObserver {
  private:
   std::string messageFor(const BatchItem& item, const ItemOutcome& outcome) const {
     if (const std::optional<Text> failure = FailureText(outcome, kind_)) {
-      return std::string(TextOf(*failure, conventions_.charset));
+      return std::string(CliText(*failure, conventions_.charset));
     }
     const std::string target = PrintablePath(item.target, conventions_);
     switch (kind_) {
-      case BatchKind::Encrypt: return EncryptedSuccessMessage(target, conventions_.charset);
-      case BatchKind::Decrypt: return DecryptedSuccessMessage(target, conventions_.charset);
-      case BatchKind::Verify: return std::string(TextOf(Text::VerifiedGood, conventions_.charset));
+      case BatchKind::Encrypt: return EncryptedSuccessMessage(target, conventions_.charset, CliLanguage());
+      case BatchKind::Decrypt: return DecryptedSuccessMessage(target, conventions_.charset, CliLanguage());
+      case BatchKind::Verify: return std::string(CliText(Text::VerifiedGood, conventions_.charset));
     }
     return {};
   }
@@ -126,7 +128,7 @@ ExitCode RunBatchCommand(const CliRequest& request, Files& files, Folders& folde
   const BatchPlan plan = PlanBatch(batch, folders, conventions);
   if (plan.targetFolderRefusal) {
     SayLine(PrintablePath(batch.targetFolder, conventions) + ": " +
-            std::string(TextOf(RefusalText(*plan.targetFolderRefusal), conventions.charset)));
+            std::string(CliText(RefusalText(*plan.targetFolderRefusal), conventions.charset)));
     return ExitCodeOf(*plan.targetFolderRefusal);
   }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/path_names.h"
+#include "cli/cli_language.h"
 #include "cli/password_bytes.h"
 #include "cli/printable_path.h"
 #include "cli/progress_bar.h"
@@ -40,7 +41,7 @@ class Session {
   }
 
   ExitCode fail(ExitCode exitCode, Text message) {
-    SayLine(TextOf(message, conventions_.charset));
+    SayLine(CliText(message, conventions_.charset));
     return exitCode;
   }
 
@@ -98,7 +99,8 @@ class Session {
     const std::unique_ptr<ProgressBar> bar = progressBar();
     const EncryptOutcome outcome =
         EncryptFileTo(files_, request_.source, target_, password, bar.get(), targetPolicy());
-    return finish(VerdictOf(outcome), bar.get(), EncryptedSuccessMessage(shownTarget(), conventions_.charset));
+    return finish(VerdictOf(outcome), bar.get(),
+                  EncryptedSuccessMessage(shownTarget(), conventions_.charset, CliLanguage()));
   }
 
   // Verifying runs every check of decrypting and writes nothing.
@@ -107,7 +109,8 @@ class Session {
     if (!writes()) return finish(VerdictOf(VerifyFile(files_, request_.source, password, bar.get())), bar.get(), "");
     const DecryptOutcome outcome =
         DecryptFileTo(files_, request_.source, target_, password, bar.get(), targetPolicy());
-    return finish(VerdictOf(outcome), bar.get(), DecryptedSuccessMessage(shownTarget(), conventions_.charset));
+    return finish(VerdictOf(outcome), bar.get(),
+                  DecryptedSuccessMessage(shownTarget(), conventions_.charset, CliLanguage()));
   }
 
   const CliRequest& request_;

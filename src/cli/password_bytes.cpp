@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/cli_language.h"
 #include "cli/password_file_text.h"
 #include "cli/password_input.h"
 
@@ -9,7 +10,7 @@ namespace zorvanel {
 namespace {
 
 ObtainedPassword Refused(Text message, Charset charset) {
-  SayLine(TextOf(message, charset));
+  SayLine(CliText(message, charset));
   return {};
 }
 

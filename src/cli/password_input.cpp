@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "cli/cli_language.h"
 #include "platform/console.h"
 
 namespace zorvanel {
@@ -41,7 +42,7 @@ PasswordInput Judged(std::string line, PasswordOrigin origin) {
 }
 
 PasswordInput AskOnce(Text label, Charset charset) {
-  HiddenLine typed = ReadHiddenLine(TextOf(label, charset), kMaxPasswordBytes);
+  HiddenLine typed = ReadHiddenLine(CliText(label, charset), kMaxPasswordBytes);
   switch (typed.status) {
     case HiddenLineStatus::Read:
       return Judged(std::move(typed.line), PasswordOrigin::Terminal);

@@ -10,21 +10,35 @@
 namespace zorvanel {
 namespace {
 
-constexpr std::string_view kUtf8Texts[] = {
-#define ZORVANEL_TEXT_WORDS(name, words) words,
+constexpr std::size_t kLanguageCount = std::size(kEveryLanguage);
+using Row = std::array<std::string_view, kLanguageCount>;
+
+// A row short of a language leaves that cell empty, which texts_test rejects.
+constexpr Row kUtf8Texts[] = {
+#define ZORVANEL_TEXT_WORDS(name, ...) Row{__VA_ARGS__},
     ZORVANEL_TEXTS(ZORVANEL_TEXT_WORDS)
 #undef ZORVANEL_TEXT_WORDS
 };
 constexpr std::size_t kTextCount = std::size(kUtf8Texts);
 
-// Made once per process from the UTF-8 table. Every text is plain Chinese that
-// code page 936 holds (a test converts the whole table both ways); should the
-// codec ever refuse one, the text stays empty rather than wrong.
-const std::array<std::string, kTextCount>& Cp936Texts() {
-  static const std::array<std::string, kTextCount> texts = [] {
-    std::array<std::string, kTextCount> converted;
-    for (std::size_t index = 0; index < kTextCount; ++index) {
-      converted[index] = Utf8ToCp936(kUtf8Texts[index]).value_or(std::string());
+constexpr std::string_view kLanguageCodes[] = {
+#define ZORVANEL_LANGUAGE_CODE(name, code) code,
+    ZORVANEL_LANGUAGES(ZORVANEL_LANGUAGE_CODE)
+#undef ZORVANEL_LANGUAGE_CODE
+};
+
+using Cp936Table = std::array<std::array<std::string, kTextCount>, kLanguageCount>;
+
+// Made once per process from the UTF-8 table. Every text is plain Chinese or
+// ASCII that code page 936 holds (a test converts the whole table both ways);
+// should the codec ever refuse one, the text stays empty rather than wrong.
+const Cp936Table& Cp936Texts() {
+  static const Cp936Table texts = [] {
+    Cp936Table converted;
+    for (std::size_t column = 0; column < kLanguageCount; ++column) {
+      for (std::size_t index = 0; index < kTextCount; ++index) {
+        converted[column][index] = Utf8ToCp936(kUtf8Texts[index][column]).value_or(std::string());
+      }
     }
     return converted;
   }();
@@ -39,13 +53,20 @@ std::optional<std::pair<std::size_t, std::size_t>> PlaceholderAt(std::string_vie
 
 }  // namespace
 
-std::string_view TextOf(Text text, Charset charset) {
+std::string_view LanguageCode(Language language) { return kLanguageCodes[static_cast<std::size_t>(language)]; }
+
+std::string_view TextOf(Text text, Charset charset, Language language) {
   const auto index = static_cast<std::size_t>(text);
-  return charset == Charset::Utf8 ? kUtf8Texts[index] : std::string_view(Cp936Texts()[index]);
+  const auto column = static_cast<std::size_t>(language);
+  return charset == Charset::Utf8 ? kUtf8Texts[index][column] : std::string_view(Cp936Texts()[column][index]);
 }
 
 std::string FormatText(Text text, Charset charset, std::initializer_list<std::string_view> values) {
-  const std::string_view words = TextOf(text, charset);
+  return FormatText(text, charset, Language::Chinese, values);
+}
+
+std::string FormatText(Text text, Charset charset, Language language, std::initializer_list<std::string_view> values) {
+  const std::string_view words = TextOf(text, charset, language);
   const std::vector<std::string_view> given(values);
   std::string formatted;
   for (std::size_t at = 0; at < words.size();) {
@@ -68,16 +89,16 @@ std::string FormatText(Text text, Charset charset, std::initializer_list<std::st
   return formatted;
 }
 
-std::string EncryptedSuccessMessage(std::string_view path, Charset charset) {
-  return FormatText(Text::EncryptedSuccess, charset, {path});
+std::string EncryptedSuccessMessage(std::string_view path, Charset charset, Language language) {
+  return FormatText(Text::EncryptedSuccess, charset, language, {path});
 }
 
-std::string DecryptedSuccessMessage(std::string_view path, Charset charset) {
-  return FormatText(Text::DecryptedSuccess, charset, {path});
+std::string DecryptedSuccessMessage(std::string_view path, Charset charset, Language language) {
+  return FormatText(Text::DecryptedSuccess, charset, language, {path});
 }
 
-std::string SummaryMessage(std::size_t done, std::size_t failed, Charset charset) {
-  return FormatText(Text::Summary, charset, {std::to_string(done), std::to_string(failed)});
+std::string SummaryMessage(std::size_t done, std::size_t failed, Charset charset, Language language) {
+  return FormatText(Text::Summary, charset, language, {std::to_string(done), std::to_string(failed)});
 }
 
 }  // namespace zorvanel

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,6 +72,7 @@ pid_t StartCli(const std::string& command, const std::string& passwordFile, cons
     const struct rlimit noCore {0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
     ::dup2(errorOutput, STDERR_FILENO);
+    ::setenv("ZORVANEL_LANGUAGE", "zh", 1);
     ::execl(ZORVANEL_CLI_PATH, "zorvanel-cli", command.c_str(), "-q", "-p", passwordFile.c_str(), source.c_str(),
             target.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
@@ -88,6 +90,7 @@ pid_t StartCliWith(const std::vector<std::string>& arguments, int errorOutput) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::dup2(errorOutput, STDERR_FILENO);
+    ::setenv("ZORVANEL_LANGUAGE", "zh", 1);
     ::execv(ZORVANEL_CLI_PATH, argv.data());
     ::_exit(127);
   }
@@ -273,6 +276,7 @@ TEST(CliBatchInterruptTest, InterruptedBatchKeepsTheFinishedFiles) {
   if (child == 0) {
     const int devNull = ::open("/dev/null", O_WRONLY);
     ::dup2(devNull, STDERR_FILENO);
+    ::setenv("ZORVANEL_LANGUAGE", "zh", 1);
     ::execl(ZORVANEL_CLI_PATH, "zorvanel-cli", "encrypt", "-q", "-p", folder.File("pw").c_str(), "-t", out.c_str(),
             folder.File("first.txt").c_str(), folder.File("second.txt").c_str(), folder.File("big.bin").c_str(),
             static_cast<char*>(nullptr));

@@ -20,7 +20,10 @@ namespace {
 // A process that outlives this is hung (waiting for input that never comes);
 // it is killed so the test fails instead of hanging the run.
 constexpr auto kHangLimit = std::chrono::seconds(60);
-constexpr std::string_view kPromptEnd = "\xef\xbc\x9a";  // "：" ends every prompt
+// "：" ends every Chinese prompt, ":" every English one; neither holds the other.
+constexpr std::string_view kPromptEnds[] = {"\xef\xbc\x9a", ":"};
+
+constexpr const char* kLanguageVariableNames[] = {"ZORVANEL_LANGUAGE", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
 
 std::vector<char*> ArgumentVector(const std::vector<std::string>& arguments) {
   static std::string program = ZORVANEL_CLI_PATH;
@@ -30,8 +33,10 @@ std::vector<char*> ArgumentVector(const std::vector<std::string>& arguments) {
   return vector;
 }
 
-[[noreturn]] void ExecuteCli(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
+[[noreturn]] void ExecuteCli(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                             const LanguageVariables& language) {
   if (chdir(folder.c_str()) != 0) _exit(126);
+  UseLanguage(language);
   std::vector<char*> argv = ArgumentVector(arguments);
   execv(argv[0], argv.data());
   _exit(127);
@@ -78,16 +83,23 @@ class StreamFolder {
 
 std::size_t CountPrompts(const std::string& screen) {
   std::size_t count = 0;
-  for (std::size_t at = screen.find(kPromptEnd); at != std::string::npos; at = screen.find(kPromptEnd, at + 1)) {
-    ++count;
+  for (const std::string_view promptEnd : kPromptEnds) {
+    for (std::size_t at = screen.find(promptEnd); at != std::string::npos; at = screen.find(promptEnd, at + 1)) {
+      ++count;
+    }
   }
   return count;
 }
 
 }  // namespace
 
+void UseLanguage(const LanguageVariables& language) {
+  for (const char* name : kLanguageVariableNames) unsetenv(name);
+  for (const auto& [name, value] : language) setenv(name.c_str(), value.c_str(), 1);
+}
+
 CliRun RunCli(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-              const std::string& standardInput) {
+              const std::string& standardInput, const LanguageVariables& language) {
   StreamFolder streams;
   { std::ofstream(streams.File("in"), std::ios::binary) << standardInput; }
   const pid_t child = fork();
@@ -95,7 +107,7 @@ CliRun RunCli(const std::vector<std::string>& arguments, const std::filesystem::
     RedirectOrDie(streams.File("in"), O_RDONLY, STDIN_FILENO);
     RedirectOrDie(streams.File("out"), O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
     RedirectOrDie(streams.File("err"), O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
-    ExecuteCli(arguments, folder);
+    ExecuteCli(arguments, folder, language);
   }
   CliRun run;
   if (child < 0) {
@@ -109,7 +121,7 @@ CliRun RunCli(const std::vector<std::string>& arguments, const std::filesystem::
 }
 
 TerminalRun RunCliOnTerminal(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-                             const std::vector<std::string>& typedLines) {
+                             const std::vector<std::string>& typedLines, const LanguageVariables& language) {
   TerminalRun run;
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
@@ -123,7 +135,7 @@ TerminalRun RunCliOnTerminal(const std::vector<std::string>& arguments, const st
     setsid();  // the terminal becomes the child's controlling terminal
     RedirectOrDie(terminalName, O_RDWR, STDIN_FILENO);
     if (dup2(STDIN_FILENO, STDOUT_FILENO) < 0 || dup2(STDIN_FILENO, STDERR_FILENO) < 0) _exit(125);
-    ExecuteCli(arguments, folder);
+    ExecuteCli(arguments, folder, language);
   }
   const auto giveUpAt = std::chrono::steady_clock::now() + kHangLimit;
   std::size_t typed = 0;

@@ -5,9 +5,16 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zorvanel::testing {
+
+// The language variables a run sees (ZORVANEL_LANGUAGE, LANGUAGE, LC_ALL,
+// LC_MESSAGES, LANG); those not listed are unset. Runs speak Chinese unless a
+// test asks otherwise, so their messages are the ones the tests spell.
+using LanguageVariables = std::vector<std::pair<std::string, std::string>>;
+inline const LanguageVariables kChinese{{"ZORVANEL_LANGUAGE", "zh"}};
 
 struct CliRun {
   int exitCode = -1;  // -1 when the process did not end normally
@@ -17,7 +24,7 @@ struct CliRun {
 
 // standardInput: the bytes the process reads from standard input (a file, not a terminal).
 [[nodiscard]] CliRun RunCli(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-                            const std::string& standardInput = {});
+                            const std::string& standardInput = {}, const LanguageVariables& language = kChinese);
 
 struct TerminalRun {
   int exitCode = -1;
@@ -26,9 +33,14 @@ struct TerminalRun {
 
 // Standard input, output and error on one pseudo-terminal. Each line of
 // typedLines is typed (followed by Enter) after the next prompt ending in "："
-// has appeared on the screen.
+// (Chinese) or ":" (English) has appeared on the screen.
 [[nodiscard]] TerminalRun RunCliOnTerminal(const std::vector<std::string>& arguments,
                                            const std::filesystem::path& folder,
-                                           const std::vector<std::string>& typedLines = {});
+                                           const std::vector<std::string>& typedLines = {},
+                                           const LanguageVariables& language = kChinese);
+
+// Sets the language variables of this process as a run with language sees
+// them (called in a child between fork and exec).
+void UseLanguage(const LanguageVariables& language);
 
 }  // namespace zorvanel::testing

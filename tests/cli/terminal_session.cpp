@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/cli_process.h"
+
 namespace zorvanel::testing {
 namespace {
 
@@ -37,6 +39,7 @@ std::size_t Occurrences(const std::string& screen, std::string_view text) {
   const rlimit noCore{0, 0};
   setrlimit(RLIMIT_CORE, &noCore);
   if (chdir(folder.c_str()) != 0) _exit(126);
+  UseLanguage(kChinese);
   std::string program = ZORVANEL_CLI_PATH;
   std::vector<char*> argv{program.data()};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));

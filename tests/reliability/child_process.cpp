@@ -61,6 +61,8 @@ ChildResult Run(const std::string& input, const std::function<void()>& setUp,
     ::dup2(out.descriptor(), 1);
     ::dup2(err.descriptor(), 2);
     ::alarm(kSecondsAllowed);
+    // The messages the tests spell are the Chinese ones.
+    ::setenv("ZORVANEL_LANGUAGE", "zh", 1);
     if (setUp) setUp();
     std::_Exit(body());
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace {
 
 const std::vector<Text>& EveryText() {
   static const std::vector<Text> texts = {
-#define ZORVANEL_TEXT_VALUE(name, words) Text::name,
+#define ZORVANEL_TEXT_VALUE(name, ...) Text::name,
       ZORVANEL_TEXTS(ZORVANEL_TEXT_VALUE)
 #undef ZORVANEL_TEXT_VALUE
   };
@@ -89,6 +90,94 @@ TEST(Texts, LineBreaksInsideATextAreCrLf) {
       EXPECT_EQ(words[at - 1], '\r') << words;
     }
   }
+}
+
+// The placeholders a text holds, in the order they stand, sorted: a
+// translation may move them but must keep every one.
+std::vector<std::string> PlaceholdersOf(std::string_view words) {
+  std::vector<std::string> found;
+  for (std::size_t at = words.find('{'); at != std::string_view::npos; at = words.find('{', at + 1)) {
+    const std::size_t end = words.find('}', at);
+    if (end != std::string_view::npos) found.emplace_back(words.substr(at, end - at + 1));
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// Every language has words for every text, and the Windows program's code page
+// 936 holds them: an empty cell fails here.
+TEST(Texts, EveryLanguageHasEveryTextInBothEncodings) {
+  for (const Language language : kEveryLanguage) {
+    for (const Text text : EveryText()) {
+      const std::string_view utf8 = TextOf(text, Charset::Utf8, language);
+      SCOPED_TRACE(std::string(LanguageCode(language)) + ": " + std::string(TextOf(text, Charset::Utf8)));
+      ASSERT_FALSE(utf8.empty());
+      EXPECT_EQ(Cp936ToUtf8(TextOf(text, Charset::Cp936, language)), std::string(utf8));
+    }
+  }
+}
+
+TEST(Texts, EveryTranslationKeepsThePlaceholders) {
+  for (const Text text : EveryText()) {
+    const std::vector<std::string> chinese = PlaceholdersOf(TextOf(text, Charset::Utf8, Language::Chinese));
+    for (const Language language : kEveryLanguage) {
+      EXPECT_EQ(PlaceholdersOf(TextOf(text, Charset::Utf8, language)), chinese)
+          << LanguageCode(language) << ": " << TextOf(text, Charset::Utf8, language);
+    }
+  }
+}
+
+TEST(Texts, EveryTranslationBreaksLinesWithCrLf) {
+  for (const Language language : kEveryLanguage) {
+    for (const Text text : EveryText()) {
+      const std::string_view words = TextOf(text, Charset::Utf8, language);
+      for (std::size_t at = words.find('\n'); at != std::string_view::npos; at = words.find('\n', at + 1)) {
+        ASSERT_GT(at, 0U);
+        EXPECT_EQ(words[at - 1], '\r') << words;
+      }
+    }
+  }
+}
+
+// Builds recognise each other's outputs by the prefixes: the same bytes in
+// every language and encoding.
+TEST(Texts, OutputPrefixesAreTheSameInEveryLanguage) {
+  for (const Language language : kEveryLanguage) {
+    for (const Charset charset : {Charset::Utf8, Charset::Cp936}) {
+      EXPECT_EQ(TextOf(Text::EncryptedPrefix, charset, language), TextOf(Text::EncryptedPrefix, charset));
+      EXPECT_EQ(TextOf(Text::DecryptedPrefix, charset, language), TextOf(Text::DecryptedPrefix, charset));
+    }
+  }
+}
+
+// A call without a language is Chinese, byte for byte.
+TEST(Texts, WithoutALanguageTheTextIsChinese) {
+  for (const Text text : EveryText()) {
+    for (const Charset charset : {Charset::Utf8, Charset::Cp936}) {
+      EXPECT_EQ(TextOf(text, charset), TextOf(text, charset, Language::Chinese));
+    }
+  }
+  EXPECT_EQ(FormatText(Text::Summary, Charset::Utf8, {"1", "2"}),
+            FormatText(Text::Summary, Charset::Utf8, Language::Chinese, {"1", "2"}));
+}
+
+TEST(Texts, EnglishMessagesTakeTheirValues) {
+  struct Row {
+    std::string made;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {SummaryMessage(3, 1, Charset::Utf8, Language::English), "3 done, 1 failed"},
+      {EncryptedSuccessMessage("a.enc", Charset::Utf8, Language::English), "Created the encrypted file \"a.enc\"!"},
+      {DecryptedSuccessMessage("{0}", Charset::Cp936, Language::English), "Created the decrypted file \"{0}\"!"},
+      {FormatText(Text::Summary, Charset::Utf8, Language::English, {"7"}), "7 done, {1} failed"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(row.made, row.expected);
+}
+
+TEST(Texts, LanguageCodes) {
+  EXPECT_EQ(LanguageCode(Language::Chinese), "zh");
+  EXPECT_EQ(LanguageCode(Language::English), "en");
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+// Language: which column of the text table a front end speaks, chosen by one
+// rule for the command line and the windows alike:
+//
+//   ZORVANEL_LANGUAGE ("zh", "en") when set and not empty; otherwise the
+//   first of LANGUAGE (a colon list: its first entry), LC_ALL, LC_MESSAGES
+//   and LANG that is not empty: a value starting with "zh" means Chinese,
+//   anything else (C and POSIX too) English; with none of them set, English.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "texts/texts.h"
+
+namespace zorvanel {
+
+// The value of an environment variable, nothing when it is not set.
+using EnvironmentReader = std::function<std::optional<std::string>(std::string_view name)>;
+
+[[nodiscard]] Language ChooseLanguage(const EnvironmentReader& environment);
+
+// The rule over this process's own environment.
+[[nodiscard]] Language LanguageOfEnvironment();
+
+}  // namespace zorvanel
