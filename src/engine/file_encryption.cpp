@@ -113,7 +113,7 @@ struct CheckedSource {
 
 CheckedSource OpenChecked(Files& files, const std::string& source, std::string_view password) {
   CheckedSource checked;
-  if (DecryptSourceRefusal(files, source)) return checked;
+  // Opening refuses anything but a regular file (a folder, a pipe, a device).
   std::unique_ptr<File> input = files.OpenRegular(source, Share::ReadWrite);
   if (!input) return checked;
   checked.file = EncryptedFile::Adopt(std::move(input), password, kPayloadPlainPrefix);

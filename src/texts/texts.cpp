@@ -2,8 +2,6 @@
 
 #include <array>
 #include <optional>
-#include <utility>
-#include <vector>
 
 #include "platform/text_codec.h"
 
@@ -45,10 +43,14 @@ const Cp936Table& Cp936Texts() {
   return texts;
 }
 
-// The value a placeholder "{N}" at the start of rest names, and its length.
-std::optional<std::pair<std::size_t, std::size_t>> PlaceholderAt(std::string_view rest) {
-  if (rest.size() < 3 || rest[0] != '{' || rest[1] < '0' || rest[1] > '9' || rest[2] != '}') return std::nullopt;
-  return std::pair<std::size_t, std::size_t>{static_cast<std::size_t>(rest[1] - '0'), 3};
+constexpr std::size_t kPlaceholderLength = 3;  // "{N}"
+
+// The number of the placeholder "{N}" at the start of rest, if one stands there.
+std::optional<std::size_t> PlaceholderAt(std::string_view rest) {
+  if (rest.size() < kPlaceholderLength || rest[0] != '{' || rest[1] < '0' || rest[1] > '9' || rest[2] != '}') {
+    return std::nullopt;
+  }
+  return static_cast<std::size_t>(rest[1] - '0');
 }
 
 }  // namespace
@@ -67,7 +69,6 @@ std::string FormatText(Text text, Charset charset, std::initializer_list<std::st
 
 std::string FormatText(Text text, Charset charset, Language language, std::initializer_list<std::string_view> values) {
   const std::string_view words = TextOf(text, charset, language);
-  const std::vector<std::string_view> given(values);
   std::string formatted;
   for (std::size_t at = 0; at < words.size();) {
     // A second byte of a code page 936 character may be "{"; whole
@@ -77,10 +78,10 @@ std::string FormatText(Text text, Charset charset, Language language, std::initi
       at += 2;
       continue;
     }
-    const auto placeholder = PlaceholderAt(words.substr(at));
-    if (placeholder && placeholder->first < given.size()) {
-      formatted += given[placeholder->first];
-      at += placeholder->second;
+    const std::optional<std::size_t> placeholder = PlaceholderAt(words.substr(at));
+    if (placeholder && *placeholder < values.size()) {
+      formatted += values.begin()[*placeholder];
+      at += kPlaceholderLength;
       continue;
     }
     formatted += words[at];

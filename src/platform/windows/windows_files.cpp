@@ -253,6 +253,11 @@ bool RenameOpenFile(HANDLE handle, const std::string& target, bool mayReplace) {
   return ::SetFileInformationByHandle(handle, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())) != FALSE;
 }
 
+// Innermost first; a folder that holds anything stays.
+void RemoveFolders(const std::vector<std::string>& folders) {
+  for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) (void)::RemoveDirectoryA(folder->c_str());
+}
+
 // An output being written under "~<name>.zorvanel-XXXXXX" beside the target.
 // The file is delete-pending from the moment it exists: however the process
 // ends (killed, its window closed mid-job) the OS removes it when the last
@@ -268,10 +273,7 @@ class WindowsStagedFile final : public StagedFile {
   ~WindowsStagedFile() override {
     // Still delete-pending unless published: closing removes it.
     if (file_) (void)file_->Close();
-    if (published_) return;
-    for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder) {
-      (void)::RemoveDirectoryA(folder->c_str());
-    }
+    if (!published_) RemoveFolders(madeFolders_);
   }
 
   void RemoveWhenUnnamed(std::vector<std::string> madeFolders) { madeFolders_ = std::move(madeFolders); }
@@ -339,10 +341,6 @@ bool MakeMissingFolders(const std::string& target, std::vector<std::string>& mad
     }
   }
   return true;
-}
-
-void RemoveFolders(const std::vector<std::string>& folders) {
-  for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) (void)::RemoveDirectoryA(folder->c_str());
 }
 
 class WindowsFiles final : public Files {
