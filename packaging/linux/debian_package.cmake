@@ -14,9 +14,10 @@ and a file that was changed, and writes nothing unless the whole content
 checked out.
 
 This package holds the small window program zorvanel (Chinese texts), the
-command-line tool zorvanel-cli for scripts and terminals, and the file type of
-encrypted files for file managers. Files move unchanged between these and the
-Windows program.
+command-line tool zorvanel-cli for scripts and terminals, the file type of
+encrypted files, and an entry in the context menu of Files, Dolphin, Nemo,
+PCManFM and Caja that opens the selected files in the window. Files move
+unchanged between these and the Windows program.
 
 The format is kept for compatibility and is not strong cryptography: an
 unsalted MD5 of the password is stored in every file.]=])
@@ -29,6 +30,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Files (Nautilus) shows the context-menu entry only through its Python
+# extensions; the other file managers read their files without help.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS python3-nautilus)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 

@@ -1,8 +1,9 @@
 # shellcheck shell=bash
 # Shared by scripts/run.sh, scripts/test.sh and scripts/package.sh: installs,
 # on Debian 12, the packages Zorvanel needs to build, test and package (the
-# last two lines: making the packages and checking them, lintian, NSIS, the
-# file-type and desktop tools), but only those that are missing,
+# last lines: making the packages and checking them, lintian, NSIS, the
+# file-type and desktop tools, and a file manager with what drives and reads
+# it for the context-menu tests), but only those that are missing,
 # so a rerun on a prepared machine goes straight to the build.
 
 ZORVANEL_PACKAGES=(
@@ -14,6 +15,7 @@ ZORVANEL_PACKAGES=(
   clang libclang-rt-14-dev
   dpkg-dev lintian nsis desktop-file-utils shared-mime-info libglib2.0-bin
   x11-utils file unzip man-db
+  pcmanfm libfm-modules xdotool imagemagick tesseract-ocr tesseract-ocr-eng python3-gi python3-nautilus
 )
 
 zorvanel_missing_packages() {
