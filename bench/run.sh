@@ -3,7 +3,7 @@
 # file of random bytes held in the page cache, next to the well-known tools
 # that encrypt a file with a password, and reports peak memory.
 #
-# Usage: bench/run.sh            (after a Release build, see README)
+# Usage: bench/run.sh            (after a Release build, see docs/DEVELOPING.md)
 # Environment:
 #   ZORVANEL_CLI  the program to time   (default: build-release/src/cli/zorvanel-cli)
 #   BENCH_OUT     where files go        (default: bench/out, ignored by git)
