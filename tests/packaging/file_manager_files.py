@@ -138,7 +138,9 @@ class FileManagerFiles(unittest.TestCase):
         self.assertEqual(action.get("Exec"), self.command)
         self.assertLessEqual(set(field_codes(action["Exec"])), NEMO_TOKENS)
         self.assertEqual(action.get("Selection"), "notnone")
-        self.assertEqual(string_list(action["Extensions"]), ["any", "dir"])
+        # "any" is one of Nemo's single-entry values (files and folders);
+        # beside another value it would be taken for an extension.
+        self.assertEqual(string_list(action["Extensions"]), ["any"])
         # Nemo quotes each path itself when no Quote is asked for; with one,
         # a quote in a name would end the argument early.
         self.assertNotIn("Quote", action)

@@ -1,20 +1,24 @@
-"""The context-menu entry as a user meets it: a real PCManFM on a display of
-its own (Xvfb), driven with xdotool, with the package unpacked and first on
-the search paths. A plain file's menu shows the entry (the screenshot is
-kept); chosen with two files selected, it starts one zorvanel whose path box
-holds both, every byte of the names intact.
+"""The context-menu entry as a user meets it: a real file manager (PCManFM,
+which reads the FileManager-Actions file, or Nemo, which reads its own
+action) on a display of its own (Xvfb), driven with xdotool, with the
+package unpacked and first on the search paths. A plain file's menu shows
+the entry (the screenshot is kept); chosen with two files and a folder
+selected, it starts one zorvanel whose path box holds all three, every byte
+of the names intact.
 
 The menu is read with tesseract, which finds where the entry is drawn, so
 the test clicks where a user would. The real zorvanel of the package runs
 with the window probe preloaded, which reports the path box and closes it.
 
-    pcmanfm_action.py <package.deb> <window probe> <screenshot.png>
-Exit code 77 (skipped) when PCManFM, xdotool, Xvfb, ImageMagick or
+    file_manager_menu.py pcmanfm|nemo <package.deb> <window probe> <screenshot.png>
+Exit code 77 (skipped) when the file manager, xdotool, Xvfb, ImageMagick or
 tesseract is missing. With ZORVANEL_KEEP_WORK set, the work folder (the
 package, the noted arguments, the program's errors) stays for a look.
 """
 import os
+import re
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -27,7 +31,14 @@ SKIPPED = 77
 ODD_NAME = '-x "quoted" 100%.txt'
 FOLDER_NAME = "加密 文件"
 PLAIN_NAME = "plain.txt"
-TOOLS = ("pcmanfm", "xdotool", "Xvfb", "import", "tesseract")
+SUBFOLDER_NAME = "a folder"
+TOOLS = ("xdotool", "Xvfb", "import", "tesseract")
+# How each file manager is started on a folder. Nemo wants a session bus;
+# dbus-run-session gives it one of its own, which ends with it.
+MANAGERS = {
+    "pcmanfm": (["pcmanfm"], ("pcmanfm",)),
+    "nemo": (["dbus-run-session", "--", "nemo"], ("nemo", "dbus-run-session")),
+}
 
 
 def fail(message):
@@ -74,6 +85,8 @@ def desktop_environment(work, root, display):
         # The package's own share folder first, as if it were installed.
         "XDG_DATA_DIRS": os.path.join(root, "usr", "share") + ":/usr/share",
         "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8",
+        # No accessibility bus, no GVFS daemons: nothing that outlives the test.
+        "NO_AT_BRIDGE": "1", "GIO_USE_VFS": "local",
     })
     return environment
 
@@ -99,26 +112,46 @@ def install_starter(work, root, probe, environment):
     })
 
 
-def words_on_screen(environment, screenshot):
-    subprocess.run(["import", "-window", "root", screenshot], env=environment, check=True)
-    table = subprocess.run(["tesseract", screenshot, "-", "tsv"], env=environment,
+def ocr_words(environment, image, scale):
+    table = subprocess.run(["tesseract", image, "-", "tsv"], env=environment,
                            capture_output=True, text=True, check=True).stdout
     words = []
     for line in table.splitlines()[1:]:
         cells = line.split("\t")
         if len(cells) == 12 and cells[11].strip():
             left, top, width, height = map(int, cells[6:10])
-            words.append((cells[11].strip(), left + width // 2, top + height // 2))
+            words.append((cells[11].strip(), (left + width // 2) // scale, (top + height // 2) // scale))
     return words
 
 
-def find_line(words, wanted):
-    """The centre of the last word of `wanted` where its words stand in a row."""
-    texts = [word[0] for word in words]
-    parts = wanted.split()
-    for start in range(len(texts) - len(parts) + 1):
-        if texts[start:start + len(parts)] == parts:
-            return words[start + len(parts) - 1][1:]
+def words_on_screen(environment, screenshot):
+    """The words tesseract reads on the screen, in two passes: as it is, and
+    twice as large in grey, which reads small menu text on a dark screen
+    better; each a list of (word, x, y) in screen pixels."""
+    subprocess.run(["import", "-window", "root", screenshot], env=environment, check=True)
+    enlarged = screenshot + ".ocr.png"
+    subprocess.run(["import", "-window", "root", "-resize", "200%", "-colorspace", "Gray", enlarged],
+                   env=environment, check=True)
+    try:
+        return [ocr_words(environment, screenshot, 1), ocr_words(environment, enlarged, 2)]
+    finally:
+        os.remove(enlarged)
+
+
+def letters(text):
+    """Only letters and digits: OCR may see an underline or a comma next to a word."""
+    return re.sub(r"[^A-Za-z0-9]", "", text)
+
+
+def find_line(passes, wanted):
+    """The centre of the last word of `wanted` where its words stand in a
+    row, in the first pass that read them."""
+    parts = [letters(part) for part in wanted.split()]
+    for words in passes:
+        texts = [letters(word[0]) for word in words]
+        for start in range(len(texts) - len(parts) + 1):
+            if texts[start:start + len(parts)] == parts:
+                return words[start + len(parts) - 1][1:]
     return None
 
 
@@ -162,13 +195,34 @@ def started_arguments(environment):
     return result
 
 
-def main(deb, probe, screenshot):
-    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+def make_folder(work):
+    folder = os.path.join(work, FOLDER_NAME)
+    os.makedirs(os.path.join(folder, SUBFOLDER_NAME))
+    for name in (ODD_NAME, PLAIN_NAME):
+        with open(os.path.join(folder, name), "w") as file:
+            file.write(name)
+    return folder, sorted(os.path.join(folder, name) for name in (ODD_NAME, PLAIN_NAME, SUBFOLDER_NAME))
+
+
+def stop(process):
+    """The process and everything it started: they share its session."""
+    if process is None:
+        return
+    try:
+        os.killpg(process.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    process.wait()
+
+
+def main(manager_name, deb, probe, screenshot):
+    command, needed = MANAGERS[manager_name]
+    missing = [tool for tool in TOOLS + needed if shutil.which(tool) is None]
     if missing:
         print("skipped: missing", " ".join(missing))
         return SKIPPED
     os.makedirs(os.path.dirname(screenshot), exist_ok=True)
-    work = tempfile.mkdtemp(prefix="zorvanel-pcmanfm.")
+    work = tempfile.mkdtemp(prefix="zorvanel-" + manager_name + ".")
     server = manager = None
     try:
         root = os.path.join(work, "root")
@@ -176,16 +230,12 @@ def main(deb, probe, screenshot):
         server, display = start_display(work)
         environment = desktop_environment(work, root, display)
         install_starter(work, root, probe, environment)
-        folder = os.path.join(work, FOLDER_NAME)
-        os.makedirs(folder)
-        for name in (ODD_NAME, PLAIN_NAME):
-            with open(os.path.join(folder, name), "w") as file:
-                file.write(name)
+        folder, expected = make_folder(work)
 
-        manager = subprocess.Popen(["pcmanfm", folder], env=environment,
+        manager = subprocess.Popen(command + [folder], env=environment, start_new_session=True,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         plain = wait_for(lambda: find_line(words_on_screen(environment, screenshot), PLAIN_NAME),
-                         "PCManFM showing " + PLAIN_NAME)
+                         manager_name + " showing " + PLAIN_NAME)
 
         print("== the menu of one plain file")
         xdotool(environment, "mousemove", str(plain[0]), str(plain[1]), "click", "1")
@@ -195,35 +245,34 @@ def main(deb, probe, screenshot):
             fail("the menu of a plain file has no 'Encrypt or decrypt with Zorvanel' (see %s)" % screenshot)
         print("the entry is shown; screenshot:", screenshot)
 
-        print("== the entry chosen with both files selected")
+        print("== the entry chosen with two files and a folder selected")
         xdotool(environment, "key", "Escape")
         xdotool(environment, "key", "ctrl+a")
         xdotool(environment, "mousemove", str(plain[0]), str(plain[1]), "click", "3")
-        entry = find_line(words_on_screen(environment, work + "/both.png"), "Encrypt or decrypt with Zorvanel")
+        entry = find_line(words_on_screen(environment, work + "/all.png"), "Encrypt or decrypt with Zorvanel")
         if entry is None:
-            fail("the menu of two files has no entry")
+            fail("the menu of the whole selection has no entry")
         xdotool(environment, "mousemove", str(entry[0]), str(entry[1]), "click", "1")
         wait_for(lambda: os.path.exists(environment["ZORVANEL_PROBE_REPORT"]), "the window's report")
         time.sleep(1)  # a second start, if any, would show by now
 
-        expected = [os.path.join(folder, name) for name in (ODD_NAME, PLAIN_NAME)]
         starts = started_arguments(environment)
-        if [[argument.decode() for argument in start] for start in starts] != [expected]:
+        if len(starts) != 1 or sorted(argument.decode() for argument in starts[0]) != expected:
             fail("expected one start with %r, got %r" % (expected, starts))
         path_box = read_probe_report(environment["ZORVANEL_PROBE_REPORT"]).get("pathBox")
-        if path_box != "".join(path + "\r\n" for path in expected):
+        if path_box != "".join(argument.decode() + "\r\n" for argument in starts[0]):
             fail("the path box holds %r" % path_box)
         print("one window, its path box:", repr(path_box))
-        print("pcmanfm action: as expected")
+        print(manager_name + " menu: as expected")
         return 0
     finally:
-        for process in (manager, server):
-            if process is not None:
-                process.terminate()
-                process.wait()
+        stop(manager)
+        if server is not None:
+            server.terminate()
+            server.wait()
         if not os.environ.get("ZORVANEL_KEEP_WORK"):
             shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":
-    sys.exit(main(*map(os.path.abspath, sys.argv[1:])))
+    sys.exit(main(sys.argv[1], *map(os.path.abspath, sys.argv[2:])))
