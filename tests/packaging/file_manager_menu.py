@@ -1,6 +1,6 @@
-"""The context-menu entry as a user meets it: a real file manager (PCManFM,
-which reads the FileManager-Actions file, or Nemo, which reads its own
-action) on a display of its own (Xvfb), driven with xdotool, with the
+"""The context-menu entry as a user meets it: a real file manager (PCManFM
+and Caja, which read the FileManager-Actions file, or Nemo, which reads its
+own action) on a display of its own (Xvfb), driven with xdotool, with the
 package unpacked and first on the search paths. A plain file's menu shows
 the entry (the screenshot is kept); chosen with two files and a folder
 selected, it starts one zorvanel whose path box holds all three, every byte
@@ -10,7 +10,7 @@ The menu is read with tesseract, which finds where the entry is drawn, so
 the test clicks where a user would. The real zorvanel of the package runs
 with the window probe preloaded, which reports the path box and closes it.
 
-    file_manager_menu.py pcmanfm|nemo <package.deb> <window probe> <screenshot.png>
+    file_manager_menu.py pcmanfm|nemo|caja <package.deb> <window probe> <screenshot.png>
 Exit code 77 (skipped) when the file manager, xdotool, Xvfb, ImageMagick or
 tesseract is missing. With ZORVANEL_KEEP_WORK set, the work folder (the
 package, the noted arguments, the program's errors) stays for a look.
@@ -33,11 +33,16 @@ FOLDER_NAME = "加密 文件"
 PLAIN_NAME = "plain.txt"
 SUBFOLDER_NAME = "a folder"
 TOOLS = ("xdotool", "Xvfb", "import", "tesseract")
-# How each file manager is started on a folder. Nemo wants a session bus;
-# dbus-run-session gives it one of its own, which ends with it.
+ENTRY = "Encrypt or decrypt with Zorvanel"
+# How each file manager is started on a folder, what it needs, and the
+# submenu that holds the entry, if any. Nemo and Caja want a session bus;
+# dbus-run-session gives each one of its own, which ends with it. Caja's
+# actions plug-in gathers the actions in a submenu of its own.
 MANAGERS = {
-    "pcmanfm": (["pcmanfm"], ("pcmanfm",)),
-    "nemo": (["dbus-run-session", "--", "nemo"], ("nemo", "dbus-run-session")),
+    "pcmanfm": (["pcmanfm"], ("pcmanfm",), None),
+    "nemo": (["dbus-run-session", "--", "nemo"], ("nemo", "dbus-run-session"), None),
+    "caja": (["dbus-run-session", "--", "caja", "--no-desktop"], ("caja", "caja-actions-run", "dbus-run-session"),
+             "Caja-Actions actions"),
 }
 
 
@@ -46,7 +51,7 @@ def fail(message):
     sys.exit(1)
 
 
-def wait_for(condition, what, seconds=20):
+def wait_for(condition, what, seconds=60):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         result = condition()
@@ -195,6 +200,16 @@ def started_arguments(environment):
     return result
 
 
+def find_entry(environment, submenu, screenshot):
+    """Where the open context menu shows the entry, opening its submenu first."""
+    if submenu is not None:
+        place = find_line(words_on_screen(environment, screenshot), submenu)
+        if place is None:
+            return None
+        xdotool(environment, "mousemove", str(place[0]), str(place[1]), "click", "1")
+    return find_line(words_on_screen(environment, screenshot), ENTRY)
+
+
 def make_folder(work):
     folder = os.path.join(work, FOLDER_NAME)
     os.makedirs(os.path.join(folder, SUBFOLDER_NAME))
@@ -216,7 +231,7 @@ def stop(process):
 
 
 def main(manager_name, deb, probe, screenshot):
-    command, needed = MANAGERS[manager_name]
+    command, needed, submenu = MANAGERS[manager_name]
     missing = [tool for tool in TOOLS + needed if shutil.which(tool) is None]
     if missing:
         print("skipped: missing", " ".join(missing))
@@ -240,16 +255,17 @@ def main(manager_name, deb, probe, screenshot):
         print("== the menu of one plain file")
         xdotool(environment, "mousemove", str(plain[0]), str(plain[1]), "click", "1")
         xdotool(environment, "click", "3")
-        entry = find_line(words_on_screen(environment, screenshot), "Encrypt or decrypt with Zorvanel")
+        entry = find_entry(environment, submenu, screenshot)
         if entry is None:
-            fail("the menu of a plain file has no 'Encrypt or decrypt with Zorvanel' (see %s)" % screenshot)
+            fail("the menu of a plain file has no '%s' (see %s)" % (ENTRY, screenshot))
         print("the entry is shown; screenshot:", screenshot)
 
         print("== the entry chosen with two files and a folder selected")
         xdotool(environment, "key", "Escape")
+        xdotool(environment, "key", "Escape")
         xdotool(environment, "key", "ctrl+a")
         xdotool(environment, "mousemove", str(plain[0]), str(plain[1]), "click", "3")
-        entry = find_line(words_on_screen(environment, work + "/all.png"), "Encrypt or decrypt with Zorvanel")
+        entry = find_entry(environment, submenu, work + "/all.png")
         if entry is None:
             fail("the menu of the whole selection has no entry")
         xdotool(environment, "mousemove", str(entry[0]), str(entry[1]), "click", "1")
