@@ -1,6 +1,6 @@
-"""The context-menu entry as a user meets it: a real file manager (PCManFM
-and Caja, which read the FileManager-Actions file, or Nemo, which reads its
-own action) on a display of its own (Xvfb), driven with xdotool, with the
+"""The context-menu entry as a user meets it: a real file manager (PCManFM,
+PCManFM-Qt and Caja, which read the FileManager-Actions file, or Nemo, which
+reads its own action) on a display of its own (Xvfb), driven with xdotool, with the
 package unpacked and first on the search paths. A plain file's menu shows
 the entry (the screenshot is kept); chosen with two files and a folder
 selected, it starts one zorvanel whose path box holds all three, every byte
@@ -10,7 +10,7 @@ The menu is read with tesseract, which finds where the entry is drawn, so
 the test clicks where a user would. The real zorvanel of the package runs
 with the window probe preloaded, which reports the path box and closes it.
 
-    file_manager_menu.py pcmanfm|nemo|caja <package.deb> <window probe> <screenshot.png>
+    file_manager_menu.py pcmanfm|pcmanfm-qt|nemo|caja <package.deb> <window probe> <screenshot.png>
 Exit code 77 (skipped) when the file manager, xdotool, Xvfb, ImageMagick or
 tesseract is missing. With ZORVANEL_KEEP_WORK set, the work folder (the
 package, the noted arguments, the program's errors) stays for a look.
@@ -35,11 +35,12 @@ SUBFOLDER_NAME = "a folder"
 TOOLS = ("xdotool", "Xvfb", "import", "tesseract")
 ENTRY = "Encrypt or decrypt with Zorvanel"
 # How each file manager is started on a folder, what it needs, and the
-# submenu that holds the entry, if any. Nemo and Caja want a session bus;
+# submenu that holds the entry, if any. All but PCManFM want a session bus;
 # dbus-run-session gives each one of its own, which ends with it. Caja's
 # actions plug-in gathers the actions in a submenu of its own.
 MANAGERS = {
     "pcmanfm": (["pcmanfm"], ("pcmanfm",), None),
+    "pcmanfm-qt": (["dbus-run-session", "--", "pcmanfm-qt"], ("pcmanfm-qt", "dbus-run-session"), None),
     "nemo": (["dbus-run-session", "--", "nemo"], ("nemo", "dbus-run-session"), None),
     "caja": (["dbus-run-session", "--", "caja", "--no-desktop"], ("caja", "caja-actions-run", "dbus-run-session"),
              "Caja-Actions actions"),
