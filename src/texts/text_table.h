@@ -81,10 +81,10 @@
   X(OnTopCaption, "置顶", "On top")                                                         \
   X(AboutCaption, "关于", "About")                                                         \
   X(ShowPasswordCaption, "查看密码", "Show")                                              \
-  X(RememberCaption, "记住密码", "Remember")                                                  \
+  X(RememberCaption, "记住密码", "Keep")                                                      \
   X(ForgetCaption, "删除密码", "Forget")                                                    \
   X(PasswordLabel, "密码：", "Pass:")                                                      \
-  X(ConfirmLabel, "确认：", "Again:")                                                       \
+  X(ConfirmLabel, "确认：", "Conf:")                                                        \
   X(PathBoxInitial, "可直接拖拽文件到这里", "Drop a file here")                                       \
   X(AllFilesFilter, "所有文件|*.*", "All files|*.*")                                               \
   /* Full wording of each control, shown as its tooltip where a caption is short */ \
