@@ -87,6 +87,7 @@ class QtLanguageTest : public WindowTest {
     }
   }
 
+  // Pictures beside the test program, for a reviewer's eyes.
   void SavePicture(const char* name) {
     EXPECT_TRUE(window_->grab().save(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
                                      QString::fromLatin1(name)));
@@ -192,6 +193,8 @@ TEST_F(QtLanguageTest, JobsAndQtsOwnWordsFollowTheLanguage) {
     AnswerModal([&] { Button("browseButton").click(); },
                 [&](QWidget& dialog) {
                   shownTitle = dialog.windowTitle();
+                  const QString picture = QStringLiteral("/zorvanel-browse-%1.png").arg(Utf8(std::string(LanguageCode(language))));
+                  EXPECT_TRUE(dialog.grab().save(QCoreApplication::applicationDirPath() + picture));
                   qobject_cast<QDialog*>(&dialog)->reject();
                 });
     EXPECT_EQ(shownTitle, title);
