@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QSettings>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
@@ -121,6 +122,27 @@ TEST_F(QtLanguageTest, TheContextMenuPicksALanguageAtOnceAndRemembersIt) {
   PickInContextMenu(Language::English);
   EXPECT_EQ(languageStore_->ReadValue(), "en");
   ExpectEveryCaptionIn(Language::English);
+}
+
+// The pick is the key "language" beside "password" in zorvanel.conf: one
+// written by hand is obeyed at start, and each value keeps to its own key.
+TEST_F(QtLanguageTest, ThePickIsAKeyBesideThePasswordInTheConfigurationFile) {
+  QSettings file(Utf8(configuration_.File("zorvanel/zorvanel.conf")), QSettings::IniFormat);
+  file.setValue(QStringLiteral("software/qoxtv/language"), QStringLiteral("zh"));
+  file.sync();
+  StartWindow();
+  EXPECT_EQ(window_->CurrentLanguage(), Language::Chinese);
+
+  PasswordBox().setText(QStringLiteral("secret"));
+  Button("rememberButton").click();
+  PickInContextMenu(Language::English);
+  file.sync();
+  EXPECT_EQ(file.value(QStringLiteral("software/qoxtv/language")), QStringLiteral("en"));
+  EXPECT_TRUE(file.contains(QStringLiteral("software/qoxtv/password")));
+  Button("rememberButton").click();  // forgets the password, keeps the pick
+  file.sync();
+  EXPECT_FALSE(file.contains(QStringLiteral("software/qoxtv/password")));
+  EXPECT_EQ(file.value(QStringLiteral("software/qoxtv/language")), QStringLiteral("en"));
 }
 
 TEST_F(QtLanguageTest, APathInTheBoxStaysWhenTheLanguageChanges) {
