@@ -7,6 +7,7 @@
 #include "cli/cli_arguments.h"
 #include "cli/cli_batch.h"
 #include "cli/cli_commands.h"
+#include "cli/cli_language.h"
 #include "cli/usage.h"
 #include "platform/path_conventions.h"
 #include "platform/files.h"
@@ -24,12 +25,12 @@ int main(int argc, char** argv) {
   const PathConventions& conventions = NativeConventions();
   const ParsedArguments parsed = ParseArguments(arguments, conventions);
   if (!parsed.request) {
-    Print(stderr, "zorvanel-cli: " + parsed.usageError + "\n\n" + UsageText(conventions.charset));
+    Print(stderr, "zorvanel-cli: " + parsed.usageError + "\n\n" + UsageText(conventions.charset, CliLanguage()));
     return static_cast<int>(ExitCode::BadInput);
   }
   switch (parsed.request->command) {
     case CliCommand::Help:
-      Print(stdout, UsageText(conventions.charset));
+      Print(stdout, UsageText(conventions.charset, CliLanguage()));
       return static_cast<int>(ExitCode::Success);
     case CliCommand::Version:
       Print(stdout, VersionText());

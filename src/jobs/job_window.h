@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "jobs/file_dialog.h"
+#include "texts/texts.h"
 
 namespace zorvanel {
 
@@ -22,6 +23,10 @@ class JobWindow {
   [[nodiscard]] virtual std::string ReadConfirmationBox() = 0;
   virtual void SetPathBox(std::string_view text) = 0;
   virtual void SetCaption(std::string_view caption) = 0;
+
+  // The language the window speaks now. A job asks once, as it starts, and
+  // speaks it to the end even if the user picks another meanwhile.
+  [[nodiscard]] virtual Language ReadLanguage() = 0;
 
   // Shows a message box with one OK button and returns once it is closed.
   // Turns always-on-top off around the box when it is on, and afterwards puts

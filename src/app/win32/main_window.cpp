@@ -63,7 +63,7 @@ MainWindow::MainWindow(HINSTANCE instance)
     : instance_(instance),
       jobWindow_(*this),
       userStore_(UserStoreFor(RunDirectory())),
-      passwordStore_(*userStore_, *this, RememberCaptionsIn(Charset::Cp936)) {
+      passwordStore_(*userStore_, *this, RememberCaptionsIn(Charset::Cp936, Language::Chinese)) {
   browseDialog_.filter = std::string(TextOf(Text::AllFilesFilter, Charset::Cp936));
 }
 
