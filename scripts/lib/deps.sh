@@ -9,7 +9,7 @@
 ZORVANEL_PACKAGES=(
   cmake g++ make
   googletest libgtest-dev libssl-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev xvfb xauth
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
   fonts-wqy-microhei locales
   clang libclang-rt-14-dev
