@@ -16,7 +16,8 @@ ExitCode ExitCodeOf(EncryptOutcome outcome) {
     case EncryptOutcome::TargetNotRegular:
     case EncryptOutcome::TargetTaken: return ExitCode::BadInput;
     case EncryptOutcome::TargetNotCreated:
-    case EncryptOutcome::TargetWriteFailed: return ExitCode::TargetProblem;
+    case EncryptOutcome::TargetWriteFailed:
+    case EncryptOutcome::SpoolFailed: return ExitCode::TargetProblem;
   }
   return ExitCode::TargetProblem;
 }
@@ -32,9 +33,11 @@ ExitCode ExitCodeOf(DecryptOutcome outcome) {
     case DecryptOutcome::TargetIsSource:
     case DecryptOutcome::TargetExists:
     case DecryptOutcome::TargetNotRegular:
-    case DecryptOutcome::TargetTaken: return ExitCode::BadInput;
+    case DecryptOutcome::TargetTaken:
+    case DecryptOutcome::TooLarge: return ExitCode::BadInput;
     case DecryptOutcome::TargetNotCreated:
-    case DecryptOutcome::TargetWriteFailed: return ExitCode::TargetProblem;
+    case DecryptOutcome::TargetWriteFailed:
+    case DecryptOutcome::SpoolFailed: return ExitCode::TargetProblem;
   }
   return ExitCode::TargetProblem;
 }

@@ -55,6 +55,7 @@ enum class EncryptOutcome {
   TargetExists,       // and the policy was CreateOnly
   TargetNotRegular,   // a folder, device, pipe... is never replaced
   TargetTaken,        // another output of the same run has that name
+  SpoolFailed,        // a stream's spool cannot be made or has no room
 };
 
 // password: the bytes to digest and key with; REQUIRES non-empty.
@@ -79,6 +80,8 @@ enum class DecryptOutcome {
   TargetExists,
   TargetNotRegular,
   TargetTaken,
+  TooLarge,     // a stream longer than any encrypted file
+  SpoolFailed,  // a stream's spool cannot be made or has no room
 };
 
 // Checks marker, password and content digest, streaming the content into

@@ -52,6 +52,18 @@
   X(RememberNotSaved, "无法保存密码：程序所在的文件夹不可写！", "Cannot keep the password: the program's folder cannot be written!") \
   X(TargetFolderUnwritable, "无法在目标文件夹中创建文件！", "Cannot create files in the target folder!")                       \
   X(TargetFolderLeftOut, "这是目标文件夹，其中的文件没有处理", "This is the target folder; its files were not processed")                    \
+  X(SpoolFailed, "临时文件夹空间不足，无法暂存数据！", "No room in the temporary folder to hold the data!")             \
+  X(OutputIsTerminal, "不能把文件内容写到终端！", "File contents are not written to a terminal!")                        \
+  /* --remove-source: why the source stays although its output is written     */ \
+  X(SourceKeptUnconfirmed, "输出文件回读不一致，源文件未删除！", "The output did not read back the same; the source was kept!") \
+  X(SourceKeptChanged, "源文件在处理期间已改变，未删除！", "The source changed during the run; it was kept!")                 \
+  X(SourceKeptLinked, "源文件还有其他硬链接，未删除！", "The source has other hard links; it was kept!")                     \
+  X(SourceKeptNotPermitted, "无权删除源文件，源文件未删除！", "Not allowed to remove the source; it was kept!")               \
+  /* Single-file messages of zorvanel-cli that name the file: {0} is its path */ \
+  X(FileMissingNamed, "指定文件“{0}”不存在！", "The file \"{0}\" does not exist!")                                  \
+  X(OpenEncryptedFailedNamed, "打开加密文件“{0}”失败！", "Could not open the encrypted file \"{0}\"!")              \
+  X(TargetExistsNamed, "目标文件“{0}”已经存在！", "The target file \"{0}\" already exists!")                         \
+  X(TargetNotRegularNamed, "目标“{0}”不是普通文件！", "The target \"{0}\" is not a regular file!")                  \
   /* The summary after many files: {0} files done, {1} failed */                \
   X(Summary, "完成 {0} 个，失败 {1} 个", "{0} done, {1} failed")                                          \
   X(FolderDialogTitle, "选择保存文件夹", "Choose a folder to save in")                                          \
