@@ -182,6 +182,9 @@ std::string CheckStreams(const CliRequest& request) {
   const bool manySources = request.targetFolder || request.sources.size() > 1;
   const bool anyStream = std::find(request.sources.begin(), request.sources.end(), "-") != request.sources.end();
   if (anyStream && manySources) return "- (standard input) works with one SOURCE only, not with -t or several files";
+  if (request.removeSource && request.target == "-") {
+    return "--remove-source needs a TARGET file to read back, not -";
+  }
   if (request.source != "-") return {};
   if (request.command != CliCommand::Verify && !request.target) {
     return "SOURCE - needs a TARGET (there is no name to make one from); - for standard output";

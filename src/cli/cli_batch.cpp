@@ -126,6 +126,7 @@ ExitCode RunBatchCommand(const CliRequest& request, Files& files, Folders& folde
   batch.sources = request.sources;
   batch.targetFolder = request.targetFolder.value_or(std::string());
   batch.replaceExisting = request.force;
+  batch.removeSources = request.removeSource;
   const BatchPlan plan = PlanBatch(batch, folders, conventions);
   if (plan.targetFolderRefusal) {
     SayLine(PrintablePath(batch.targetFolder, conventions) + ": " +

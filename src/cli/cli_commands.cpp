@@ -122,6 +122,10 @@ class Session {
     return request_.force ? TargetPolicy::MayReplace : TargetPolicy::CreateOnly;
   }
 
+  [[nodiscard]] OutputRules rules() const {
+    return OutputRules{.policy = targetPolicy(), .removeSource = request_.removeSource};
+  }
+
   [[nodiscard]] std::string encryptedMessage() const {
     return EncryptedSuccessMessage(shownTarget(), conventions_.charset, CliLanguage());
   }
@@ -134,8 +138,7 @@ class Session {
 
   ExitCode encrypt(const std::string& password) {
     const std::unique_ptr<ProgressBar> bar = progressBar();
-    const EncryptOutcome outcome =
-        EncryptFileTo(files_, request_.source, target_, password, bar.get(), targetPolicy());
+    const EncryptOutcome outcome = EncryptFileTo(files_, request_.source, target_, password, bar.get(), rules());
     return finish(VerdictOf(outcome), bar.get(), encryptedMessage());
   }
 
@@ -146,8 +149,7 @@ class Session {
       return finish(VerdictOf(VerifyFile(files_, request_.source, password, bar.get())), bar.get(),
                     verifiedMessage());
     }
-    const DecryptOutcome outcome =
-        DecryptFileTo(files_, request_.source, target_, password, bar.get(), targetPolicy());
+    const DecryptOutcome outcome = DecryptFileTo(files_, request_.source, target_, password, bar.get(), rules());
     return finish(VerdictOf(outcome), bar.get(), decryptedMessage());
   }
 

@@ -17,7 +17,11 @@ ExitCode ExitCodeOf(EncryptOutcome outcome) {
     case EncryptOutcome::TargetTaken: return ExitCode::BadInput;
     case EncryptOutcome::TargetNotCreated:
     case EncryptOutcome::TargetWriteFailed:
-    case EncryptOutcome::SpoolFailed: return ExitCode::TargetProblem;
+    case EncryptOutcome::SpoolFailed:
+    case EncryptOutcome::OutputUnconfirmed: return ExitCode::TargetProblem;
+    case EncryptOutcome::SourceChanged:
+    case EncryptOutcome::SourceLinked:
+    case EncryptOutcome::SourceNotRemovable: return ExitCode::SourceProblem;
   }
   return ExitCode::TargetProblem;
 }
@@ -37,7 +41,11 @@ ExitCode ExitCodeOf(DecryptOutcome outcome) {
     case DecryptOutcome::TooLarge: return ExitCode::BadInput;
     case DecryptOutcome::TargetNotCreated:
     case DecryptOutcome::TargetWriteFailed:
-    case DecryptOutcome::SpoolFailed: return ExitCode::TargetProblem;
+    case DecryptOutcome::SpoolFailed:
+    case DecryptOutcome::OutputUnconfirmed: return ExitCode::TargetProblem;
+    case DecryptOutcome::SourceChanged:
+    case DecryptOutcome::SourceLinked:
+    case DecryptOutcome::SourceNotRemovable: return ExitCode::SourceProblem;
   }
   return ExitCode::TargetProblem;
 }

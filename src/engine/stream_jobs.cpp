@@ -4,6 +4,7 @@
 
 #include "container/digest_text.h"
 #include "container/encrypted_file.h"
+#include "engine/lent_file.h"
 #include "engine/preflight.h"
 #include "engine/staged_output.h"
 #include "payload/content_pipeline.h"
@@ -18,21 +19,6 @@ namespace {
 
 // The longest encrypted file: the fields before the content and the greatest content.
 constexpr std::int64_t kMaxEncryptedLength = kContentPosition + kMaxContentLength;
-
-// Another object's file, lent for a while: closing it here closes nothing.
-class LentFile final : public File {
- public:
-  explicit LentFile(File& file) : file_(file) {}
-  std::optional<std::size_t> Read(std::span<std::uint8_t> buffer) override { return file_.Read(buffer); }
-  bool Write(std::span<const std::uint8_t> bytes) override { return file_.Write(bytes); }
-  bool Seek(std::int64_t offset, Origin origin) override { return file_.Seek(offset, origin); }
-  std::optional<std::int64_t> Position() const override { return file_.Position(); }
-  std::optional<std::int64_t> Size() override { return file_.Size(); }
-  bool Close() override { return true; }
-
- private:
-  File& file_;
-};
 
 enum class CopyResult { Copied, ReadFailed, WriteFailed, TooLong };
 
