@@ -2,7 +2,8 @@
 // pipelines: round trips with tar and cat, nothing on standard output from a
 // stream that fails its checks, the spool (no name at any moment, gone when
 // the process is killed, a clean failure when its folder is full), no plain
-// byte written to any file but the output, and the 2 GB limit on streams.
+// byte written to any file but the output, and the 2 GB limit on
+// streams (cli_long_stream_test, a longer test).
 #include <dirent.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -39,6 +40,20 @@ std::string ReadAll(const std::string& path) {
 
 void WriteAll(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// strace -xx writes every byte as \xNN, the paths of descriptors too.
+std::string FromStraceHex(const std::string& text) {
+  std::string bytes;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text.compare(at, 2, "\\x") == 0 && at + 3 < text.size()) {
+      bytes += static_cast<char>(std::stoi(text.substr(at + 2, 2), nullptr, 16));
+      at += 3;
+    } else {
+      bytes += text[at];
+    }
+  }
+  return bytes;
 }
 
 class CliStreamsTest : public ::testing::Test {
@@ -262,32 +277,20 @@ TEST_F(CliStreamsTest, NoPlainByteIsWrittenToAnyFileButTheOutput) {
     for (std::string line; std::getline(trace, line);) {
       const std::size_t call = line.find("write");
       const std::size_t open = line.find('<', call);
-      const std::size_t close = line.find(">, ", open);
+      const std::size_t close = line.find('>', open);
       if (call == std::string::npos || open == std::string::npos || close == std::string::npos) continue;
       if (line.find(hexMarker, close) == std::string::npos) continue;
       ++plainWrites;
-      const std::string file = line.substr(open + 1, close - open - 1);
+      const std::string file = FromStraceHex(line.substr(open + 1, close - open - 1));
       EXPECT_NE(std::string(c.output), "") << "plain bytes written to " << file;
       EXPECT_NE(file.find(folder.path().string() + c.output), std::string::npos) << file;
       EXPECT_EQ(file.find(spoolFolder), std::string::npos) << file;
     }
-    if (*c.output != '\0') EXPECT_GT(plainWrites, 0u);
+    if (*c.output != '\0') {
+      EXPECT_GT(plainWrites, 0u);
+    }
   }
   std::filesystem::remove(folder.File("trace"));
-}
-
-// A stream past the greatest content stops with the usual message and puts
-// nothing out. Spooling 2 GB of zeros takes a few seconds.
-TEST_F(CliStreamsTest, AStreamOverTwoGigabytesStops) {
-  const ChildResult decrypted = Shell("head -c 2147483720 /dev/zero | \"$Z\" decrypt -p pw - - > out");
-  EXPECT_EQ(decrypted.exitCode, kBadInput);
-  EXPECT_EQ(decrypted.standardError, "文件太大，不能超过2GB！\n");
-  const ChildResult encrypted = Shell("head -c 2147483648 /dev/zero | \"$Z\" encrypt -p pw - out.enc");
-  EXPECT_EQ(encrypted.exitCode, kBadInput);
-  EXPECT_EQ(encrypted.standardError, "文件太大，不能超过2GB！\n");
-  EXPECT_EQ(ReadAll(folder.File("out")), "");
-  EXPECT_FALSE(std::filesystem::exists(folder.File("out.enc")));
-  EXPECT_TRUE(SpoolNames().empty());
 }
 
 }  // namespace
