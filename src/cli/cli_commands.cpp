@@ -35,6 +35,7 @@ class Session {
       target_ = request_.target ? *request_.target : DefaultTarget(request_.source, targetPrefix(), conventions_);
       if (std::optional<ExitCode> refused = checkTarget()) return *refused;
     }
+    if (std::optional<ExitCode> refused = checkMarker()) return *refused;
     std::string password;
     if (std::optional<ExitCode> refused = readPassword(password)) return *refused;
     return request_.command == CliCommand::Encrypt ? encrypt(password) : decrypt(password);
@@ -59,11 +60,18 @@ class Session {
     const auto named = [&](Text text, const std::string& path) {
       return FormatText(text, conventions_.charset, CliLanguage(), {PrintablePath(path, conventions_)});
     };
+    const auto missingSource = [&](Text otherwise) {
+      switch (files_.Kind(request_.source)) {
+        case PathKind::Missing: return named(Text::FileMissingNamed, request_.source);
+        case PathKind::Folder:
+        case PathKind::Other: return named(Text::SourceNotRegularNamed, request_.source);
+        case PathKind::RegularFile: break;
+      }
+      return named(otherwise, request_.source);
+    };
     switch (message) {
-      case Text::FileMissing: return named(Text::FileMissingNamed, request_.source);
-      case Text::OpenEncryptedFailed:
-        if (files_.Kind(request_.source) == PathKind::Missing) return named(Text::FileMissingNamed, request_.source);
-        return named(Text::OpenEncryptedFailedNamed, request_.source);
+      case Text::FileMissing: return missingSource(Text::FileMissingNamed);
+      case Text::OpenEncryptedFailed: return missingSource(Text::OpenEncryptedFailedNamed);
       case Text::TargetExists: return named(Text::TargetExistsNamed, target_);
       case Text::TargetNotRegular: return named(Text::TargetNotRegularNamed, target_);
       default: return std::string(CliText(message, conventions_.charset));
@@ -71,10 +79,15 @@ class Session {
   }
 
   // Checked before the password is asked for, so nobody types a password
-  // twice only to learn that the file name was wrong, or that the file was
-  // never encrypted (its marker needs no password).
+  // twice only to learn that the file name was wrong.
   std::optional<ExitCode> checkSource() {
     if (request_.command == CliCommand::Encrypt) return refusedBy(EncryptSourceRefusal(files_, request_.source));
+    return refusedBy(DecryptSourceRefusal(files_, request_.source));
+  }
+
+  // Nor that the file was never encrypted: its marker needs no password.
+  std::optional<ExitCode> checkMarker() {
+    if (request_.command == CliCommand::Encrypt) return std::nullopt;
     return refusedBy(MarkerRefusal(files_, request_.source));
   }
 
@@ -187,7 +200,7 @@ class Session {
       if (std::optional<ExitCode> refused = checkTarget()) return *refused;
     }
     if (!fromInput()) {
-      if (std::optional<ExitCode> refused = checkSource()) return *refused;
+      if (std::optional<ExitCode> refused = checkMarker()) return *refused;
     }
     SpooledInput spooled;
     if (fromInput()) {

@@ -61,6 +61,7 @@
   X(SourceKeptNotPermitted, "无权删除源文件，源文件未删除！", "Not allowed to remove the source; it was kept!")               \
   /* Single-file messages of zorvanel-cli that name the file: {0} is its path */ \
   X(FileMissingNamed, "指定文件“{0}”不存在！", "The file \"{0}\" does not exist!")                                  \
+  X(SourceNotRegularNamed, "“{0}”不是普通文件！", "\"{0}\" is not a regular file!")                                  \
   X(OpenEncryptedFailedNamed, "打开加密文件“{0}”失败！", "Could not open the encrypted file \"{0}\"!")              \
   X(TargetExistsNamed, "目标文件“{0}”已经存在！", "The target file \"{0}\" already exists!")                         \
   X(TargetNotRegularNamed, "目标“{0}”不是普通文件！", "The target \"{0}\" is not a regular file!")                  \
