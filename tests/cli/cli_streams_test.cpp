@@ -207,7 +207,7 @@ TEST_F(CliStreamsTest, TheSpoolIsNeverSeenAndAKilledRunLeavesNoneBehind) {
     // whole pipeline (a process group of its own) is killed.
     const ChildResult run = Shell(
         std::string("set -m; { head -c 3000000 /dev/zero; sleep 30; } | ") + commandLine +
-        " & sleep 1; ls -A \"$TMPDIR\"; for p in $(pgrep -f \"^$Z\"); do "
+        " & sleep 1; ls -A \"$TMPDIR\"; for p in $(pgrep -g $(jobs -p) -f \"^$Z\"); do "
         "ls -l /proc/$p/fd | grep -c \"$TMPDIR/.*(deleted)\"; done; kill -9 -- -$(jobs -p); wait; "
         "ls -A \"$TMPDIR\"");
     // One unnamed spool file held open by the one running process, no name before or after.
