@@ -148,7 +148,6 @@ EncryptOutcome EncryptFileTo(Files& files, const std::string& source, const std:
   if (const auto refused = EncryptTargetRefusal(files, source, target, rules, StagingTrial::Skipped)) return *refused;
 
   const std::optional<FileState> before = rules.removeSource ? StateOf(*input.file) : std::nullopt;
-  if (rules.removeSource && !before) return EncryptOutcome::SourceUnreadable;
 
   std::unique_ptr<StagedOutput> staged = Stage(files, target, rules);
   if (!staged) return EncryptOutcome::TargetNotCreated;
@@ -158,6 +157,8 @@ EncryptOutcome EncryptFileTo(Files& files, const std::string& source, const std:
   if (written != EncryptOutcome::Written) return written;
   const EncryptOutcome named = Name<EncryptOutcome>(*staged, target, rules);
   if (named != EncryptOutcome::Written || !rules.removeSource) return named;
+  // Where the system cannot tell what the open file is, it cannot be removed safely.
+  if (!before) return EncryptOutcome::SourceNotRemovable;
   return RemoveEncryptedSource(files, {source, *input.file, *before, target, contentDigest}, password);
 }
 
@@ -188,7 +189,6 @@ DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std:
   CheckedSource checked = OpenChecked(files, source, password);
   if (checked.outcome != DecryptOutcome::Written) return checked.outcome;
   const std::optional<FileState> before = rules.removeSource ? StateOf(*checked.read) : std::nullopt;
-  if (rules.removeSource && !before) return DecryptOutcome::SourceUnopenable;
 
   std::unique_ptr<StagedOutput> staged = Stage(files, target, rules);
   if (!staged) return DecryptOutcome::TargetNotCreated;
@@ -204,6 +204,7 @@ DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std:
   if (!rules.removeSource) checked.read.reset();
   const DecryptOutcome named = Name<DecryptOutcome>(*staged, target, rules);
   if (named != DecryptOutcome::Written || !rules.removeSource) return named;
+  if (!before) return DecryptOutcome::SourceNotRemovable;
   return RemoveDecryptedSource(files, {source, *checked.read, *before, target, checked.reader->storedDigest()});
 }
 
