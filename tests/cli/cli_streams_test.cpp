@@ -188,6 +188,27 @@ TEST_F(CliStreamsTest, StandardStreamsAreRefusedWhereTheyCannotWork) {
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"pw", "spool", "x"}));
 }
 
+// With the data on standard input, a typed password comes from the terminal
+// itself; and standard output on a terminal is refused. script(1) gives the
+// run a terminal of its own; the password is typed into it.
+TEST_F(CliStreamsTest, TheTerminalGivesThePasswordAndNeverTakesTheContent) {
+  if (std::system("script -qec true /dev/null >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) here";
+  WriteAll(folder.File("x"), testing::PatternText(10000, 8));
+  ASSERT_EQ(Shell("\"$Z\" encrypt -q -p pw x with-file.enc").exitCode, 0);
+
+  const ChildResult typed = Shell(
+      "(sleep 1; printf 'secret\\n'; sleep 1; printf 'secret\\n') | "
+      "script -qec 'cat x | \"$Z\" encrypt - typed.enc' /dev/null");
+  EXPECT_EQ(typed.exitCode, 0);
+  EXPECT_NE(typed.standardOutput.find("密码："), std::string::npos);
+  EXPECT_NE(typed.standardOutput.find("确认："), std::string::npos);
+  EXPECT_EQ(ReadAll(folder.File("typed.enc")), ReadAll(folder.File("with-file.enc")));
+
+  const ChildResult onTerminal = Shell("script -qec '\"$Z\" encrypt -p pw x -' /dev/null");
+  EXPECT_EQ(onTerminal.exitCode, kBadInput);
+  EXPECT_EQ(onTerminal.standardOutput, "不能把文件内容写到终端！\r\n");
+}
+
 // A file really named "-" is reached as "./-"; "-" itself is never a file name.
 TEST_F(CliStreamsTest, AFileNamedDashIsReachedAsDotSlashDash) {
   WriteAll(folder.File("-"), "dash content");
