@@ -1,18 +1,12 @@
 // zorvanel-cli with "-" for a stream of more than 2 GB: it stops with the
 // usual message and leaves nothing. Spooling and enciphering 2 GB takes
 // about a minute, so this is a test of its own, labelled "long".
-#include <dirent.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdlib.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -37,20 +31,6 @@ std::string ReadAll(const std::string& path) {
 
 void WriteAll(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// strace -xx writes every byte as \xNN, the paths of descriptors too.
-std::string FromStraceHex(const std::string& text) {
-  std::string bytes;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text.compare(at, 2, "\\x") == 0 && at + 3 < text.size()) {
-      bytes += static_cast<char>(std::stoi(text.substr(at + 2, 2), nullptr, 16));
-      at += 3;
-    } else {
-      bytes += text[at];
-    }
-  }
-  return bytes;
 }
 
 class CliStreamsTest : public ::testing::Test {
