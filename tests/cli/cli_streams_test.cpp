@@ -289,7 +289,9 @@ TEST_F(CliStreamsTest, NoPlainByteIsWrittenToAnyFileButTheOutput) {
     std::filesystem::remove(folder.File("out"));
     std::filesystem::remove(folder.File("out.enc"));
     std::filesystem::remove(folder.File("back"));
-    const ChildResult run = Shell(std::string("strace -f -y -xx -s 100000000 -e trace=write,pwrite64,writev "
+    // LeakSanitizer cannot work under ptrace; a sanitized build traces without it.
+    const ChildResult run = Shell(std::string("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "
+                                              "strace -f -y -xx -s 100000000 -e trace=write,pwrite64,writev "
                                               "-e signal=none -o trace ") +
                                   c.commandLine);
     ASSERT_EQ(run.exitCode, 0) << run.standardError;
