@@ -115,6 +115,7 @@ class Reporter final : public BatchObserver {
 bool RunsAsBatch(const CliRequest& request, Folders& folders) {
   if (request.targetFolder) return true;
   if (request.command != CliCommand::Verify) return false;
+  if (request.sources.size() == 1 && request.source == "-") return false;  // standard input, whatever "-" names here
   return request.sources.size() > 1 || folders.Facts(request.source).kind == PathKind::Folder;
 }
 
@@ -125,6 +126,7 @@ ExitCode RunBatchCommand(const CliRequest& request, Files& files, Folders& folde
   batch.sources = request.sources;
   batch.targetFolder = request.targetFolder.value_or(std::string());
   batch.replaceExisting = request.force;
+  batch.removeSources = request.removeSource;
   const BatchPlan plan = PlanBatch(batch, folders, conventions);
   if (plan.targetFolderRefusal) {
     SayLine(PrintablePath(batch.targetFolder, conventions) + ": " +

@@ -24,14 +24,18 @@ void SayLine(std::string_view text) {
 
 ObtainedPassword ObtainPassword(const CliRequest& request, Files& files, const PathConventions& conventions) {
   const bool confirm = request.command == CliCommand::Encrypt;
-  const PasswordInput input = ReadPassword(files, request.passwordFile, confirm, conventions.charset);
+  // Standard input as SOURCE carries the data; the password is typed on the terminal itself.
+  const PromptPlace place = request.source == "-" ? PromptPlace::Terminal : PromptPlace::StandardInput;
+  const PasswordInput input = ReadPassword(files, request.passwordFile, confirm, conventions.charset, place);
   switch (input.status) {
     case PasswordStatus::Typed:
       break;
     case PasswordStatus::Mismatch:
       return Refused(Text::PasswordsDiffer, conventions.charset);
     case PasswordStatus::NoTerminal:
-      SayLine("zorvanel-cli: no terminal to ask for the password; give it with -p FILE or -p -");
+      SayLine(place == PromptPlace::Terminal
+                  ? "zorvanel-cli: no terminal to ask for the password; give it with -p FILE"
+                  : "zorvanel-cli: no terminal to ask for the password; give it with -p FILE or -p -");
       return {};
     case PasswordStatus::InputEnded:
       return Refused(Text::PasswordInputEnded, conventions.charset);

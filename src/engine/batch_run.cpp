@@ -90,7 +90,8 @@ class Runner {
   [[nodiscard]] OutputRules rules() {
     return OutputRules{.policy = plan_.replaceExisting ? TargetPolicy::MayReplace : TargetPolicy::CreateOnly,
                        .folders = FolderRule::MakeMissing,
-                       .run = &outputs_};
+                       .run = &outputs_,
+                       .removeSource = plan_.removeSources};
   }
 
   const BatchPlan& plan_;

@@ -38,6 +38,10 @@ struct OutputRules {
   // The outputs of the run this one belongs to, which it may never replace
   // (see jobs/run_outputs.h); none for a job on its own.
   RunOutputs* run = nullptr;
+  // Remove the source once its output is named, on the disk and read back
+  // the same (see engine/source_removal_step.h). REQUIRES: the source is
+  // never the target.
+  bool removeSource = false;
 };
 
 // The save dialog asks before an existing file is replaced, so a file there
@@ -55,6 +59,12 @@ enum class EncryptOutcome {
   TargetExists,       // and the policy was CreateOnly
   TargetNotRegular,   // a folder, device, pipe... is never replaced
   TargetTaken,        // another output of the same run has that name
+  SpoolFailed,        // a stream's spool cannot be made or has no room
+  // The output is written, but the source asked to be removed stays:
+  OutputUnconfirmed,   // the output did not read back the same
+  SourceChanged,       // the source changed during the run, or its name now names another file
+  SourceLinked,        // the source has other hard links
+  SourceNotRemovable,  // the system refused the removal
 };
 
 // password: the bytes to digest and key with; REQUIRES non-empty.
@@ -79,6 +89,13 @@ enum class DecryptOutcome {
   TargetExists,
   TargetNotRegular,
   TargetTaken,
+  TooLarge,     // a stream longer than any encrypted file
+  SpoolFailed,  // a stream's spool cannot be made or has no room
+  // The output is written, but the source asked to be removed stays:
+  OutputUnconfirmed,
+  SourceChanged,
+  SourceLinked,
+  SourceNotRemovable,
 };
 
 // Checks marker, password and content digest, streaming the content into

@@ -3,6 +3,8 @@
 #include "engine/run_outputs.h"
 #include "engine/staged_output.h"
 #include "payload/payload_layout.h"
+#include "payload/payload_reader.h"
+#include "container/encrypted_file.h"
 
 namespace zorvanel {
 namespace {
@@ -42,6 +44,15 @@ std::optional<EncryptOutcome> EncryptSourceRefusal(Files& files, const std::stri
 std::optional<DecryptOutcome> DecryptSourceRefusal(Files& files, const std::string& source) {
   // A folder opens for reading on some systems; it is no encrypted file either way.
   if (files.Kind(source) != PathKind::RegularFile) return DecryptOutcome::SourceUnopenable;
+  return std::nullopt;
+}
+
+std::optional<DecryptOutcome> MarkerRefusal(Files& files, const std::string& source) {
+  if (const auto refused = DecryptSourceRefusal(files, source)) return refused;
+  std::unique_ptr<EncryptedFile> file =
+      EncryptedFile::Adopt(files.OpenRegular(source, Share::ReadWrite), {}, kPayloadPlainPrefix);
+  if (!file) return DecryptOutcome::SourceUnopenable;
+  if (PayloadReader(*file).readMagic() != PayloadCheck::Good) return DecryptOutcome::NotEncrypted;
   return std::nullopt;
 }
 

@@ -35,6 +35,11 @@ struct HiddenLine {
 // shown again).
 [[nodiscard]] HiddenLine ReadHiddenLine(std::string_view prompt, std::size_t maxBytes);
 
+// The same, read from the process's terminal itself (/dev/tty, CONIN$ on
+// Windows) whatever standard input is, for runs whose standard input carries
+// data. NoTerminal when the process has no terminal.
+[[nodiscard]] HiddenLine ReadHiddenLineFromTerminal(std::string_view prompt, std::size_t maxBytes);
+
 // Reads standard input as raw bytes up to and including the first LF, its
 // end, or maxBytes bytes, whichever comes first, never further, so the rest
 // stays for others. Nothing on a read failure.

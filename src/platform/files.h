@@ -55,6 +55,10 @@ class File {
   // Closes the handle and reports whether everything written reached the OS.
   // Afterwards every operation fails. Idempotent.
   [[nodiscard]] virtual bool Close() = 0;
+
+  // The OS's own handle of the open file (a descriptor, a HANDLE), for the
+  // platform's operations on the file itself; nothing when there is none.
+  [[nodiscard]] virtual std::optional<std::intptr_t> NativeHandle() const { return std::nullopt; }
 };
 
 // What became of giving a finished output the target's name.

@@ -52,6 +52,19 @@
   X(RememberNotSaved, "无法保存密码：程序所在的文件夹不可写！", "Cannot keep the password: the program's folder cannot be written!") \
   X(TargetFolderUnwritable, "无法在目标文件夹中创建文件！", "Cannot create files in the target folder!")                       \
   X(TargetFolderLeftOut, "这是目标文件夹，其中的文件没有处理", "This is the target folder; its files were not processed")                    \
+  X(SpoolFailed, "临时文件夹空间不足，无法暂存数据！", "No room in the temporary folder to hold the data!")             \
+  X(OutputIsTerminal, "不能把文件内容写到终端！", "File contents are not written to a terminal!")                        \
+  /* --remove-source: why the source stays although its output is written     */ \
+  X(SourceKeptUnconfirmed, "输出文件回读不一致，源文件未删除！", "The output did not read back the same; the source was kept!") \
+  X(SourceKeptChanged, "源文件在处理期间已改变，未删除！", "The source changed during the run; it was kept!")                 \
+  X(SourceKeptLinked, "源文件还有其他硬链接，未删除！", "The source has other hard links; it was kept!")                     \
+  X(SourceKeptNotPermitted, "无权删除源文件，源文件未删除！", "Not allowed to remove the source; it was kept!")               \
+  /* Single-file messages of zorvanel-cli that name the file: {0} is its path */ \
+  X(FileMissingNamed, "指定文件“{0}”不存在！", "The file \"{0}\" does not exist!")                                  \
+  X(SourceNotRegularNamed, "“{0}”不是普通文件！", "\"{0}\" is not a regular file!")                                  \
+  X(OpenEncryptedFailedNamed, "打开加密文件“{0}”失败！", "Could not open the encrypted file \"{0}\"!")              \
+  X(TargetExistsNamed, "目标文件“{0}”已经存在！", "The target file \"{0}\" already exists!")                         \
+  X(TargetNotRegularNamed, "目标“{0}”不是普通文件！", "The target \"{0}\" is not a regular file!")                  \
   /* The summary after many files: {0} files done, {1} failed */                \
   X(Summary, "完成 {0} 个，失败 {1} 个", "{0} done, {1} failed")                                          \
   X(FolderDialogTitle, "选择保存文件夹", "Choose a folder to save in")                                          \
@@ -128,18 +141,31 @@
     "  -q, --quiet               不显示成功信息和进度条\r\n"                       \
     "  -p, --password-file FILE  密码是 FILE 的第一行；\r\n"                       \
     "                            “-”表示从标准输入读取\r\n"                       \
+    "      --remove-source       输出写好、写入磁盘并读回核对一致后，\r\n"                           \
+    "                            删除对应的 SOURCE 文件（文件夹保留；\r\n"                       \
+    "                            删除不等于粉碎）\r\n"                                     \
     "不用 -p 时在终端上询问密码（encrypt 询问两次）。\r\n"                         \
+    "\r\n"                                                                         \
+    "标准输入输出，每次一个文件：\r\n"                                                           \
+    "  SOURCE -  读取标准输入（此时必须给出 TARGET；键入的密码来自终端，\r\n"                              \
+    "            不能用 -p -）\r\n"                                                    \
+    "  TARGET -  写到标准输出，只在全部内容校验通过之后（不能是终端；\r\n"                                   \
+    "            不显示成功信息）\r\n"                                                     \
+    "  名为 - 的文件写作 ./-。在管道中请检查每个退出码\r\n"                                            \
+    "  （set -o pipefail）。等待中的数据以加密形式暂存在 $TMPDIR（或 /tmp）。\r\n"                      \
     "\r\n"                                                                         \
     "退出码：\r\n"                                                                 \
     "  0  成功\r\n"                                                                \
     "  1  用法错误或输入有误（密码为空、不一致、太长或无法使用，\r\n"              \
     "     TARGET 已经存在而没有 -f，TARGET 是 SOURCE 或不是普通文件，\r\n"         \
     "     SOURCE 有 2 GB 或更大）\r\n"                                             \
-    "  2  SOURCE 不存在或无法读取\r\n"                                             \
+    "  2  SOURCE 不存在或无法读取，或（--remove-source）源文件保留：\r\n"                            \
+    "     已改变、另有链接或无权删除\r\n"                                                       \
     "  3  SOURCE 不是加密文件\r\n"                                                 \
     "  4  密码不正确\r\n"                                                          \
     "  5  内容已经被篡改\r\n"                                                      \
-    "  6  无法创建或写入 TARGET（不留下任何文件）\r\n",                            \
+    "  6  无法创建或写入 TARGET，或没有空间暂存（不留下任何文件）；\r\n"                                    \
+    "     有 --remove-source 时，TARGET 读回不一致\r\n",                             \
     /* English */                                                                \
     "Usage:\r\n"                                                                   \
     "  zorvanel-cli encrypt [-f] [-q] [-p FILE] SOURCE [TARGET]\r\n"               \
@@ -164,18 +190,31 @@
     "  -q, --quiet               no success message and no progress bar\r\n"       \
     "  -p, --password-file FILE  the password is the first line of FILE;\r\n"      \
     "                            \"-\" reads it from standard input\r\n"           \
+    "      --remove-source       remove each SOURCE file once its output is written,\r\n"\
+    "                            flushed and read back the same (folders stay;\r\n"\
+    "                            removing is not shredding)\r\n"                   \
     "Without -p the password is asked on the terminal (twice for encrypt).\r\n"    \
+    "\r\n"                                                                         \
+    "Standard streams, one file at a time:\r\n"                                    \
+    "  SOURCE -  reads standard input (TARGET must then be given; a typed\r\n"     \
+    "            password comes from the terminal, never from -p -)\r\n"           \
+    "  TARGET -  writes standard output, only after the whole content checked\r\n" \
+    "            out (never to a terminal; no success line)\r\n"                   \
+    "  A file named - is ./-. In a pipeline, check every exit status\r\n"          \
+    "  (set -o pipefail). What waits is kept enciphered in $TMPDIR (or /tmp).\r\n" \
     "\r\n"                                                                         \
     "Exit codes:\r\n"                                                              \
     "  0  success\r\n"                                                             \
     "  1  usage error or bad input (empty, mismatched, too long or unusable\r\n"   \
     "     password, existing TARGET without -f, TARGET is SOURCE or not a\r\n"     \
     "     regular file, SOURCE of 2 GB or more)\r\n"                               \
-    "  2  SOURCE missing or unreadable\r\n"                                        \
+    "  2  SOURCE missing or unreadable, or (--remove-source) kept: changed,\r\n"   \
+    "     linked elsewhere or not removable\r\n"                                   \
     "  3  SOURCE is not an encrypted file\r\n"                                     \
     "  4  wrong password\r\n"                                                      \
     "  5  content tampered\r\n"                                                    \
-    "  6  TARGET cannot be created or written (nothing is left behind)\r\n")       \
+    "  6  TARGET cannot be created or written, or no room to hold it (nothing\r\n" \
+    "     is left behind); with --remove-source, TARGET did not read back the same\r\n") \
   /* The about box */                                                            \
   X(AboutText,                                                                   \
     "简介：\r\n\r\n"                                                              \

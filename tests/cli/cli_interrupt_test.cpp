@@ -251,7 +251,7 @@ TEST_F(CliInterruptTest, FileAppearingAtTheTargetMidJobIsLeftAloneAndTheJobFails
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     const std::vector<std::uint8_t> said = testing::ReadBytes(logs.File("stderr"));
-    EXPECT_EQ(std::string(said.begin(), said.end()), "目标文件已经存在！\n");
+    EXPECT_EQ(std::string(said.begin(), said.end()), "目标文件“" + folder.File("out") + "”已经存在！\n");
     EXPECT_EQ(testing::ReadBytes(folder.File("out")), (std::vector<std::uint8_t>{'t', 'h', 'e', 'i', 'r', 's'}));
     std::vector<std::string> after = before;
     after.push_back("out");

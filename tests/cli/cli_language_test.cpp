@@ -68,7 +68,8 @@ class CliLanguageTest : public ::testing::TestWithParam<EnvironmentCase> {
 TEST_P(CliLanguageTest, MessagesAreInTheChosenLanguageWithTheSameExitCode) {
   const CliRun missing = Run("encrypt -p pw missing.txt out.enc");
   EXPECT_EQ(missing.exitCode, 2);
-  EXPECT_EQ(missing.standardError, English() ? "The file does not exist!\n" : "指定文件不存在！\n");
+  EXPECT_EQ(missing.standardError,
+            English() ? "The file \"missing.txt\" does not exist!\n" : "指定文件“missing.txt”不存在！\n");
 
   const CliRun encrypted = Run("encrypt -p pw a.txt a.enc");
   EXPECT_EQ(encrypted.exitCode, 0);

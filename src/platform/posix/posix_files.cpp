@@ -92,6 +92,11 @@ class PosixFile final : public File {
     return status.st_size;
   }
 
+  std::optional<std::intptr_t> NativeHandle() const override {
+    if (descriptor_ < 0) return std::nullopt;
+    return descriptor_;
+  }
+
   bool Close() override {
     if (descriptor_ < 0) return false;
     // close(2) must not be retried on EINTR: the descriptor is gone either way.
