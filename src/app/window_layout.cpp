@@ -18,15 +18,15 @@ constexpr std::array<ControlLayout, 13> kLayout{{
     {BrowseButton, {8, 32, 50, 20}, Text::BrowseCaption, kOutside, kTabStop},
     {EncryptButton, {60, 32, 50, 20}, Text::EncryptCaption, kOutside, kTabStop},
     {DecryptButton, {113, 32, 50, 20}, Text::DecryptCaption, kOutside, kTabStop},
-    {AlwaysOnTopBox, {166, 32, 50, 20}, Text::OnTopCaption, kOutside, kTabStop},
+    {AlwaysOnTopBox, {166, 32, 50, 20}, Text::OnTopCaption, kOutside, kTabStop, Text::OnTopTip},
     {AboutButton, {219, 32, 50, 20}, Text::AboutCaption, kOutside, kTabStop},
     {GroupFrame, {8, 53, 262, 79}, std::nullopt, kOutside, kNoFocus},
-    {PasswordLabel, {15, 74, 32, 16}, Text::PasswordLabel, kInFrame, kNoFocus},
+    {PasswordLabel, {15, 74, 32, 16}, Text::PasswordLabel, kInFrame, kNoFocus, Text::PasswordLabelTip},
     {PasswordBox, {48, 72, 144, 20}, std::nullopt, kInFrame, kTabStop},
-    {ShowPasswordBox, {199, 71, 68, 24}, Text::ShowPasswordCaption, kInFrame, kTabStop},
-    {ConfirmLabel, {16, 102, 32, 16}, Text::ConfirmLabel, kInFrame, kNoFocus},
+    {ShowPasswordBox, {199, 71, 68, 24}, Text::ShowPasswordCaption, kInFrame, kTabStop, Text::ShowPasswordTip},
+    {ConfirmLabel, {16, 102, 32, 16}, Text::ConfirmLabel, kInFrame, kNoFocus, Text::ConfirmLabelTip},
     {ConfirmationBox, {48, 99, 144, 20}, std::nullopt, kInFrame, kTabStop},
-    {RememberButton, {200, 99, 64, 20}, Text::RememberCaption, kInFrame, kTabStop},
+    {RememberButton, {200, 99, 64, 20}, Text::RememberCaption, kInFrame, kTabStop, Text::RememberTip},
 }};
 
 }  // namespace

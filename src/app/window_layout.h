@@ -43,6 +43,8 @@ struct ControlLayout {
   std::optional<Text> caption;  // caption, label or initial text
   bool inGroupFrame;
   bool takesFocus;
+  // The full wording, shown on hover, where the caption may be cut short.
+  std::optional<Text> tip = std::nullopt;
 };
 
 // The window's outer size on the desktop it was drawn for, frame included; it

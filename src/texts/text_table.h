@@ -87,6 +87,17 @@
   X(ConfirmLabel, "确认：", "Again:")                                                       \
   X(PathBoxInitial, "可直接拖拽文件到这里", "Drop a file here")                                       \
   X(AllFilesFilter, "所有文件|*.*", "All files|*.*")                                               \
+  /* Tooltips: the full wording where a caption must be short */               \
+  X(PasswordLabelTip, "密码", "Password")                                                  \
+  X(ConfirmLabelTip, "再次输入密码以确认", "Type the password again to confirm it")          \
+  X(ShowPasswordTip, "显示输入的密码", "Show the password as typed")                         \
+  X(OnTopTip, "让窗口保持在其他窗口之上", "Keep the window on top of other windows")          \
+  X(RememberTip, "记住密码，或删除记住的密码", "Remember the password, or forget the one remembered") \
+  /* Each language's own name, in its own column: the window's language menu */ \
+  X(OwnLanguageName, "中文", "English")                                                    \
+  /* The system's file and folder dialogs stop at 260 characters */             \
+  X(DialogPathTooLong, "路径超过260个字符，系统对话框无法打开。请拖放文件或使用命令行。", \
+    "The path is longer than 260 characters, which the system's dialog cannot open. Drop the files on the window or use the command line instead.") \
   /* The about box */                                                            \
   X(AboutText,                                                                   \
     "简介：\r\n\r\n"                                                              \

@@ -52,6 +52,25 @@ TEST_P(SplitCommandLineTest, GivesTheArgumentsInOrder) {
 INSTANTIATE_TEST_SUITE_P(Lines, SplitCommandLineTest, ::testing::ValuesIn(kSplitCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// The Windows program's UTF-16 line as UTF-8: no byte pairs with the next, so
+// a trailing byte of 0x80 or more is kept and characters beyond the BMP split
+// like any other.
+const SplitCase kUtf8SplitCases[] = {
+    {"KoreanQuotedPathWithASpace", "\"C:\\Zorvanel.exe\" \"C:\\\xed\x95\x9c\xea\xb5\xad\xec\x96\xb4 \xed\x8c\x8c\xec\x9d\xbc.txt\"",
+     {"C:\\\xed\x95\x9c\xea\xb5\xad\xec\x96\xb4 \xed\x8c\x8c\xec\x9d\xbc.txt"}},
+    {"EmojiUnquotedStopsAtTheSpace", "p \xf0\x9f\x98\x80 smile.txt", {"\xf0\x9f\x98\x80", "smile.txt"}},
+    {"ByteAfterHighByteStillSeparates", "p \xc3\xa9 \"x\"", {"\xc3\xa9", "x"}},
+    {"LastHighByteIsKept", "p ab\xd6", {"ab\xd6"}},
+    {"LoneSurrogateTravelsAsWtf8", "p \"\xed\xa0\x80.txt\"", {"\xed\xa0\x80.txt"}},
+};
+
+TEST(SplitUtf8CommandLineTest, EveryByteStandsAlone) {
+  for (const SplitCase& row : kUtf8SplitCases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(SplitCommandLine(row.line, LineEncoding::Utf8), row.arguments);
+  }
+}
+
 TEST(PathBoxFromArgumentsTest, OnePathAsItIsSeveralOnePerLine) {
   struct Case {
     const char* label;

@@ -44,5 +44,6 @@ constexpr ControlId ControlIdOf(ControlKind kind) {
 }
 
 inline constexpr const char* kMainWindowClass = "ZorvanelMainWindow";
+inline constexpr const wchar_t* kMainWindowClassName = L"ZorvanelMainWindow";
 
 }  // namespace zorvanel

@@ -1,7 +1,8 @@
 // WindowJobWindow: the JobWindow a job gets on Windows. Box reads and writes
 // and the caption go to MainWindow, which runs each on the window's thread;
 // message boxes and the save and folder dialogs are shown from the job's own thread, with
-// no owner, so the window stays usable meanwhile.
+// no owner, so the window stays usable meanwhile. Texts travel in the jobs'
+// charset and become UTF-16 at the window.
 #pragma once
 
 #include "jobs/job_window.h"
@@ -24,6 +25,10 @@ class WindowJobWindow final : public JobWindow {
   [[nodiscard]] bool OpenFolderDialog(std::string_view title, std::string& folder) override;
 
  private:
+  // The system's dialogs stop at MAX_PATH: the user hears why none opens,
+  // and the job ends as if the dialog had been cancelled.
+  bool RefuseLongPath();
+
   MainWindow& window_;
 };
 
