@@ -30,11 +30,6 @@ constexpr UINT kRunCallMessage = WM_APP + 1;
 
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
 
-// The language items of the system menu. The system keeps the low four bits
-// of a system command for itself, and its own commands start at 0xF000.
-constexpr UINT kFirstLanguageCommand = 0x0100;
-constexpr UINT kLanguageCommandStep = 0x10;
-
 UINT LanguageCommand(Language language) {
   return kFirstLanguageCommand + kLanguageCommandStep * static_cast<UINT>(language);
 }
