@@ -1,5 +1,5 @@
 // The remember button's captions from the shared texts, in a front end's
-// encoding and language.
+// encoding and the window's language.
 #pragma once
 
 #include "password/password_store.h"
