@@ -176,12 +176,12 @@ TEST_F(DecryptJobTest, WrongPasswordWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(target));
 }
 
-TEST_F(DecryptJobTest, WindowsConventionsSpeakCodePage936) {
+TEST_F(DecryptJobTest, WindowsConventionsSpeakUtf8) {
   window.passwordBox = "Secret";
   Run(kWindowsPaths);
   ASSERT_EQ(window.messages.size(), 1u);
-  EXPECT_EQ(window.messages[0].text, "\xb2\xbb\xd5\xfd\xc8\xb7\xb5\xc4\xc3\xdc\xc2\xeb\xa3\xa1");
-  EXPECT_EQ(window.messages[0].title, "\xb4\xed\xce\xf3");
+  EXPECT_EQ(window.messages[0].text, "不正确的密码！");
+  EXPECT_EQ(window.messages[0].title, "错误");
 }
 
 // Content beyond the kept limit is verified while it streams past and read

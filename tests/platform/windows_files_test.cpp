@@ -154,7 +154,9 @@ TEST(WindowsTextCodecTest, StrictBothWays) {
   EXPECT_EQ(Cp936ToUtf8("\xC3\xDC\xC2\xEB"), "\xE5\xAF\x86\xE7\xA0\x81");
   EXPECT_EQ(Cp936ToUtf8("ab\x81"), std::nullopt);
   EXPECT_EQ(NativeConventions().separator, '\\');
-  EXPECT_EQ(NativeConventions().charset, Charset::Cp936);
+  EXPECT_EQ(NativeConventions().charset, Charset::Utf8);
+  EXPECT_FALSE(NativeConventions().doubleByteLeads);
+  EXPECT_EQ(NativeConventions().passwordBytes("\xE5\xAF\x86\xE7\xA0\x81"), "\xC3\xDC\xC2\xEB");
 }
 
 }  // namespace
