@@ -8,6 +8,6 @@
 
 namespace zorvanel {
 
-[[nodiscard]] RememberCaptions RememberCaptionsIn(Charset charset, Language language = Language::Chinese);
+[[nodiscard]] RememberCaptions RememberCaptionsIn(Charset charset, Language language);
 
 }  // namespace zorvanel

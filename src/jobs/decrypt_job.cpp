@@ -45,7 +45,7 @@ class DecryptRun {
       return;
     }
     window_.SetPathBox(target);
-    messages_.ShowSuccess(DecryptedSuccessMessage(target, conventions_.charset));
+    messages_.ShowSuccess(DecryptedSuccessMessage(target, conventions_.charset, messages_.language()));
   }
 
  private:

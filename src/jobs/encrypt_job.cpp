@@ -69,7 +69,7 @@ class EncryptRun {
       return;
     }
     window_.SetPathBox(target);
-    messages_.ShowSuccess(EncryptedSuccessMessage(target, conventions_.charset));
+    messages_.ShowSuccess(EncryptedSuccessMessage(target, conventions_.charset, messages_.language()));
   }
 
   std::nullopt_t fail(Text message) {

@@ -23,8 +23,8 @@ bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != 
 // in the caption once the first output is being written.
 class WindowReport final : public BatchObserver {
  public:
-  WindowReport(JobWindow& window, BatchKind kind, const PathConventions& conventions)
-      : window_(window), kind_(kind), conventions_(conventions) {}
+  WindowReport(JobWindow& window, BatchKind kind, const PathConventions& conventions, Language language)
+      : window_(window), kind_(kind), conventions_(conventions), language_(language) {}
 
   void Advanced(const BatchProgress&) override {
     if (captionShown_) return;
@@ -46,7 +46,7 @@ class WindowReport final : public BatchObserver {
 
   void Tell(const BatchTally& tally) {
     if (captionShown_) window_.SetCaption(text(Text::ProductCaption));
-    const std::string summary = SummaryMessage(tally.done, tally.failed, conventions_.charset);
+    const std::string summary = SummaryMessage(tally.done, tally.failed, conventions_.charset, language_);
     if (failures_.empty()) {
       if (!written_.empty()) window_.SetPathBox(PathBoxText(written_));
       window_.ShowMessage(WithLines(summary, leftOut_), MessageIcon::Information, text(Text::SuccessTitle));
@@ -58,7 +58,7 @@ class WindowReport final : public BatchObserver {
   }
 
  private:
-  std::string_view text(Text which) const { return TextOf(which, conventions_.charset); }
+  std::string_view text(Text which) const { return TextOf(which, conventions_.charset, language_); }
 
   // The summary, a blank line and the lines (as many as a box can show).
   static std::string WithLines(const std::string& summary, const std::vector<std::string>& lines) {
@@ -79,6 +79,7 @@ class WindowReport final : public BatchObserver {
   JobWindow& window_;
   BatchKind kind_;
   const PathConventions& conventions_;
+  Language language_;
   bool captionShown_ = false;
   std::vector<std::string> leftOut_;
   std::vector<std::string> failures_;
@@ -88,7 +89,12 @@ class WindowReport final : public BatchObserver {
 class FilesRun {
  public:
   FilesRun(JobWindow& window, Files& files, Folders& folders, const PathConventions& conventions, BatchKind kind)
-      : window_(window), files_(files), folders_(folders), conventions_(conventions), kind_(kind) {}
+      : window_(window),
+        files_(files),
+        folders_(folders),
+        conventions_(conventions),
+        kind_(kind),
+        language_(window.ReadLanguage()) {}
 
   void Run(std::vector<std::string> paths) {
     const std::optional<std::string> password = checkPassword();
@@ -106,7 +112,7 @@ class FilesRun {
       fail(RefusalText(*plan.targetFolderRefusal));
       return;
     }
-    WindowReport report(window_, kind_, conventions_);
+    WindowReport report(window_, kind_, conventions_, language_);
     const BatchTally tally = RunBatch(plan, *password, files_, folders_, conventions_, report);
     report.Tell(tally);
   }
@@ -124,13 +130,14 @@ class FilesRun {
     window_.ShowMessage(text(message), MessageIcon::Error, text(Text::ErrorTitle));
     return std::nullopt;
   }
-  std::string_view text(Text which) const { return TextOf(which, conventions_.charset); }
+  std::string_view text(Text which) const { return TextOf(which, conventions_.charset, language_); }
 
   JobWindow& window_;
   Files& files_;
   Folders& folders_;
   const PathConventions& conventions_;
   BatchKind kind_;
+  Language language_;  // as the window spoke when the run started
 };
 
 }  // namespace

@@ -8,7 +8,8 @@ BoxedPassword ReadPasswordBoxes(JobWindow& window, const PathConventions& conven
   if (confirmation == Confirmation::Required && window.ReadConfirmationBox() != password) {
     return {std::nullopt, Text::PasswordsDiffer};
   }
-  std::optional<std::string> bytes = conventions.passwordBytes(password);
+  std::optional<std::string> bytes = window.ReadRememberedPasswordBytes();
+  if (!bytes) bytes = conventions.passwordBytes(password);
   if (!bytes) return {std::nullopt, Text::PasswordUnrepresentable};
   return {std::move(bytes), Text::EnterPassword};
 }

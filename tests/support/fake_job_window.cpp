@@ -37,7 +37,8 @@ bool FakeJobWindow::OpenSaveDialog(FileDialogSettings& settings) {
   return true;
 }
 
-bool FakeJobWindow::OpenFolderDialog(std::string_view, std::string& folder) {
+bool FakeJobWindow::OpenFolderDialog(std::string_view title, std::string& folder) {
+  folderDialogTitles.emplace_back(title);
   events.push_back("folderDialog:" + folder);
   if (folderDialogAnswers.empty()) return false;
   const std::optional<std::string> answer = folderDialogAnswers.front();

@@ -79,7 +79,7 @@ QString BrowseFolder(const QString& pathText) {
 MainWindow::MainWindow(UserStore& store, QWidget* parent)
     : QWidget(parent, kWindowFlags),
       jobWindow_(*this),
-      passwordStore_(store, *this, RememberCaptionsIn(Charset::Utf8)) {
+      passwordStore_(store, *this, RememberCaptionsIn(Charset::Utf8, Language::Chinese)) {
   setWindowTitle(Caption(Text::ProductCaption));
   resize(ToQSize(kClientSize));
   browseSettings_.filter = std::string(TextOf(Text::AllFilesFilter, Charset::Utf8));

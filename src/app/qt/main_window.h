@@ -48,6 +48,8 @@ class MainWindow final : public QWidget, private PasswordControls {
   [[nodiscard]] QString ConfirmationText() const;
   void SetPathText(const QString& text);
   void SetCaption(const QString& caption);
+  // The language the window speaks now.
+  [[nodiscard]] Language CurrentLanguage() const { return language_; }
 
   [[nodiscard]] bool IsAlwaysOnTop() const;
   void SetAlwaysOnTop(bool on);
@@ -116,6 +118,7 @@ class MainWindow final : public QWidget, private PasswordControls {
   FileDialogSettings browseSettings_;
   std::atomic<int> runningJobs_{0};
   std::string rememberCaption_;
+  Language language_ = Language::Chinese;
 
   QLineEdit* pathBox_ = nullptr;
   QPushButton* browseButton_ = nullptr;

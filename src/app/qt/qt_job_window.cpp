@@ -51,6 +51,10 @@ void QtJobWindow::SetCaption(std::string_view caption) {
   OnWindowThread(window_, [this, caption] { window_.SetCaption(FromUtf8(caption)); });
 }
 
+Language QtJobWindow::ReadLanguage() {
+  return OnWindowThread(window_, [this] { return window_.CurrentLanguage(); });
+}
+
 void QtJobWindow::ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) {
   if (OnWindowThreadNow(window_)) return window_.ShowMessage(text, icon, title);
   std::promise<void> closed;

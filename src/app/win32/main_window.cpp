@@ -311,8 +311,10 @@ void MainWindow::AddLanguageMenu() {
 }
 
 void MainWindow::AddTooltips() {
-  tooltips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
+  // Owned by no window: a popup the window owned would ride along in its
+  // z-order, and Wine then keeps the window from becoming topmost again.
+  tooltips_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, nullptr);
   if (tooltips_ == nullptr) return;  // the captions still say enough
   for (const ControlSpec& entry : ControlTable()) {
     if (!entry.tip) continue;

@@ -18,6 +18,10 @@ void WindowJobWindow::SetPathBox(std::string_view text) { window_.SetBoxText(Con
 
 void WindowJobWindow::SetCaption(std::string_view caption) { window_.SetCaption(caption); }
 
+Language WindowJobWindow::ReadLanguage() { return window_.language(); }
+
+std::optional<std::string> WindowJobWindow::ReadRememberedPasswordBytes() { return window_.RememberedPasswordBytes(); }
+
 void WindowJobWindow::ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) {
   zorvanel::ShowMessage(window_, WideFromJobText(text), icon, WideFromJobText(title));
 }

@@ -20,6 +20,8 @@ class WindowJobWindow final : public JobWindow {
   [[nodiscard]] std::string ReadConfirmationBox() override;
   void SetPathBox(std::string_view text) override;
   void SetCaption(std::string_view caption) override;
+  [[nodiscard]] Language ReadLanguage() override;
+  [[nodiscard]] std::optional<std::string> ReadRememberedPasswordBytes() override;
   void ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) override;
   [[nodiscard]] bool OpenSaveDialog(FileDialogSettings& settings) override;
   [[nodiscard]] bool OpenFolderDialog(std::string_view title, std::string& folder) override;

@@ -1,6 +1,6 @@
 // Window text: where the window's UTF-16 meets the texts of the program. The
-// jobs hold their platform's charset (NativeConventions), the text table
-// UTF-8; the system's windows, boxes and dialogs take and give UTF-16 only.
+// jobs and the text table hold UTF-8 (WTF-8 for names with lone surrogates);
+// the system's windows, boxes and dialogs take and give UTF-16 only.
 #pragma once
 
 #include <windows.h>
