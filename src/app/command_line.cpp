@@ -9,18 +9,16 @@ namespace zorvanel {
 namespace {
 
 bool IsSeparator(std::uint8_t byte) { return byte >= 0x01 && byte <= 0x20; }
-bool IsLeadByte(std::uint8_t byte) { return byte >= 0x80; }
 
 class LineScanner {
  public:
   // A zero byte ends the line: the system's command line is a terminated text.
-  LineScanner(std::string_view line, LineEncoding encoding)
-      : line_(line.substr(0, line.find('\0'))), pairsLeadBytes_(encoding == LineEncoding::Cp936Bytes) {}
+  explicit LineScanner(std::string_view line) : line_(line.substr(0, line.find('\0'))) {}
 
   std::vector<std::string> Split() {
     SkipProgramName();
     std::vector<std::string> arguments;
-    while (!AtEnd() && !stopped_) {
+    while (!AtEnd()) {
       const std::uint8_t byte = Peek();
       if (IsSeparator(byte)) {
         ++position_;
@@ -52,23 +50,13 @@ class LineScanner {
 
   // A quoted argument runs to the next quote (which is skipped); an unquoted
   // one to the next quote or separator (which is left for the next round).
-  // In code page 936 a lead byte always takes its trail byte along, so a
-  // trail byte of '"' or of a separator's value never ends the argument.
   std::string TakeArgument(bool quoted) {
     const std::size_t start = position_;
     while (!AtEnd()) {
       const std::uint8_t byte = Peek();
       if (byte == '"') break;
       if (!quoted && IsSeparator(byte)) break;
-      if (pairsLeadBytes_ && IsLeadByte(byte)) {
-        if (position_ + 1 >= line_.size()) {
-          stopped_ = true;  // a lone lead byte at the very end is not a character
-          return std::string(line_.substr(start, position_ - start));
-        }
-        position_ += 2;
-      } else {
-        ++position_;
-      }
+      ++position_;
     }
     std::string argument(line_.substr(start, position_ - start));
     if (quoted && !AtEnd()) ++position_;
@@ -77,15 +65,11 @@ class LineScanner {
 
   std::string_view line_;
   std::size_t position_ = 0;
-  bool pairsLeadBytes_;
-  bool stopped_ = false;
 };
 
 }  // namespace
 
-std::vector<std::string> SplitCommandLine(std::string_view line, LineEncoding encoding) {
-  return LineScanner(line, encoding).Split();
-}
+std::vector<std::string> SplitCommandLine(std::string_view line) { return LineScanner(line).Split(); }
 
 std::optional<std::string> PathBoxFromArguments(const std::vector<std::string>& arguments) {
   if (arguments.empty() || arguments.front().empty()) return std::nullopt;

@@ -229,6 +229,36 @@ TEST_P(UnicodeNameTest, EncryptsAndDecryptsThroughTheWindow) {
 INSTANTIATE_TEST_SUITE_P(Names, UnicodeNameTest, ::testing::ValuesIn(kUnicodeNames),
                          [](const auto& row) { return std::string(row.param.label); });
 
+// A source deeper than the system's dialogs reach: the window says why no
+// save dialog opens instead of opening one somewhere else.
+TEST_F(LanguageTest, SaveDialogBeyond260CharactersIsRefusedWithAMessage) {
+  std::wstring folder = WideFromUtf8(folder_.path());
+  std::vector<std::wstring> made;
+  while (folder.size() < 300) {
+    folder += L"\\" + std::wstring(60, L'd');
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr));
+    made.push_back(folder);
+  }
+  const std::wstring source = folder + L"\\a.txt";
+  ASSERT_TRUE(WriteWholeFile(L"\\\\?\\" + source, SampleContent(100, 1)));
+  {
+    const std::wstring program = WideFromUtf8(this->program());
+    ProgramDriver driver(program, L"\"" + program + L"\" \"" + source + L"\"");
+    ASSERT_TRUE(driver.started());
+    EXPECT_EQ(driver.TextUtf8(ControlId::PathBox), Utf8FromWide(source));
+    driver.SetTextUtf8(ControlId::PasswordBox, "pw");
+    driver.SetTextUtf8(ControlId::ConfirmationBox, "pw");
+    driver.Click(ControlId::EncryptButton);
+    const auto box = driver.WaitForMessageBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->textUtf8, Utf8(Text::DialogPathTooLong, SystemLanguage()));
+    EXPECT_EQ(box->icon, BoxIcon::Error);
+    driver.CloseMessageBox(*box);
+  }
+  DeleteFileW((L"\\\\?\\" + source).c_str());
+  for (auto inner = made.rbegin(); inner != made.rend(); ++inner) RemoveDirectoryW((L"\\\\?\\" + *inner).c_str());
+}
+
 // Run with an English Wine (code page 1252): the window speaks English with
 // nothing chosen, and shows the real characters of Chinese texts.
 TEST(EnglishSystemTest, SystemIsEnglishWithCodePage1252) {

@@ -391,7 +391,7 @@ void MainWindow::RunCreatedSequence(std::wstring_view commandLine) {
 void MainWindow::TakeCommandLinePath(std::wstring_view commandLine) {
   // Split over UTF-8, which splits exactly as the UTF-16 units would.
   // Several files sent to the program arrive as several arguments.
-  const std::vector<std::string> arguments = SplitCommandLine(Utf8FromWide(commandLine), LineEncoding::Utf8);
+  const std::vector<std::string> arguments = SplitCommandLine(Utf8FromWide(commandLine));
   if (const std::optional<std::string> paths = PathBoxFromArguments(arguments)) {
     SetWindowTextW(Control(ControlId::PathBox), WideFromUtf8(*paths).c_str());
   }
