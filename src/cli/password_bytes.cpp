@@ -1,10 +1,9 @@
 #include "cli/password_bytes.h"
 
-#include <cstdio>
-
 #include "cli/cli_language.h"
 #include "cli/password_file_text.h"
 #include "cli/password_input.h"
+#include "platform/console.h"
 
 namespace zorvanel {
 namespace {
@@ -17,9 +16,9 @@ ObtainedPassword Refused(Text message, Charset charset) {
 }  // namespace
 
 void SayLine(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
+  std::string line(text);
+  line += '\n';
+  WriteStandardError(line);
 }
 
 ObtainedPassword ObtainPassword(const CliRequest& request, Files& files, const PathConventions& conventions) {

@@ -13,7 +13,7 @@
 
 namespace zorvanel {
 
-// One line on standard error.
+// One line on standard error (see WriteStandardError).
 void SayLine(std::string_view text);
 
 struct ObtainedPassword {
