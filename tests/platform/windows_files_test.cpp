@@ -250,6 +250,15 @@ TEST(SystemPathTest, FindsRootsAndParents) {
   EXPECT_EQ(NtPathOf(L"\\\\?\\UNC\\srv\\share\\a"), L"\\??\\UNC\\srv\\share\\a");
 }
 
+// The older builds' spelling of a password follows the system's ANSI code page.
+TEST(WindowsTextCodecTest, OlderSpellingIsTheAnsiCodePage) {
+  if (GetACP() == 936) EXPECT_EQ(Utf8ToAnsiCodePage("密码"), "\xC3\xDC\xC2\xEB");
+  if (GetACP() == 1252) EXPECT_EQ(Utf8ToAnsiCodePage("café"), "caf\xE9");
+  EXPECT_EQ(Utf8ToAnsiCodePage("plain"), "plain");
+  EXPECT_EQ(Utf8ToAnsiCodePage("a\xff"), std::nullopt);
+  EXPECT_EQ(NativeConventions().olderPasswordBytes, &Utf8ToAnsiCodePage);
+}
+
 TEST(WindowsTextCodecTest, StrictBothWays) {
   EXPECT_EQ(Utf8ToCp936("\xE5\xAF\x86\xE7\xA0\x81"), "\xC3\xDC\xC2\xEB");
   EXPECT_EQ(Utf8ToCp936(""), "");
