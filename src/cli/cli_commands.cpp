@@ -29,9 +29,9 @@ class Session {
       target_ = request_.target ? *request_.target : DefaultTarget(request_.source, targetPrefix(), conventions_);
       if (std::optional<ExitCode> refused = checkTarget()) return *refused;
     }
-    std::string password;
-    if (std::optional<ExitCode> refused = readPassword(password)) return *refused;
-    return request_.command == CliCommand::Encrypt ? encrypt(password) : decrypt(password);
+    ObtainedPassword password = ObtainPassword(request_, files_, conventions_);
+    if (!password.bytes) return password.refusal;
+    return request_.command == CliCommand::Encrypt ? encrypt(*password.bytes) : decrypt(password.keys());
   }
 
  private:
@@ -67,14 +67,6 @@ class Session {
     return fail(verdict.exitCode, *verdict.failure);
   }
 
-  // On success leaves the bytes to digest and key with in password.
-  std::optional<ExitCode> readPassword(std::string& password) {
-    ObtainedPassword obtained = ObtainPassword(request_, files_, conventions_);
-    if (!obtained.bytes) return obtained.refusal;
-    password = std::move(*obtained.bytes);
-    return std::nullopt;
-  }
-
   std::unique_ptr<ProgressBar> progressBar() const {
     if (request_.quiet || !IsTerminal(StandardStream::Error)) return nullptr;
     return std::make_unique<ProgressBar>(stderr);
@@ -104,7 +96,7 @@ class Session {
   }
 
   // Verifying runs every check of decrypting and writes nothing.
-  ExitCode decrypt(const std::string& password) {
+  ExitCode decrypt(const PasswordKeys& password) {
     const std::unique_ptr<ProgressBar> bar = progressBar();
     if (!writes()) return finish(VerdictOf(VerifyFile(files_, request_.source, password, bar.get())), bar.get(), "");
     const DecryptOutcome outcome =

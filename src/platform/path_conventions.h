@@ -31,9 +31,14 @@ struct PathConventions {
   bool doubleByteLeads;  // a byte >= 0x80 takes the next byte with it
   Charset charset;
   PasswordEncoder passwordBytes;
+  // The bytes an older build keyed the same typed text with, where they may
+  // differ: tried once more when passwordBytes meet the wrong password. None
+  // where every build keyed with code page 936 (Linux).
+  PasswordEncoder olderPasswordBytes = nullptr;
 };
 
-inline constexpr PathConventions kWindowsPaths{'\\', false, Charset::Utf8, &Utf8ToCp936};
+// The Windows builds before Unicode keyed with the system's ANSI code page.
+inline constexpr PathConventions kWindowsPaths{'\\', false, Charset::Utf8, &Utf8ToCp936, &Utf8ToAnsiCodePage};
 
 // The running platform's conventions (defined by the platform library):
 // kWindowsPaths on Windows; "/" and UTF-8 on Linux, passwords alike.

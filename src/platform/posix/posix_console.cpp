@@ -112,6 +112,11 @@ class HiddenPrompt {
 
 }  // namespace
 
+void WriteStandardError(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
 bool IsTerminal(StandardStream stream) {
   switch (stream) {
     case StandardStream::Input:
