@@ -1,6 +1,7 @@
 // The window's language: the choice last made in its language menu, when one
-// is remembered; else ZORVANEL_LANGUAGE ("zh", "en") when set; else the
-// user's UI language: Chinese for a Chinese one, English for any other.
+// is remembered; else the rule every front end shares (texts/language.h):
+// ZORVANEL_LANGUAGE ("zh", "en") when set, else the user's UI language,
+// Chinese for a Chinese one and English for any other.
 #pragma once
 
 #include <optional>
