@@ -24,7 +24,7 @@ constexpr std::array<ControlLayout, 13> kLayout{{
     {PasswordLabel, {15, 74, 32, 16}, Text::PasswordLabel, kInFrame, kNoFocus, Text::PasswordLabelTip},
     {PasswordBox, {48, 72, 144, 20}, std::nullopt, kInFrame, kTabStop},
     {ShowPasswordBox, {199, 71, 68, 24}, Text::ShowPasswordCaption, kInFrame, kTabStop, Text::ShowPasswordTip},
-    {ConfirmLabel, {16, 102, 32, 16}, Text::ConfirmLabel, kInFrame, kNoFocus, Text::ConfirmLabelTip},
+    {ConfirmLabel, {16, 102, 32, 16}, Text::ConfirmBoxLabel, kInFrame, kNoFocus, Text::ConfirmLabelTip},
     {ConfirmationBox, {48, 99, 144, 20}, std::nullopt, kInFrame, kTabStop},
     {RememberButton, {200, 99, 64, 20}, Text::RememberCaption, kInFrame, kTabStop, Text::RememberTip},
 }};

@@ -81,10 +81,12 @@
   X(OnTopCaption, "置顶", "On top")                                                         \
   X(AboutCaption, "关于", "About")                                                         \
   X(ShowPasswordCaption, "查看密码", "Show")                                              \
-  X(RememberCaption, "记住密码", "Remember")                                                  \
+  X(RememberCaption, "记住密码", "Keep")                                                      \
   X(ForgetCaption, "删除密码", "Forget")                                                    \
   X(PasswordLabel, "密码：", "Pass:")                                                      \
   X(ConfirmLabel, "确认：", "Again:")                                                       \
+  /* The confirmation box's label in the window, narrower than the prompt */  \
+  X(ConfirmBoxLabel, "确认：", "Conf:")                                                     \
   X(PathBoxInitial, "可直接拖拽文件到这里", "Drop a file here")                                       \
   X(AllFilesFilter, "所有文件|*.*", "All files|*.*")                                               \
   /* Tooltips: the full wording where a caption must be short */               \
