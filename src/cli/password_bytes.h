@@ -22,7 +22,7 @@ struct ObtainedPassword {
   ExitCode refusal = ExitCode::BadInput;  // when bytes is empty; its message has been said
   // The same text as an older build keyed it, where that may differ (see
   // PathConventions::olderPasswordBytes); tried on a wrong password.
-  std::optional<std::string> olderBytes;
+  std::optional<std::string> olderBytes = std::nullopt;
 
   // Both spellings, as opening a file tries them; views into this object.
   [[nodiscard]] PasswordKeys keys() const {
