@@ -342,7 +342,7 @@ void MainWindow::SwitchLanguage(Language language) {
   // Kept even when the language did not change: the choice now holds over
   // the system's language and ZORVANEL_LANGUAGE at the next start.
   if (!RememberLanguage(*languageStore_, language) && languageStore_->ReportsRefusedWrites()) {
-    ShowOwnMessage(Text::RememberNotSaved, MessageIcon::Error, Text::ErrorTitle);
+    ShowOwnMessage(Text::LanguageNotSaved, MessageIcon::Error, Text::ErrorTitle);
   }
 }
 
