@@ -18,15 +18,15 @@ constexpr std::array<ControlLayout, 13> kLayout{{
     {BrowseButton, {8, 32, 50, 20}, Text::BrowseCaption, kOutside, kTabStop},
     {EncryptButton, {60, 32, 50, 20}, Text::EncryptCaption, kOutside, kTabStop},
     {DecryptButton, {113, 32, 50, 20}, Text::DecryptCaption, kOutside, kTabStop},
-    {AlwaysOnTopBox, {166, 32, 50, 20}, Text::OnTopCaption, kOutside, kTabStop, Text::OnTopTip},
+    {AlwaysOnTopBox, {166, 32, 50, 20}, Text::OnTopCaption, kOutside, kTabStop},
     {AboutButton, {219, 32, 50, 20}, Text::AboutCaption, kOutside, kTabStop},
     {GroupFrame, {8, 53, 262, 79}, std::nullopt, kOutside, kNoFocus},
-    {PasswordLabel, {15, 74, 32, 16}, Text::PasswordLabel, kInFrame, kNoFocus, Text::PasswordLabelTip},
+    {PasswordLabel, {15, 74, 32, 16}, Text::PasswordLabel, kInFrame, kNoFocus},
     {PasswordBox, {48, 72, 144, 20}, std::nullopt, kInFrame, kTabStop},
-    {ShowPasswordBox, {199, 71, 68, 24}, Text::ShowPasswordCaption, kInFrame, kTabStop, Text::ShowPasswordTip},
-    {ConfirmLabel, {16, 102, 32, 16}, Text::ConfirmBoxLabel, kInFrame, kNoFocus, Text::ConfirmLabelTip},
+    {ShowPasswordBox, {199, 71, 68, 24}, Text::ShowPasswordCaption, kInFrame, kTabStop},
+    {ConfirmLabel, {16, 102, 32, 16}, Text::ConfirmLabel, kInFrame, kNoFocus},
     {ConfirmationBox, {48, 99, 144, 20}, std::nullopt, kInFrame, kTabStop},
-    {RememberButton, {200, 99, 64, 20}, Text::RememberCaption, kInFrame, kTabStop, Text::RememberTip},
+    {RememberButton, {200, 99, 64, 20}, Text::RememberCaption, kInFrame, kTabStop},
 }};
 
 }  // namespace
@@ -35,6 +35,35 @@ std::span<const ControlLayout> WindowLayout() { return kLayout; }
 
 const ControlLayout& LayoutOf(ControlKind kind) {
   return *std::ranges::find(kLayout, kind, &ControlLayout::kind);
+}
+
+std::optional<Text> TooltipOf(ControlKind kind) {
+  switch (kind) {
+    case BrowseButton:
+      return Text::BrowseTooltip;
+    case EncryptButton:
+      return Text::EncryptTooltip;
+    case DecryptButton:
+      return Text::DecryptTooltip;
+    case AlwaysOnTopBox:
+      return Text::OnTopTooltip;
+    case AboutButton:
+      return Text::AboutTooltip;
+    case PasswordLabel:
+      return Text::PasswordTooltip;
+    case ShowPasswordBox:
+      return Text::ShowPasswordTooltip;
+    case ConfirmLabel:
+      return Text::ConfirmTooltip;
+    case RememberButton:
+      return Text::RememberTooltip;
+    case PathBox:
+    case GroupFrame:
+    case PasswordBox:
+    case ConfirmationBox:
+      break;
+  }
+  return std::nullopt;
 }
 
 PixelRect PlaceInParent(const ControlLayout& control) {

@@ -43,8 +43,6 @@ struct ControlLayout {
   std::optional<Text> caption;  // caption, label or initial text
   bool inGroupFrame;
   bool takesFocus;
-  // The full wording, shown on hover, where the caption may be cut short.
-  std::optional<Text> tip = std::nullopt;
 };
 
 // The window's outer size on the desktop it was drawn for, frame included; it
@@ -56,6 +54,11 @@ inline constexpr PixelSize kClientSize{278, 140};
 // The controls in tab order; the group frame comes before those it holds.
 [[nodiscard]] std::span<const ControlLayout> WindowLayout();
 [[nodiscard]] const ControlLayout& LayoutOf(ControlKind kind);
+
+// The control's full wording, shown as its tooltip: a caption may have to be
+// short to fit its control in some language. The remember button's follows
+// its caption (RememberTooltip, ForgetTooltip); this gives the first.
+[[nodiscard]] std::optional<Text> TooltipOf(ControlKind kind);
 
 // The place relative to the control's parent: the group frame's origin for
 // the controls it holds, the client area's for the others.

@@ -7,6 +7,7 @@
 #include "cli/cli_arguments.h"
 #include "cli/cli_batch.h"
 #include "cli/cli_commands.h"
+#include "cli/cli_language.h"
 #include "cli/usage.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -28,12 +29,12 @@ int main(int argc, char** argv) {
   const PathConventions& conventions = NativeConventions();
   const ParsedArguments parsed = ParseArguments(arguments, conventions);
   if (!parsed.request) {
-    WriteStandardError("zorvanel-cli: " + parsed.usageError + "\n\n" + UsageText(conventions.charset));
+    WriteStandardError("zorvanel-cli: " + parsed.usageError + "\n\n" + UsageText(conventions.charset, CliLanguage()));
     return static_cast<int>(ExitCode::BadInput);
   }
   switch (parsed.request->command) {
     case CliCommand::Help:
-      PrintOutput(UsageText(conventions.charset));
+      PrintOutput(UsageText(conventions.charset, CliLanguage()));
       return static_cast<int>(ExitCode::Success);
     case CliCommand::Version:
       PrintOutput(VersionText());

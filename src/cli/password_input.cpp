@@ -57,9 +57,9 @@ PasswordInput AskOnce(Text label, Charset charset) {
 }
 
 PasswordInput AskOnTerminal(bool confirm, Charset charset) {
-  PasswordInput first = AskOnce(Text::PasswordLabel, charset);
+  PasswordInput first = AskOnce(Text::PasswordPrompt, charset);
   if (first.status != PasswordStatus::Typed || !confirm || first.typed.empty()) return first;
-  const PasswordInput again = AskOnce(Text::ConfirmLabel, charset);
+  const PasswordInput again = AskOnce(Text::ConfirmPrompt, charset);
   if (again.status != PasswordStatus::Typed) return again;
   if (again.typed != first.typed) return {PasswordStatus::Mismatch, {}};
   return first;

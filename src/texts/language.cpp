@@ -9,13 +9,6 @@ namespace {
 
 constexpr std::string_view kLocaleVariables[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
 
-std::optional<Language> LanguageOfCode(std::string_view code) {
-  for (const Language language : kEveryLanguage) {
-    if (LanguageCode(language) == code) return language;
-  }
-  return std::nullopt;
-}
-
 Language LanguageOfLocale(std::string_view locale) {
   return locale.starts_with("zh") ? Language::Chinese : Language::English;
 }
@@ -30,6 +23,13 @@ std::optional<std::string> LocaleValue(const EnvironmentReader& environment, std
 }
 
 }  // namespace
+
+std::optional<Language> LanguageOfCode(std::string_view code) {
+  for (const Language language : kEveryLanguage) {
+    if (LanguageCode(language) == code) return language;
+  }
+  return std::nullopt;
+}
 
 Language ChooseLanguage(const EnvironmentReader& environment, const std::optional<std::string>& interfaceLanguage) {
   if (const std::optional<std::string> chosen = environment("ZORVANEL_LANGUAGE"); chosen && !chosen->empty()) {

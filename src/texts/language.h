@@ -21,6 +21,10 @@ namespace zorvanel {
 // The value of an environment variable, nothing when it is not set.
 using EnvironmentReader = std::function<std::optional<std::string>(std::string_view name)>;
 
+// The language of a code as ZORVANEL_LANGUAGE spells it ("zh", "en");
+// nothing for a code no column has.
+[[nodiscard]] std::optional<Language> LanguageOfCode(std::string_view code);
+
 // interfaceLanguage: the system's interface language (a locale name such as
 // "zh-CN"), where it has one; the locale variables are not looked at then.
 [[nodiscard]] Language ChooseLanguage(const EnvironmentReader& environment,

@@ -85,19 +85,98 @@
   X(RememberCaption, "记住密码", "Keep")                                                      \
   X(ForgetCaption, "删除密码", "Forget")                                                    \
   X(PasswordLabel, "密码：", "Pass:")                                                      \
-  X(ConfirmLabel, "确认：", "Again:")                                                       \
-  /* The confirmation box's label in the window, narrower than the prompt */  \
-  X(ConfirmBoxLabel, "确认：", "Conf:")                                                     \
+  X(ConfirmLabel, "确认：", "Conf:")                                                        \
   X(PathBoxInitial, "可直接拖拽文件到这里", "Drop a file here")                                       \
   X(AllFilesFilter, "所有文件|*.*", "All files|*.*")                                               \
-  /* Tooltips: the full wording where a caption must be short */               \
-  X(PasswordLabelTip, "密码", "Password")                                                  \
-  X(ConfirmLabelTip, "再次输入密码以确认", "Type the password again to confirm it")          \
-  X(ShowPasswordTip, "显示输入的密码", "Show the password as typed")                         \
-  X(OnTopTip, "让窗口保持在其他窗口之上", "Keep the window on top of other windows")          \
-  X(RememberTip, "记住密码，或删除记住的密码", "Remember the password, or forget the one remembered") \
-  /* Each language's own name, in its own column: the window's language menu */ \
-  X(OwnLanguageName, "中文", "English")                                                    \
+  /* Full wording of each control, shown as its tooltip where a caption is short */ \
+  X(BrowseTooltip, "选择要加密或解密的文件", "Choose the file to encrypt or decrypt")                 \
+  X(EncryptTooltip, "加密文件", "Encrypt the file")                                             \
+  X(DecryptTooltip, "解密文件", "Decrypt the file")                                             \
+  X(OnTopTooltip, "窗口总在其他窗口之上", "Keep the window on top of the others")                   \
+  X(AboutTooltip, "关于本软件", "About Zorvanel")                                               \
+  X(ShowPasswordTooltip, "显示输入的密码", "Show the password as typed")                          \
+  X(RememberTooltip, "记住密码，下次启动时自动填入", "Remember the password for the next start")     \
+  X(ForgetTooltip, "删除记住的密码", "Forget the remembered password")                            \
+  X(PasswordTooltip, "密码", "Password")                                                       \
+  X(ConfirmTooltip, "再次输入密码", "Type the password again")                                   \
+  /* Each language's own name, as the window's language menu lists it */       \
+  X(LanguageName, "中文", "English")                                                           \
+  /* zorvanel-cli's password prompts on the terminal */                         \
+  X(PasswordPrompt, "密码：", "Password: ")                                                    \
+  X(ConfirmPrompt, "确认：", "Password again: ")                                               \
+  /* zorvanel-cli --help: {0} and {1} are the output-name prefixes */           \
+  X(Usage,                                                                       \
+    "用法：\r\n"                                                                   \
+    "  zorvanel-cli encrypt [-f] [-q] [-p FILE] SOURCE [TARGET]\r\n"               \
+    "  zorvanel-cli decrypt [-f] [-q] [-p FILE] SOURCE [TARGET]\r\n"               \
+    "  zorvanel-cli encrypt [-f] [-q] [-p FILE] -t DIR SOURCE...\r\n"              \
+    "  zorvanel-cli decrypt [-f] [-q] [-p FILE] -t DIR SOURCE...\r\n"              \
+    "  zorvanel-cli verify  [-q] [-p FILE] SOURCE...\r\n"                          \
+    "  zorvanel-cli --help | --version\r\n"                                        \
+    "\r\n"                                                                         \
+    "用密码加密文件，或校验并还原加密文件。\r\n"                                   \
+    "TARGET 默认在 SOURCE 所在的文件夹，名字是 SOURCE 的名字加上前缀\r\n"          \
+    "“{0}”（encrypt）或“{1}”（decrypt）。\r\n"                                     \
+    "verify 做 decrypt 的全部校验，不写任何文件。\r\n"                             \
+    "有 -t 时，每个 SOURCE 以原来的名字写入 DIR（DIR 不存在时创建）；\r\n"         \
+    "SOURCE 是文件夹时处理其中的全部文件，写入 DIR/<文件夹名>/ 下\r\n"             \
+    "相同的子文件夹。每个文件一行，最后一行汇总；返回第一个失败的\r\n"             \
+    "退出码，其余的文件照常处理。\r\n"                                             \
+    "\r\n"                                                                         \
+    "选项：\r\n"                                                                   \
+    "  -f, --force               替换已经存在的 TARGET（或 DIR 中的文件）\r\n"     \
+    "  -t, --target-dir DIR      全部输出写入 DIR\r\n"                             \
+    "  -q, --quiet               不显示成功信息和进度条\r\n"                       \
+    "  -p, --password-file FILE  密码是 FILE 的第一行；\r\n"                       \
+    "                            “-”表示从标准输入读取\r\n"                       \
+    "不用 -p 时在终端上询问密码（encrypt 询问两次）。\r\n"                         \
+    "\r\n"                                                                         \
+    "退出码：\r\n"                                                                 \
+    "  0  成功\r\n"                                                                \
+    "  1  用法错误或输入有误（密码为空、不一致、太长或无法使用，\r\n"              \
+    "     TARGET 已经存在而没有 -f，TARGET 是 SOURCE 或不是普通文件，\r\n"         \
+    "     SOURCE 有 2 GB 或更大）\r\n"                                             \
+    "  2  SOURCE 不存在或无法读取\r\n"                                             \
+    "  3  SOURCE 不是加密文件\r\n"                                                 \
+    "  4  密码不正确\r\n"                                                          \
+    "  5  内容已经被篡改\r\n"                                                      \
+    "  6  无法创建或写入 TARGET（不留下任何文件）\r\n",                            \
+    /* English */                                                                \
+    "Usage:\r\n"                                                                   \
+    "  zorvanel-cli encrypt [-f] [-q] [-p FILE] SOURCE [TARGET]\r\n"               \
+    "  zorvanel-cli decrypt [-f] [-q] [-p FILE] SOURCE [TARGET]\r\n"               \
+    "  zorvanel-cli encrypt [-f] [-q] [-p FILE] -t DIR SOURCE...\r\n"              \
+    "  zorvanel-cli decrypt [-f] [-q] [-p FILE] -t DIR SOURCE...\r\n"              \
+    "  zorvanel-cli verify  [-q] [-p FILE] SOURCE...\r\n"                          \
+    "  zorvanel-cli --help | --version\r\n"                                        \
+    "\r\n"                                                                         \
+    "Encrypts files with a password, or checks and restores encrypted ones.\r\n"  \
+    "TARGET defaults to SOURCE's folder and name with the prefix \"{0}\" (encrypt)\r\n" \
+    "or \"{1}\" (decrypt).\r\n"                                                    \
+    "verify runs every check of decrypt and writes nothing.\r\n"                   \
+    "With -t every SOURCE goes into DIR under that name (DIR is made if missing);\r\n" \
+    "a SOURCE folder is walked, its files landing in DIR/<folder name>/ with the\r\n" \
+    "same sub-folders. One line per file, then a summary; the first failure's\r\n" \
+    "exit code is returned, and the other files are still done.\r\n"               \
+    "\r\n"                                                                         \
+    "Options:\r\n"                                                                 \
+    "  -f, --force               replace an existing TARGET (or file in DIR)\r\n"  \
+    "  -t, --target-dir DIR      write every output into DIR\r\n"                  \
+    "  -q, --quiet               no success message and no progress bar\r\n"       \
+    "  -p, --password-file FILE  the password is the first line of FILE;\r\n"      \
+    "                            \"-\" reads it from standard input\r\n"           \
+    "Without -p the password is asked on the terminal (twice for encrypt).\r\n"    \
+    "\r\n"                                                                         \
+    "Exit codes:\r\n"                                                              \
+    "  0  success\r\n"                                                             \
+    "  1  usage error or bad input (empty, mismatched, too long or unusable\r\n"   \
+    "     password, existing TARGET without -f, TARGET is SOURCE or not a\r\n"     \
+    "     regular file, SOURCE of 2 GB or more)\r\n"                               \
+    "  2  SOURCE missing or unreadable\r\n"                                        \
+    "  3  SOURCE is not an encrypted file\r\n"                                     \
+    "  4  wrong password\r\n"                                                      \
+    "  5  content tampered\r\n"                                                    \
+    "  6  TARGET cannot be created or written (nothing is left behind)\r\n")       \
   /* The system's file and folder dialogs stop at 260 characters */             \
   X(DialogPathTooLong, "路径超过260个字符，系统对话框无法打开。请拖放文件或使用命令行。", \
     "The path is longer than 260 characters, which the system's dialog cannot open. Drop the files on the window or use the command line instead.") \

@@ -40,7 +40,7 @@ const Row kRows[] = {
     {ControlKind::PasswordLabel, {15, 74, 32, 16}, Text::PasswordLabel, "密码：", true, false},
     {ControlKind::PasswordBox, {48, 72, 144, 20}, std::nullopt, nullptr, true, true},
     {ControlKind::ShowPasswordBox, {199, 71, 68, 24}, Text::ShowPasswordCaption, "查看密码", true, true},
-    {ControlKind::ConfirmLabel, {16, 102, 32, 16}, Text::ConfirmBoxLabel, "确认：", true, false},
+    {ControlKind::ConfirmLabel, {16, 102, 32, 16}, Text::ConfirmLabel, "确认：", true, false},
     {ControlKind::ConfirmationBox, {48, 99, 144, 20}, std::nullopt, nullptr, true, true},
     {ControlKind::RememberButton, {200, 99, 64, 20}, Text::RememberCaption, "记住密码", true, true},
 };

@@ -115,9 +115,10 @@ TEST_P(CliOutcomeTest, ExitsWithItsCodeAndMessageAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Cases, CliOutcomeTest, ::testing::ValuesIn(kOutcomes),
                          [](const ::testing::TestParamInfo<OutcomeCase>& row) { return row.param.name; });
 
-// A usage error says what is wrong in its first line, then the usage text;
-// nothing is read or written. -p and -t may be given once, however spelled,
-// and an argument quoted back is escaped like any name.
+// A usage error says what is wrong in its first line, then the usage text
+// (Chinese, as these tests run); nothing is read or written. -p and -t may be
+// given once, however spelled, and an argument quoted back is escaped like any
+// name.
 TEST(CliUsageErrorTest, FirstLineNamesTheMistake) {
   struct UsageCase {
     const char* commandLine;
@@ -142,7 +143,7 @@ TEST(CliUsageErrorTest, FirstLineNamesTheMistake) {
     SCOPED_TRACE(row.commandLine);
     const CliRun run = folder.Run(row.commandLine, "secret\n");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.standardError.starts_with(std::string(row.firstLine) + "\n\nUsage:\n")) << run.standardError;
+    EXPECT_TRUE(run.standardError.starts_with(std::string(row.firstLine) + "\n\n用法：\n")) << run.standardError;
     EXPECT_EQ(run.standardOutput, "");
   }
   EXPECT_EQ(folder.Snapshot(), before);

@@ -22,6 +22,8 @@ echo "== control fields"
 for library in libc6 libstdc++6 libqt6core6 libqt6widgets6; do
   field Depends | tr ',' '\n' | grep -q "^ *$library (>= " || fail "Depends lacks a versioned $library: $(field Depends)"
 done
+# Qt's own dialogs speak the window's language only with Qt's translations.
+field Recommends | tr ',' '\n' | grep -q '^ *qt6-translations-l10n$' || fail "Recommends lacks qt6-translations-l10n: $(field Recommends)"
 
 echo "== file list"
 dpkg-deb -c "$deb" | awk '{print $1, $2, $6}' >"$work/files"

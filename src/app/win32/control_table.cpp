@@ -48,7 +48,7 @@ ControlSpec SpecOf(const ControlLayout& control) {
   const Win32Look look = LookOf(control.kind);
   const DWORD tabStop = control.takesFocus ? WS_TABSTOP : 0;
   return {ControlIdOf(control.kind), look.windowClass, look.style | tabStop, look.exStyle, control.place,
-          control.caption, control.tip};
+          control.caption, TooltipOf(control.kind)};
 }
 
 std::vector<ControlSpec> MakeTable() {

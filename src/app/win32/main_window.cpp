@@ -303,7 +303,7 @@ void MainWindow::AddLanguageMenu() {
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   // Each language by its own name, so that it can be found in any of them.
   for (const Language language : kEveryLanguage) {
-    AppendMenuW(menu, MF_STRING, LanguageCommand(language), WideText(Text::OwnLanguageName, language).c_str());
+    AppendMenuW(menu, MF_STRING, LanguageCommand(language), WideText(Text::LanguageName, language).c_str());
   }
   const UINT first = LanguageCommand(kEveryLanguage[0]);
   const UINT last = LanguageCommand(kEveryLanguage[std::size(kEveryLanguage) - 1]);
@@ -353,15 +353,7 @@ void MainWindow::ShowCaptions(Language previous) {
     if (entry.caption && entry.id != ControlId::PathBox) {
       SetWindowTextW(control, WideText(*entry.caption, language()).c_str());
     }
-    if (entry.tip && tooltips_ != nullptr) {
-      std::wstring tip = WideText(*entry.tip, language());
-      TTTOOLINFOW tool{};
-      tool.cbSize = sizeof(tool);
-      tool.hwnd = window_;
-      tool.uId = reinterpret_cast<UINT_PTR>(control);
-      tool.lpszText = tip.data();
-      SendMessageW(tooltips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    if (entry.tip) SetTooltip(entry.id, *entry.tip);
   }
   // The path box's initial text is a hint while it stands there untouched.
   if (WideWindowText(Control(ControlId::PathBox)) == WideText(Text::PathBoxInitial, previous)) {
@@ -424,6 +416,20 @@ std::string MainWindow::RememberButtonCaption() {
 
 void MainWindow::SetRememberButtonCaption(std::string_view caption) {
   SetWindowTextW(Control(ControlId::RememberButton), WideFromUtf8(caption).c_str());
+  // The tooltip says what the next press does, as the caption does.
+  const bool forgets = caption == TextOf(Text::ForgetCaption, Charset::Utf8, language());
+  SetTooltip(ControlId::RememberButton, forgets ? Text::ForgetTooltip : Text::RememberTooltip);
+}
+
+void MainWindow::SetTooltip(ControlId id, Text tip) {
+  if (tooltips_ == nullptr) return;
+  std::wstring words = WideText(tip, language());
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = window_;
+  tool.uId = reinterpret_cast<UINT_PTR>(Control(id));
+  tool.lpszText = words.data();
+  SendMessageW(tooltips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 }  // namespace zorvanel

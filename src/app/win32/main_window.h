@@ -79,6 +79,7 @@ class MainWindow final : private PasswordControls {
   void AddTooltips();
   void SwitchLanguage(Language language);
   void ShowCaptions(Language previous);
+  void SetTooltip(ControlId id, Text tip);
   void ShowOwnMessage(Text message, MessageIcon icon, Text title);
   void RunCreatedSequence(std::wstring_view commandLine);
   void TakeCommandLinePath(std::wstring_view commandLine);

@@ -4,13 +4,6 @@
 
 namespace zorvanel {
 
-std::optional<Language> LanguageOfCode(std::string_view code) {
-  for (const Language language : kEveryLanguage) {
-    if (LanguageCode(language) == code) return language;
-  }
-  return std::nullopt;
-}
-
 Language StartingLanguage(UserStore& rememberedChoice) {
   if (rememberedChoice.ValueExists()) {
     if (const std::optional<Language> chosen = LanguageOfCode(rememberedChoice.ReadValue())) return *chosen;

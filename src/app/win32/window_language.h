@@ -12,9 +12,6 @@
 
 namespace zorvanel {
 
-// The language a code names ("zh", "en"); nothing for any other text.
-[[nodiscard]] std::optional<Language> LanguageOfCode(std::string_view code);
-
 [[nodiscard]] Language StartingLanguage(UserStore& rememberedChoice);
 
 // Keeps the choice for the next start; false when the store refused it.
