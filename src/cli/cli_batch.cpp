@@ -135,16 +135,15 @@ ExitCode RunBatchCommand(const CliRequest& request, Files& files, Folders& folde
   }
 
   // The password is asked only when there is something to use it on.
-  std::string password;
+  ObtainedPassword password;
   const bool anyToRun = std::any_of(plan.items.begin(), plan.items.end(),
                                     [](const BatchItem& item) { return !item.refusal; });
   if (anyToRun) {
-    ObtainedPassword obtained = ObtainPassword(request, files, conventions);
-    if (!obtained.bytes) return obtained.refusal;
-    password = std::move(*obtained.bytes);
+    password = ObtainPassword(request, files, conventions);
+    if (!password.bytes) return password.refusal;
   }
   Reporter reporter(request, batch.kind, conventions);
-  const BatchTally tally = RunBatch(plan, password, files, folders, conventions, reporter);
+  const BatchTally tally = RunBatch(plan, password.keys(), files, folders, conventions, reporter);
   reporter.Summarize(tally);
   return reporter.exitCode();
 }

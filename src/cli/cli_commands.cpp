@@ -36,9 +36,9 @@ class Session {
       if (std::optional<ExitCode> refused = checkTarget()) return *refused;
     }
     if (std::optional<ExitCode> refused = checkMarker()) return *refused;
-    std::string password;
+    ObtainedPassword password;
     if (std::optional<ExitCode> refused = readPassword(password)) return *refused;
-    return request_.command == CliCommand::Encrypt ? encrypt(password) : decrypt(password);
+    return request_.command == CliCommand::Encrypt ? encrypt(*password.bytes) : decrypt(password.keys());
   }
 
  private:
@@ -107,14 +107,6 @@ class Session {
     return fail(verdict.exitCode, *verdict.failure);
   }
 
-  // On success leaves the bytes to digest and key with in password.
-  std::optional<ExitCode> readPassword(std::string& password) {
-    ObtainedPassword obtained = ObtainPassword(request_, files_, conventions_);
-    if (!obtained.bytes) return obtained.refusal;
-    password = std::move(*obtained.bytes);
-    return std::nullopt;
-  }
-
   std::unique_ptr<ProgressBar> progressBar() const {
     if (request_.quiet || !IsTerminal(StandardStream::Error)) return nullptr;
     return std::make_unique<ProgressBar>(stderr);
@@ -125,6 +117,13 @@ class Session {
     if (verdict.failure) return fail(verdict.exitCode, *verdict.failure);
     if (!request_.quiet && !successMessage.empty()) SayLine(successMessage);
     return verdict.exitCode;
+  }
+
+  // The password, obtained once; a refusal has been told already.
+  std::optional<ExitCode> readPassword(ObtainedPassword& password) {
+    password = ObtainPassword(request_, files_, conventions_);
+    if (!password.bytes) return password.refusal;
+    return std::nullopt;
   }
 
   [[nodiscard]] std::string shownTarget() const { return PrintablePath(target_, conventions_); }
@@ -156,7 +155,7 @@ class Session {
   }
 
   // Verifying runs every check of decrypting and writes nothing.
-  ExitCode decrypt(const std::string& password) {
+  ExitCode decrypt(const PasswordKeys& password) {
     const std::unique_ptr<ProgressBar> bar = progressBar();
     if (!writes()) {
       return finish(VerdictOf(VerifyFile(files_, request_.source, password, bar.get())), bar.get(),
@@ -185,11 +184,11 @@ class Session {
     if (!toOutput()) {
       if (std::optional<ExitCode> refused = checkTarget()) return *refused;
     }
-    std::string password;
+    ObtainedPassword password;
     if (std::optional<ExitCode> refused = readPassword(password)) return *refused;
     const std::unique_ptr<ProgressBar> bar = progressBar();
     const EncryptOutcome outcome =
-        EncryptWithStreams(files_, request_.source, target_, ends, password, bar.get(), targetPolicy());
+        EncryptWithStreams(files_, request_.source, target_, ends, *password.bytes, bar.get(), targetPolicy());
     return finish(VerdictOf(outcome), bar.get(), toOutput() ? std::string() : encryptedMessage());
   }
 
@@ -208,7 +207,7 @@ class Session {
       if (spooled.refusal) return *refusedBy(spooled.refusal);
       if (!HasMarker(*spooled.spool)) return *refusedBy(std::optional(DecryptOutcome::NotEncrypted));
     }
-    std::string password;
+    ObtainedPassword password;
     if (std::optional<ExitCode> refused = readPassword(password)) return *refused;
     if (!fromInput()) {
       spooled = SpoolEncryptedFile(files_, request_.source);
@@ -216,7 +215,7 @@ class Session {
     }
     const std::unique_ptr<ProgressBar> bar = progressBar();
     const DecryptOutcome outcome =
-        DecryptSpooled(files_, *spooled.spool, target_, output, password, bar.get(), targetPolicy());
+        DecryptSpooled(files_, *spooled.spool, target_, output, *password.bytes, bar.get(), targetPolicy());
     if (!writes()) return finish(VerdictOf(outcome), bar.get(), verifiedMessage());
     return finish(VerdictOf(outcome), bar.get(), toOutput() ? std::string() : decryptedMessage());
   }

@@ -39,7 +39,7 @@ class RunProgress final : public ProgressListener {
 
 class Runner {
  public:
-  Runner(const BatchPlan& plan, std::string_view password, Files& files, Folders& folders,
+  Runner(const BatchPlan& plan, const PasswordKeys& password, Files& files, Folders& folders,
          const PathConventions& conventions, BatchObserver& observer)
       : plan_(plan), password_(password), files_(files), folders_(folders), conventions_(conventions),
         observer_(observer), progressListener_(observer, progress_), outputs_(folders) {}
@@ -79,7 +79,7 @@ class Runner {
   ItemOutcome work(const BatchItem& item) {
     switch (plan_.kind) {
       case BatchKind::Encrypt:
-        return EncryptFileTo(files_, item.source, item.target, password_, &progressListener_, rules());
+        return EncryptFileTo(files_, item.source, item.target, password_.bytes(), &progressListener_, rules());
       case BatchKind::Decrypt:
         return DecryptFileTo(files_, item.source, item.target, password_, &progressListener_, rules());
       case BatchKind::Verify: return VerifyFile(files_, item.source, password_, &progressListener_);
@@ -95,7 +95,7 @@ class Runner {
   }
 
   const BatchPlan& plan_;
-  std::string_view password_;
+  PasswordKeys password_;
   Files& files_;
   Folders& folders_;
   const PathConventions& conventions_;
@@ -140,7 +140,7 @@ Text RefusalText(TargetFolderRefusal refusal) {
   return Text::TargetFolderUnwritable;
 }
 
-BatchTally RunBatch(const BatchPlan& plan, std::string_view password, Files& files, Folders& folders,
+BatchTally RunBatch(const BatchPlan& plan, const PasswordKeys& password, Files& files, Folders& folders,
                     const PathConventions& conventions, BatchObserver& observer) {
   return Runner(plan, password, files, folders, conventions, observer).Run();
 }

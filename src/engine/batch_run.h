@@ -52,9 +52,10 @@ struct BatchTally {
   std::size_t failed = 0;
 };
 
-// password: the bytes to key with; REQUIRES non-empty, and a plan without
-// a targetFolderRefusal (such a plan runs nothing).
-BatchTally RunBatch(const BatchPlan& plan, std::string_view password, Files& files, Folders& folders,
+// password: the bytes to key with (encrypting uses its own bytes only,
+// decrypting and verifying try its older spelling too); REQUIRES non-empty,
+// and a plan without a targetFolderRefusal (such a plan runs nothing).
+BatchTally RunBatch(const BatchPlan& plan, const PasswordKeys& password, Files& files, Folders& folders,
                     const PathConventions& conventions, BatchObserver& observer);
 
 }  // namespace zorvanel

@@ -115,7 +115,7 @@ struct CheckedSource {
   std::unique_ptr<PayloadReader> reader;
 };
 
-CheckedSource OpenChecked(Files& files, const std::string& source, std::string_view password) {
+CheckedSource OpenCheckedWith(Files& files, const std::string& source, std::string_view password) {
   CheckedSource checked;
   // Opening refuses anything but a regular file (a folder, a pipe, a device).
   checked.read = files.OpenRegular(source, Share::ReadWrite);
@@ -127,6 +127,14 @@ CheckedSource OpenChecked(Files& files, const std::string& source, std::string_v
   if (check == PayloadCheck::Good) check = checked.reader->checkPassword(password);
   checked.outcome = ToDecryptOutcome(check);
   return checked;
+}
+
+// The password's own bytes first; its older spelling only when those are wrong.
+CheckedSource OpenChecked(Files& files, const std::string& source, const PasswordKeys& password) {
+  CheckedSource checked = OpenCheckedWith(files, source, password.bytes());
+  const std::optional<std::string_view> older = password.olderBytes();
+  if (checked.outcome != DecryptOutcome::WrongPassword || !older) return checked;
+  return OpenCheckedWith(files, source, *older);
 }
 
 }  // namespace
@@ -162,7 +170,7 @@ EncryptOutcome EncryptFileTo(Files& files, const std::string& source, const std:
   return RemoveEncryptedSource(files, {source, *input.file, *before, target, contentDigest}, password);
 }
 
-DecryptOutcome VerifyEncryptedFile(Files& files, const std::string& source, std::string_view password,
+DecryptOutcome VerifyEncryptedFile(Files& files, const std::string& source, const PasswordKeys& password,
                                    ContentSink& sink, ProgressListener* progress) {
   CheckedSource checked = OpenChecked(files, source, password);
   if (checked.outcome != DecryptOutcome::Written) return checked.outcome;
@@ -171,19 +179,19 @@ DecryptOutcome VerifyEncryptedFile(Files& files, const std::string& source, std:
   return content == PayloadCheck::Good ? DecryptOutcome::Verified : ToDecryptOutcome(content);
 }
 
-DecryptOutcome VerifyFile(Files& files, const std::string& source, std::string_view password,
+DecryptOutcome VerifyFile(Files& files, const std::string& source, const PasswordKeys& password,
                           ProgressListener* progress) {
   DiscardingSink discard;
   return VerifyEncryptedFile(files, source, password, discard, progress);
 }
 
 DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std::string& target,
-                             std::string_view password, ProgressListener* progress, TargetPolicy policy) {
+                             const PasswordKeys& password, ProgressListener* progress, TargetPolicy policy) {
   return DecryptFileTo(files, source, target, password, progress, OutputRules{.policy = policy});
 }
 
 DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std::string& target,
-                             std::string_view password, ProgressListener* progress, const OutputRules& rules) {
+                             const PasswordKeys& password, ProgressListener* progress, const OutputRules& rules) {
   if (const auto refused = DecryptSourceRefusal(files, source)) return *refused;
   if (const auto refused = DecryptTargetRefusal(files, source, target, rules, StagingTrial::Skipped)) return *refused;
   CheckedSource checked = OpenChecked(files, source, password);

@@ -11,6 +11,7 @@
 
 #include "payload/payload_reader.h"
 #include "payload/progress.h"
+#include "engine/password_keys.h"
 #include "engine/staged_output.h"
 #include "platform/files.h"
 
@@ -98,24 +99,28 @@ enum class DecryptOutcome {
   SourceNotRemovable,
 };
 
+// The decrypting functions try the password's older spelling when its own
+// bytes meet the wrong password (see engine/password_keys.h).
+//
 // Checks marker, password and content digest, streaming the content into
 // sink (see payload/content_sinks.h) and writing nothing. Verified when all
 // three agree.
-[[nodiscard]] DecryptOutcome VerifyEncryptedFile(Files& files, const std::string& source, std::string_view password,
-                                                 ContentSink& sink, ProgressListener* progress);
+[[nodiscard]] DecryptOutcome VerifyEncryptedFile(Files& files, const std::string& source,
+                                                 const PasswordKeys& password, ContentSink& sink,
+                                                 ProgressListener* progress);
 // The same, keeping nothing of the content.
-[[nodiscard]] DecryptOutcome VerifyFile(Files& files, const std::string& source, std::string_view password,
+[[nodiscard]] DecryptOutcome VerifyFile(Files& files, const std::string& source, const PasswordKeys& password,
                                         ProgressListener* progress);
 
 // Checks marker, password and content digest, streaming the content to a
 // staged target that is renamed into place only when the digest matched.
 // A target that is the source itself is refused unless the rules allow it.
 [[nodiscard]] DecryptOutcome DecryptFileTo(Files& files, const std::string& source,
-                                           const std::string& target, std::string_view password,
+                                           const std::string& target, const PasswordKeys& password,
                                            ProgressListener* progress,
                                            TargetPolicy policy = TargetPolicy::MayReplace);
 [[nodiscard]] DecryptOutcome DecryptFileTo(Files& files, const std::string& source,
-                                           const std::string& target, std::string_view password,
+                                           const std::string& target, const PasswordKeys& password,
                                            ProgressListener* progress, const OutputRules& rules);
 
 // Writes content that was already verified (held in memory) to target, with

@@ -50,9 +50,8 @@ class DecryptRun {
 
  private:
   bool readPassword() {
-    BoxedPassword password = ReadPasswordBoxes(window_, conventions_, Confirmation::NotRequired);
-    if (!password.bytes) return fail(password.refusal);
-    passwordBytes_ = std::move(*password.bytes);
+    password_ = ReadPasswordBoxes(window_, conventions_, Confirmation::NotRequired);
+    if (!password_.bytes) return fail(password_.refusal);
     return true;
   }
 
@@ -62,7 +61,7 @@ class DecryptRun {
   // shows under it, and the product caption comes back afterwards.
   bool verify() {
     CaptionWhileWorking caption(messages_, Text::VerifyingCaption);
-    const DecryptOutcome outcome = VerifyEncryptedFile(files_, path_, passwordBytes_, kept_, &caption);
+    const DecryptOutcome outcome = VerifyEncryptedFile(files_, path_, password_.keys(), kept_, &caption);
     if (const std::optional<Text> failure = FailureText(outcome)) {
       messages_.ShowError(*failure);
       caption.Finished();
@@ -76,7 +75,7 @@ class DecryptRun {
     if (kept_.kept()) return FailureText(WriteContentTo(files_, target, kept_.bytes(), policy));
     // Too large to keep: read and checked again, straight into the target.
     // Replacing the encrypted file itself is safe: the rename comes last.
-    return FailureText(DecryptFileTo(files_, path_, target, passwordBytes_, nullptr,
+    return FailureText(DecryptFileTo(files_, path_, target, password_.keys(), nullptr,
                                      OutputRules{.policy = policy, .sourceAsTarget = SourceAsTarget::Allowed}));
   }
 
@@ -92,7 +91,7 @@ class DecryptRun {
   KeepingSink kept_;
   std::string path_;
   std::string extension_;
-  std::string passwordBytes_;
+  BoxedPassword password_;
 };
 
 }  // namespace

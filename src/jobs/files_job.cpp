@@ -97,7 +97,7 @@ class FilesRun {
         language_(window.ReadLanguage()) {}
 
   void Run(std::vector<std::string> paths) {
-    const std::optional<std::string> password = checkPassword();
+    const std::optional<BoxedPassword> password = checkPassword();
     if (!password) return;
     std::string folder = FolderPart(paths.front(), conventions_);
     if (!window_.OpenFolderDialog(text(Text::FolderDialogTitle), folder)) return;  // cancelled: nothing to say
@@ -113,17 +113,17 @@ class FilesRun {
       return;
     }
     WindowReport report(window_, kind_, conventions_, language_);
-    const BatchTally tally = RunBatch(plan, *password, files_, folders_, conventions_, report);
+    const BatchTally tally = RunBatch(plan, password->keys(), files_, folders_, conventions_, report);
     report.Tell(tally);
   }
 
  private:
   // The same checks, in the same order, as for one file.
-  std::optional<std::string> checkPassword() {
+  std::optional<BoxedPassword> checkPassword() {
     const Confirmation confirmation = kind_ == BatchKind::Encrypt ? Confirmation::Required : Confirmation::NotRequired;
     BoxedPassword password = ReadPasswordBoxes(window_, conventions_, confirmation);
     if (!password.bytes) return fail(password.refusal);
-    return password.bytes;
+    return password;
   }
 
   std::nullopt_t fail(Text message) {

@@ -3,6 +3,7 @@
 // job runs on; the job reads a box at the moment it uses it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,12 @@ class JobWindow {
   // The language the window speaks now. A job asks once, as it starts, and
   // speaks it to the end even if the user picks another meanwhile.
   [[nodiscard]] virtual Language ReadLanguage() = 0;
+
+  // The bytes of a remembered password while the password box still shows it
+  // as it was restored: files are keyed with them exactly as stored, even
+  // bytes code page 936 cannot read. Nothing otherwise, and from a window
+  // that remembers no password.
+  [[nodiscard]] virtual std::optional<std::string> ReadRememberedPasswordBytes() { return std::nullopt; }
 
   // Shows a message box with one OK button and returns once it is closed.
   // Turns always-on-top off around the box when it is on, and afterwards puts

@@ -1,6 +1,6 @@
 // Files: the one seam between portable code and the operating system's files.
-// Paths are byte strings in the platform's own text encoding (UTF-8 on Linux,
-// code page 936 on Windows); nothing above this seam knows which OS it runs on.
+// Paths are UTF-8 byte strings (on Windows WTF-8, so that a name holding a
+// lone surrogate survives); nothing above this seam knows which OS it runs on.
 #pragma once
 
 #include <compare>

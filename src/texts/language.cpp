@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/user_interface_language.h"
+
 namespace zorvanel {
 namespace {
 
@@ -29,10 +31,11 @@ std::optional<Language> LanguageOfCode(std::string_view code) {
   return std::nullopt;
 }
 
-Language ChooseLanguage(const EnvironmentReader& environment) {
+Language ChooseLanguage(const EnvironmentReader& environment, const std::optional<std::string>& interfaceLanguage) {
   if (const std::optional<std::string> chosen = environment("ZORVANEL_LANGUAGE"); chosen && !chosen->empty()) {
     if (const std::optional<Language> language = LanguageOfCode(*chosen)) return *language;
   }
+  if (interfaceLanguage) return LanguageOfLocale(*interfaceLanguage);
   for (const std::string_view name : kLocaleVariables) {
     if (const std::optional<std::string> locale = LocaleValue(environment, name)) return LanguageOfLocale(*locale);
   }
@@ -44,7 +47,7 @@ Language LanguageOfEnvironment() {
     const char* value = std::getenv(std::string(name).c_str());
     if (value == nullptr) return std::nullopt;
     return std::string(value);
-  });
+  }, UserInterfaceLanguage());
 }
 
 }  // namespace zorvanel

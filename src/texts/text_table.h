@@ -50,6 +50,7 @@
   X(TargetFolderIsSource, "目标文件夹不能是要处理的文件夹！", "The target folder cannot be a folder being processed!")                     \
   X(TargetFolderNotFolder, "目标文件夹不是文件夹！", "The target folder is not a folder!")                              \
   X(RememberNotSaved, "无法保存密码：程序所在的文件夹不可写！", "Cannot keep the password: the program's folder cannot be written!") \
+  X(LanguageNotSaved, "无法保存语言：程序所在的文件夹不可写！", "Cannot keep the language: the program's folder cannot be written!") \
   X(TargetFolderUnwritable, "无法在目标文件夹中创建文件！", "Cannot create files in the target folder!")                       \
   X(TargetFolderLeftOut, "这是目标文件夹，其中的文件没有处理", "This is the target folder; its files were not processed")                    \
   X(SpoolFailed, "临时文件夹空间不足，无法暂存数据！", "No room in the temporary folder to hold the data!")             \
@@ -215,6 +216,9 @@
     "  5  content tampered\r\n"                                                    \
     "  6  TARGET cannot be created or written, or no room to hold it (nothing\r\n" \
     "     is left behind); with --remove-source, TARGET did not read back the same\r\n") \
+  /* The system's file and folder dialogs stop at 260 characters */             \
+  X(DialogPathTooLong, "路径超过260个字符，系统对话框无法打开。请拖放文件或使用命令行。", \
+    "The path is longer than 260 characters, which the system's dialog cannot open. Drop the files on the window or use the command line instead.") \
   /* The about box */                                                            \
   X(AboutText,                                                                   \
     "简介：\r\n\r\n"                                                              \

@@ -141,6 +141,11 @@ HiddenLine ReadHiddenLineOn(int terminal, std::string_view prompt, std::size_t m
 
 }  // namespace
 
+void WriteStandardError(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
 bool IsTerminal(StandardStream stream) {
   switch (stream) {
     case StandardStream::Input:
