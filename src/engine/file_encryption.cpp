@@ -111,10 +111,14 @@ struct CheckedSource {
   std::unique_ptr<PayloadReader> reader;
 };
 
-CheckedSource OpenChecked(Files& files, const std::string& source, std::string_view password) {
+// Opening refuses anything but a regular file (a folder, a pipe, a device).
+std::unique_ptr<File> OpenEncrypted(Files& files, const std::string& source) {
+  return files.OpenRegular(source, Share::ReadWrite);
+}
+
+// input: the encrypted file, just opened, or nothing when it could not be.
+CheckedSource Checked(std::unique_ptr<File> input, std::string_view password) {
   CheckedSource checked;
-  // Opening refuses anything but a regular file (a folder, a pipe, a device).
-  std::unique_ptr<File> input = files.OpenRegular(source, Share::ReadWrite);
   if (!input) return checked;
   checked.file = EncryptedFile::Adopt(std::move(input), password, kPayloadPlainPrefix);
   if (!checked.file) return checked;
@@ -153,7 +157,7 @@ EncryptOutcome EncryptFileTo(Files& files, const std::string& source, const std:
 
 DecryptOutcome VerifyEncryptedFile(Files& files, const std::string& source, std::string_view password,
                                    ContentSink& sink, ProgressListener* progress) {
-  CheckedSource checked = OpenChecked(files, source, password);
+  CheckedSource checked = Checked(OpenEncrypted(files, source), password);
   if (checked.outcome != DecryptOutcome::Written) return checked.outcome;
   if (progress != nullptr) progress->Started();
   const PayloadCheck content = checked.reader->readContent(sink, progress);
@@ -173,9 +177,11 @@ DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std:
 
 DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std::string& target,
                              std::string_view password, ProgressListener* progress, const OutputRules& rules) {
-  if (const auto refused = DecryptSourceRefusal(files, source)) return *refused;
+  // The source is opened first: a missing one is refused before the target is looked at.
+  std::unique_ptr<File> input = OpenEncrypted(files, source);
+  if (!input) return DecryptOutcome::SourceUnopenable;
   if (const auto refused = DecryptTargetRefusal(files, source, target, rules, StagingTrial::Skipped)) return *refused;
-  CheckedSource checked = OpenChecked(files, source, password);
+  CheckedSource checked = Checked(std::move(input), password);
   if (checked.outcome != DecryptOutcome::Written) return checked.outcome;
 
   std::unique_ptr<StagedOutput> staged = Stage(files, target, rules);

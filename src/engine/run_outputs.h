@@ -8,7 +8,8 @@
 //
 // One lock is held from the look at the final name, through the naming, to
 // the record of what the name holds afterwards, so the rule holds however
-// many files of the run are named side by side.
+// many files of the run are named side by side; and an interrupted run stops
+// naming at one moment, after which it knows exactly which outputs exist.
 #pragma once
 
 #include <functional>
@@ -31,8 +32,14 @@ class RunOutputs {
 
   // Names a finished output with name() unless target already holds an
   // output of this run; then nothing, and name() is not called.
+  // Once the run is stopped, nothing more is named: Publication::Failed, and
+  // the output is discarded.
   [[nodiscard]] std::optional<Publication> Publish(const std::string& target,
                                                    const std::function<Publication()>& name);
+
+  // Stops all naming (one in progress finishes first) and returns the
+  // targets named so far, as they were given to Publish.
+  [[nodiscard]] std::set<std::string> Stop();
 
  private:
   [[nodiscard]] bool HoldsLocked(const std::string& target);
@@ -40,6 +47,8 @@ class RunOutputs {
   Folders& folders_;
   std::mutex mutex_;
   std::set<FileIdentity> named_;
+  std::set<std::string> namedTargets_;
+  bool stopped_ = false;
 };
 
 }  // namespace zorvanel

@@ -3,6 +3,8 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 namespace zorvanel {
 namespace {
@@ -54,6 +56,33 @@ void RemoveUnfinishedFiles() {
   for (Slot& slot : slots) {
     if (slot.live.exchange(false)) RemovePathNow(slot.path);
   }
+}
+
+namespace {
+
+std::mutex hookMutex;
+std::function<void()> hook;  // under hookMutex
+std::atomic<bool> hooked{false};
+
+}  // namespace
+
+InterruptionHook::InterruptionHook(std::function<void()> beforeEnd) {
+  const std::lock_guard lock(hookMutex);
+  hook = std::move(beforeEnd);
+  hooked.store(true);
+}
+
+InterruptionHook::~InterruptionHook() {
+  const std::lock_guard lock(hookMutex);
+  hooked.store(false);
+  hook = nullptr;
+}
+
+bool InterruptionHooked() { return hooked.load(); }
+
+void RunInterruptionHook() {
+  const std::lock_guard lock(hookMutex);
+  if (hook) hook();
 }
 
 }  // namespace zorvanel

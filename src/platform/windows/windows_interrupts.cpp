@@ -13,6 +13,7 @@ void RemovePathNow(const char* path) { DeleteFileA(path); }
 namespace {
 
 BOOL WINAPI OnConsoleEvent(DWORD /*event*/) {
+  RunInterruptionHook();
   RemoveUnfinishedFiles();
   return FALSE;  // let the default handler end the process
 }
