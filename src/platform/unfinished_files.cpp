@@ -2,7 +2,9 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <utility>
 
@@ -61,28 +63,31 @@ void RemoveUnfinishedFiles() {
 namespace {
 
 std::mutex hookMutex;
-std::function<void()> hook;  // under hookMutex
-std::atomic<bool> hooked{false};
+// Under hookMutex: the hooks that live, each under its own number.
+std::map<std::uint64_t, std::function<void()>> hooks;
+std::uint64_t lastHookNumber = 0;
+std::atomic<std::size_t> hookCount{0};
 
 }  // namespace
 
 InterruptionHook::InterruptionHook(std::function<void()> beforeEnd) {
   const std::lock_guard lock(hookMutex);
-  hook = std::move(beforeEnd);
-  hooked.store(true);
+  number_ = ++lastHookNumber;
+  hooks.emplace(number_, std::move(beforeEnd));
+  hookCount.store(hooks.size());
 }
 
 InterruptionHook::~InterruptionHook() {
   const std::lock_guard lock(hookMutex);
-  hooked.store(false);
-  hook = nullptr;
+  hooks.erase(number_);
+  hookCount.store(hooks.size());
 }
 
-bool InterruptionHooked() { return hooked.load(); }
+bool InterruptionHooked() { return hookCount.load() > 0; }
 
 void RunInterruptionHook() {
   const std::lock_guard lock(hookMutex);
-  if (hook) hook();
+  for (const auto& [number, hook] : hooks) hook();
 }
 
 }  // namespace zorvanel

@@ -3,6 +3,7 @@
 // mid-job) removes them, so an interruption leaves no partial file behind.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -36,18 +37,21 @@ void RemoveUnfinishedFilesOnInterrupt();
 // on a thread of its own (never inside a signal handler, so it may lock and
 // print; the process's other threads go on meanwhile), and only then removes
 // the unfinished files and ends the process. A run over many files tells
-// with it what it finished. One at a time; destroying it waits for a call in
-// progress.
+// with it what it finished. Several may live at once (runs side by side);
+// destroying one waits for a call in progress.
 class InterruptionHook {
  public:
   explicit InterruptionHook(std::function<void()> beforeEnd);
   ~InterruptionHook();
   InterruptionHook(const InterruptionHook&) = delete;
   InterruptionHook& operator=(const InterruptionHook&) = delete;
+
+ private:
+  std::uint64_t number_;
 };
 
-// For the platforms' handlers: whether a hook lives (safe inside a signal
-// handler), and calling it (never inside one).
+// For the platforms' handlers: whether any hook lives (safe inside a signal
+// handler), and calling every one (never inside one).
 [[nodiscard]] bool InterruptionHooked();
 void RunInterruptionHook();
 
