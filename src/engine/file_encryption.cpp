@@ -89,7 +89,7 @@ Outcome Name(StagedOutput& staged, const std::string& target, const OutputRules&
   const bool mayReplace = rules.policy == TargetPolicy::MayReplace;
   if (rules.run == nullptr) return OutcomeOf<Outcome>(staged.Commit(mayReplace));
   const std::optional<Publication> named =
-      rules.run->Publish(target, [&] { return staged.Commit(mayReplace); });
+      rules.run->Publish(target, mayReplace, [&] { return staged.Commit(mayReplace); });
   return named ? OutcomeOf<Outcome>(*named) : Outcome::TargetTaken;
 }
 

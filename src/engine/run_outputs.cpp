@@ -7,11 +7,13 @@ bool RunOutputs::Holds(const std::string& target) {
   return HoldsLocked(target);
 }
 
-std::optional<Publication> RunOutputs::Publish(const std::string& target, const std::function<Publication()>& name) {
+std::optional<Publication> RunOutputs::Publish(const std::string& target, bool mayReplace,
+                                               const std::function<Publication()>& name) {
   const std::lock_guard<std::mutex> lock(mutex_);
   if (stopped_) return Publication::Failed;
-  if (HoldsLocked(target)) return std::nullopt;
+  if (mayReplace && HoldsLocked(target)) return std::nullopt;
   const Publication named = name();
+  if (named == Publication::TargetExists && HoldsLocked(target)) return std::nullopt;
   if (named == Publication::Published) {
     namedTargets_.insert(target);
     // Looked up again: the identity is what the name holds now.

@@ -31,10 +31,13 @@ class RunOutputs {
   [[nodiscard]] bool Holds(const std::string& target);
 
   // Names a finished output with name() unless target already holds an
-  // output of this run; then nothing, and name() is not called.
+  // output of this run; then nothing is named. A name() that may replace
+  // (mayReplace) is not called then; one that may not refuses any file at
+  // the target itself (TargetExists), and only then is it asked whether that
+  // file is an output of this run, which saves a look at every new name.
   // Once the run is stopped, nothing more is named: Publication::Failed, and
   // the output is discarded.
-  [[nodiscard]] std::optional<Publication> Publish(const std::string& target,
+  [[nodiscard]] std::optional<Publication> Publish(const std::string& target, bool mayReplace,
                                                    const std::function<Publication()>& name);
 
   // Stops all naming (one in progress finishes first) and returns the

@@ -255,8 +255,9 @@ class PosixStagedFile final : public StagedFile {
   Publication Publish(bool mayReplace) override {
     if (published_ || !file_) return Publication::Failed;
     if (!EnterMissingFolders()) return Publication::Failed;
-    const TargetNow now = Look(*folder_, name_);
-    if (now.anything && !mayReplace) return Publication::TargetExists;
+    // Without replacing, the naming itself refuses a name that anything
+    // holds (see NameUnnamed and MoveWithoutReplacing): no look first.
+    const TargetNow now = mayReplace ? Look(*folder_, name_) : TargetNow{};
     if (now.followed && !S_ISREG(now.status.st_mode)) return Publication::TargetNotRegular;
     const bool replacing = now.followed;
     if (!TakeFinalPermissions(replacing ? &now.status : nullptr)) return Publication::Failed;
