@@ -81,6 +81,11 @@ class Reporter final : public BatchObserver {
             std::string(CliText(Text::TargetFolderLeftOut, conventions_.charset)));
   }
 
+  // The lines of the finished files are out; the process ends without a summary.
+  void Interrupted() override {
+    if (progressLine_) progressLine_->Clear();
+  }
+
   void Summarize(const BatchTally& tally) {
     if (progressLine_) progressLine_->Clear();
     if (request_.quiet || tally.done + tally.failed < 2) return;

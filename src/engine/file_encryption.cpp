@@ -92,7 +92,7 @@ Outcome Name(StagedOutput& staged, const std::string& target, const OutputRules&
   const bool mayReplace = rules.policy == TargetPolicy::MayReplace;
   if (rules.run == nullptr) return OutcomeOf<Outcome>(staged.Commit(mayReplace));
   const std::optional<Publication> named =
-      rules.run->Publish(target, [&] { return staged.Commit(mayReplace); });
+      rules.run->Publish(target, mayReplace, [&] { return staged.Commit(mayReplace); });
   return named ? OutcomeOf<Outcome>(*named) : Outcome::TargetTaken;
 }
 
@@ -115,10 +115,15 @@ struct CheckedSource {
   std::unique_ptr<PayloadReader> reader;
 };
 
-CheckedSource OpenCheckedWith(Files& files, const std::string& source, std::string_view password) {
+// Opening refuses anything but a regular file (a folder, a pipe, a device).
+std::unique_ptr<File> OpenEncrypted(Files& files, const std::string& source) {
+  return files.OpenRegular(source, Share::ReadWrite);
+}
+
+// input: the encrypted file, just opened, or nothing when it could not be.
+CheckedSource CheckedWith(std::unique_ptr<File> input, std::string_view password) {
   CheckedSource checked;
-  // Opening refuses anything but a regular file (a folder, a pipe, a device).
-  checked.read = files.OpenRegular(source, Share::ReadWrite);
+  checked.read = std::move(input);
   if (!checked.read) return checked;
   checked.file = EncryptedFile::Adopt(std::make_unique<LentFile>(*checked.read), password, kPayloadPlainPrefix);
   if (!checked.file) return checked;
@@ -129,12 +134,14 @@ CheckedSource OpenCheckedWith(Files& files, const std::string& source, std::stri
   return checked;
 }
 
-// The password's own bytes first; its older spelling only when those are wrong.
-CheckedSource OpenChecked(Files& files, const std::string& source, const PasswordKeys& password) {
-  CheckedSource checked = OpenCheckedWith(files, source, password.bytes());
+// The password's own bytes first; its older spelling only when those are
+// wrong, on the file opened again (a rare path: only files of older builds).
+CheckedSource Checked(Files& files, const std::string& source, std::unique_ptr<File> input,
+                      const PasswordKeys& password) {
+  CheckedSource checked = CheckedWith(std::move(input), password.bytes());
   const std::optional<std::string_view> older = password.olderBytes();
   if (checked.outcome != DecryptOutcome::WrongPassword || !older) return checked;
-  return OpenCheckedWith(files, source, *older);
+  return CheckedWith(OpenEncrypted(files, source), *older);
 }
 
 }  // namespace
@@ -172,7 +179,7 @@ EncryptOutcome EncryptFileTo(Files& files, const std::string& source, const std:
 
 DecryptOutcome VerifyEncryptedFile(Files& files, const std::string& source, const PasswordKeys& password,
                                    ContentSink& sink, ProgressListener* progress) {
-  CheckedSource checked = OpenChecked(files, source, password);
+  CheckedSource checked = Checked(files, source, OpenEncrypted(files, source), password);
   if (checked.outcome != DecryptOutcome::Written) return checked.outcome;
   if (progress != nullptr) progress->Started();
   const PayloadCheck content = checked.reader->readContent(sink, progress);
@@ -192,9 +199,11 @@ DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std:
 
 DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std::string& target,
                              const PasswordKeys& password, ProgressListener* progress, const OutputRules& rules) {
-  if (const auto refused = DecryptSourceRefusal(files, source)) return *refused;
+  // The source is opened first: a missing one is refused before the target is looked at.
+  std::unique_ptr<File> input = OpenEncrypted(files, source);
+  if (!input) return DecryptOutcome::SourceUnopenable;
   if (const auto refused = DecryptTargetRefusal(files, source, target, rules, StagingTrial::Skipped)) return *refused;
-  CheckedSource checked = OpenChecked(files, source, password);
+  CheckedSource checked = Checked(files, source, std::move(input), password);
   if (checked.outcome != DecryptOutcome::Written) return checked.outcome;
   const std::optional<FileState> before = rules.removeSource ? StateOf(*checked.read) : std::nullopt;
 

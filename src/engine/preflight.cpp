@@ -9,17 +9,31 @@
 namespace zorvanel {
 namespace {
 
+// What an existing target may not be.
 template <typename Outcome>
-std::optional<Outcome> TargetRefusal(Files& files, const std::string& source, const std::string& target,
-                                     const OutputRules& rules, StagingTrial trial) {
-  if (rules.sourceAsTarget == SourceAsTarget::Refused && (target == source || files.SameFile(source, target))) {
+std::optional<Outcome> ExistingTargetRefusal(Files& files, const std::string& source, const std::string& target,
+                                             const OutputRules& rules) {
+  if (rules.sourceAsTarget == SourceAsTarget::Refused && files.SameFile(source, target)) {
     return Outcome::TargetIsSource;
   }
   // Not even replacing turns a folder, a device or a pipe into a file.
   const PathKind kind = files.Kind(target);
   if (kind == PathKind::Folder || kind == PathKind::Other) return Outcome::TargetNotRegular;
   if (rules.run != nullptr && rules.run->Holds(target)) return Outcome::TargetTaken;
-  if (rules.policy == TargetPolicy::CreateOnly && files.Exists(target)) return Outcome::TargetExists;
+  if (rules.policy == TargetPolicy::CreateOnly) return Outcome::TargetExists;
+  return std::nullopt;
+}
+
+template <typename Outcome>
+std::optional<Outcome> TargetRefusal(Files& files, const std::string& source, const std::string& target,
+                                     const OutputRules& rules, StagingTrial trial) {
+  if (rules.sourceAsTarget == SourceAsTarget::Refused && target == source) return Outcome::TargetIsSource;
+  // Usually nothing is there yet (in a run over many files, nearly always):
+  // then one look settles every rule below, since nothing there is no source,
+  // no folder and no output of the run.
+  if (files.Exists(target)) {
+    if (const auto refused = ExistingTargetRefusal<Outcome>(files, source, target, rules)) return refused;
+  }
   if (trial == StagingTrial::Made && !StagedOutput::Create(files, target, rules.folders)) {
     return Outcome::TargetNotCreated;
   }
@@ -29,8 +43,10 @@ std::optional<Outcome> TargetRefusal(Files& files, const std::string& source, co
 }  // namespace
 
 SourceToEncrypt OpenSourceToEncrypt(Files& files, const std::string& source, Share share) {
-  if (files.Kind(source) != PathKind::RegularFile) return {nullptr, EncryptOutcome::SourceMissing};
+  // The open refuses anything but a regular file; only a refusal needs a
+  // second look, to tell a missing source from an unreadable one.
   std::unique_ptr<File> file = files.OpenRegular(source, share);
+  if (!file && files.Kind(source) != PathKind::RegularFile) return {nullptr, EncryptOutcome::SourceMissing};
   const std::optional<std::int64_t> size = file ? file->Size() : std::nullopt;
   if (!size) return {nullptr, EncryptOutcome::SourceUnreadable};
   if (*size > kMaxContentLength) return {nullptr, EncryptOutcome::TooLarge};

@@ -18,6 +18,7 @@ void RemovePathNow(const char* path) {
 namespace {
 
 BOOL WINAPI OnConsoleEvent(DWORD /*event*/) {
+  RunInterruptionHook();
   RemoveUnfinishedFiles();
   return FALSE;  // let the default handler end the process
 }
