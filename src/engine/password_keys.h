@@ -28,6 +28,9 @@ class PasswordKeys {
     if (olderBytes && *olderBytes != bytes) olderBytes_ = *olderBytes;
   }
 
+  // The keys only look at the bytes: a temporary would be gone before they are used.
+  PasswordKeys(std::string_view bytes, std::optional<std::string>&& olderBytes) = delete;
+
   [[nodiscard]] std::string_view bytes() const { return bytes_; }
   [[nodiscard]] std::optional<std::string_view> olderBytes() const { return olderBytes_; }
 

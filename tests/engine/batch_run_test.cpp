@@ -65,12 +65,22 @@ struct RunResult {
   BatchProgress last;
 };
 
+// Sets the worker count the run reads; an empty value removes it.
+void SetWorkers(const char* workers) {
+#ifdef _WIN32
+  _putenv_s("ZORVANEL_WORKERS", workers);
+#else
+  if (*workers != '\0') ::setenv("ZORVANEL_WORKERS", workers, 1);
+  else ::unsetenv("ZORVANEL_WORKERS");
+#endif
+}
+
 RunResult RunWith(const char* workers, const BatchRequest& request) {
-  ::setenv("ZORVANEL_WORKERS", workers, 1);
+  SetWorkers(workers);
   const BatchPlan plan = PlanBatch(request, SystemFolders(), NativeConventions());
   Recorder recorder;
   const BatchTally tally = RunBatch(plan, "pw", SystemFiles(), SystemFolders(), NativeConventions(), recorder);
-  ::unsetenv("ZORVANEL_WORKERS");
+  SetWorkers("");
   return {recorder.heard, tally, recorder.last_};
 }
 

@@ -179,7 +179,8 @@ TEST_F(FileEncryptionTest, AWrongPasswordIsTriedOnceMoreInItsOlderSpelling) {
   EXPECT_EQ(ReadBytes(folder.File("opened.bin")), content);
 
   EXPECT_EQ(VerifyFile(files, Encrypted(), PasswordKeys(kPassword, olderSpelling), nullptr), DecryptOutcome::Verified);
-  const PasswordKeys wrong("cafe", std::optional<std::string>("caf\xE8"));
+  const std::optional<std::string> wrongOlderSpelling = "caf\xE8";
+  const PasswordKeys wrong("cafe", wrongOlderSpelling);
   EXPECT_EQ(VerifyFile(files, older, wrong, nullptr), DecryptOutcome::WrongPassword);
   EXPECT_EQ(DecryptFileTo(files, older, folder.File("never.bin"), wrong, nullptr), DecryptOutcome::WrongPassword);
   EXPECT_FALSE(std::filesystem::exists(folder.File("never.bin")));
