@@ -13,7 +13,7 @@ back. Decryption tells apart a file that is not encrypted, a wrong password
 and a file that was changed, and writes nothing unless the whole content
 checked out.
 
-This package holds the small window program zorvanel (Chinese texts), the
+This package holds the small window program zorvanel (Chinese or English), the
 command-line tool zorvanel-cli for scripts and terminals, the file type of
 encrypted files, and an entry in the context menu of Files, Dolphin, Nemo,
 PCManFM and Caja that opens the selected files in the window. Files move
