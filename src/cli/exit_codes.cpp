@@ -15,6 +15,8 @@ ExitCode ExitCodeOf(EncryptOutcome outcome) {
     case EncryptOutcome::TargetExists:
     case EncryptOutcome::TargetNotRegular:
     case EncryptOutcome::TargetTaken: return ExitCode::BadInput;
+    // The command line never asks a job to stop; a stopped one wrote nothing.
+    case EncryptOutcome::Stopped:
     case EncryptOutcome::TargetNotCreated:
     case EncryptOutcome::TargetWriteFailed: return ExitCode::TargetProblem;
   }
@@ -33,6 +35,7 @@ ExitCode ExitCodeOf(DecryptOutcome outcome) {
     case DecryptOutcome::TargetExists:
     case DecryptOutcome::TargetNotRegular:
     case DecryptOutcome::TargetTaken: return ExitCode::BadInput;
+    case DecryptOutcome::Stopped:
     case DecryptOutcome::TargetNotCreated:
     case DecryptOutcome::TargetWriteFailed: return ExitCode::TargetProblem;
   }

@@ -24,6 +24,7 @@ class RunProgress final : public ProgressListener {
     progress_.bytesDone = fileStart_ + std::min(done, fileSize_);
     observer_.Advanced(progress_);
   }
+  bool StopRequested() override { return observer_.StopRequested(); }
   void FinishFile() {
     progress_.bytesDone = fileStart_ + fileSize_;
     ++progress_.filesDone;
@@ -52,7 +53,8 @@ class Runner {
       else addToProgress(item);
     }
     for (const BatchItem& item : plan_.items) {
-      if (!item.refusal) report(item, runOne(item));
+      if (item.refusal) continue;
+      report(item, observer_.StopRequested() ? stoppedOutcome() : runOne(item));
     }
     return tally_;
   }
@@ -87,6 +89,11 @@ class Runner {
     return DecryptOutcome::SourceUnopenable;
   }
 
+  [[nodiscard]] ItemOutcome stoppedOutcome() const {
+    if (plan_.kind == BatchKind::Encrypt) return EncryptOutcome::Stopped;
+    return DecryptOutcome::Stopped;
+  }
+
   [[nodiscard]] OutputRules rules() {
     return OutputRules{.policy = plan_.replaceExisting ? TargetPolicy::MayReplace : TargetPolicy::CreateOnly,
                        .folders = FolderRule::MakeMissing,
@@ -112,6 +119,12 @@ bool Succeeded(const ItemOutcome& outcome) {
   if (const auto* encrypted = std::get_if<EncryptOutcome>(&outcome)) return *encrypted == EncryptOutcome::Written;
   const DecryptOutcome decrypted = std::get<DecryptOutcome>(outcome);
   return decrypted == DecryptOutcome::Written || decrypted == DecryptOutcome::Verified;
+}
+
+bool Stopped(const ItemOutcome& outcome) {
+  if (const auto* encrypted = std::get_if<EncryptOutcome>(&outcome)) return *encrypted == EncryptOutcome::Stopped;
+  if (const auto* decrypted = std::get_if<DecryptOutcome>(&outcome)) return *decrypted == DecryptOutcome::Stopped;
+  return false;
 }
 
 std::optional<Text> FailureText(const ItemOutcome& outcome, BatchKind kind) {

@@ -24,6 +24,8 @@ namespace zorvanel {
 using ItemOutcome = std::variant<PlanRefusal, EncryptOutcome, DecryptOutcome>;
 
 [[nodiscard]] bool Succeeded(const ItemOutcome& outcome);
+// Whether the file was left undone because the run was asked to stop.
+[[nodiscard]] bool Stopped(const ItemOutcome& outcome);
 // The message for a failed file; nothing on success.
 [[nodiscard]] std::optional<Text> FailureText(const ItemOutcome& outcome, BatchKind kind);
 // The message for a target folder the run was refused for.
@@ -45,6 +47,10 @@ class BatchObserver {
   virtual void Finished(const BatchItem& item, const ItemOutcome& outcome) = 0;
   // Once per folder of BatchPlan::leftOut, before any file.
   virtual void LeftOut(const std::string& folder) = 0;
+  // Asked as content moves and before each file: true stops the run. The
+  // file at work then leaves nothing, and it and every file not begun are
+  // reported with the outcome Stopped; the files finished before stay.
+  [[nodiscard]] virtual bool StopRequested() { return false; }
 };
 
 struct BatchTally {

@@ -55,6 +55,7 @@ enum class EncryptOutcome {
   TargetExists,       // and the policy was CreateOnly
   TargetNotRegular,   // a folder, device, pipe... is never replaced
   TargetTaken,        // another output of the same run has that name
+  Stopped,            // the progress listener asked to stop; nothing was left
 };
 
 // password: the bytes to digest and key with; REQUIRES non-empty.
@@ -79,6 +80,7 @@ enum class DecryptOutcome {
   TargetExists,
   TargetNotRegular,
   TargetTaken,
+  Stopped,            // the progress listener asked to stop; nothing was left
 };
 
 // Checks marker, password and content digest, streaming the content into

@@ -15,6 +15,7 @@ std::optional<Text> FailureText(EncryptOutcome outcome) {
     case EncryptOutcome::TargetExists: return Text::TargetExists;
     case EncryptOutcome::TargetNotRegular: return Text::TargetNotRegular;
     case EncryptOutcome::TargetTaken: return Text::TargetTaken;
+    case EncryptOutcome::Stopped: return Text::CancelledNothingLeft;
   }
   return Text::WriteEncryptedFailed;
 }
@@ -35,6 +36,7 @@ std::optional<Text> FailureText(DecryptOutcome outcome) {
     case DecryptOutcome::TargetExists: return Text::TargetExists;
     case DecryptOutcome::TargetNotRegular: return Text::TargetNotRegular;
     case DecryptOutcome::TargetTaken: return Text::TargetTaken;
+    case DecryptOutcome::Stopped: return Text::CancelledNothingLeft;
   }
   return Text::WriteDecryptedFailed;
 }

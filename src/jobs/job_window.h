@@ -3,10 +3,12 @@
 // job runs on; the job reads a box at the moment it uses it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "jobs/file_dialog.h"
+#include "jobs/job_progress.h"
 
 namespace zorvanel {
 
@@ -37,6 +39,11 @@ class JobWindow {
   // (empty: the system chooses). True on OK, with folder the full path
   // chosen; false on cancel, folder unchanged.
   [[nodiscard]] virtual bool OpenFolderDialog(std::string_view title, std::string& folder) = 0;
+
+  // A progress display of the job's own, with its Cancel; the job holds it
+  // to its end. Unlike the calls above it may be called from any thread and
+  // its object is used from the job's thread.
+  [[nodiscard]] virtual std::unique_ptr<JobProgress> OpenProgress() { return std::make_unique<NoJobProgress>(); }
 };
 
 }  // namespace zorvanel
