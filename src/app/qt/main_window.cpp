@@ -271,8 +271,8 @@ void MainWindow::About() { ShowMessage(TextOf(Text::AboutText, Charset::Utf8), M
 
 void MainWindow::StartJob(Job job) {
   ++runningJobs_;
-  const bool started = StartWorkerThread([this, job] {
-    job(jobWindow_, SystemFiles(), SystemFolders(), NativeConventions());
+  const bool started = StartWorkerThread([this, job, files = jobFiles_] {
+    job(jobWindow_, *files, SystemFolders(), NativeConventions());
     --runningJobs_;
   });
   if (!started) --runningJobs_;
