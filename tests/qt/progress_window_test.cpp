@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTest>
 #include <cstdlib>
 
 #include "engine/file_encryption.h"
@@ -107,6 +108,7 @@ TEST_F(ProgressWindowTest, LongEncryptShowsItsWindowAndCancelLeavesTheFolderAsBe
   EXPECT_GT(percent, 0);
   EXPECT_LT(percent, 100);
   EXPECT_FALSE(progress->frameGeometry().intersects(window_->frameGeometry())) << "it leaves the main window clear";
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(progress));
   SaveScreenshots(*progress, QStringLiteral("progress-encrypt"));
 
   Part<QPushButton>(*progress, "cancelButton").click();
@@ -169,6 +171,7 @@ TEST_F(ProgressWindowTest, TwoJobsShowTwoWindowsAndCancellingOneLetsTheOtherFini
   for (qt::ProgressWindow* progress : windows) {
     EXPECT_FALSE(progress->frameGeometry().intersects(window_->frameGeometry()));
   }
+  for (qt::ProgressWindow* progress : windows) EXPECT_TRUE(QTest::qWaitForWindowExposed(progress));
   SaveScreenshots(*windows[0], QStringLiteral("progress-two-jobs"));
   qt::ProgressWindow* firstWindow =
       Part<QLabel>(*windows[0], "progressFile").toolTip() == Utf8(first) ? windows[0] : windows[1];
