@@ -86,6 +86,8 @@
   X(ProgressEstimating, "正在估算剩余时间", "Estimating the time left")                           \
   X(CancelCaption, "取消", "Cancel")                                                          \
   X(CancellingCaption, "正在取消", "Cancelling")                                               \
+  /* The path box's tooltip when it holds several files: {0} is their count */  \
+  X(QueuedFiles, "{0} 个文件：", "{0} files:")                                                \
   /* Output name prefixes */                                                     \
   X(EncryptedPrefix, "已加密_", "已加密_")                                                   \
   X(DecryptedPrefix, "已解密_", "已解密_")                                                   \
