@@ -10,9 +10,11 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/file_encryption.h"
+#include "launcher_entry.h"
 #include "progress_window.h"
 #include "support/slow_files.h"
 #include "texts/texts.h"
@@ -189,6 +191,36 @@ TEST_F(ProgressWindowTest, TwoJobsShowTwoWindowsAndCancellingOneLetsTheOtherFini
   ASSERT_EQ(DecryptFileTo(SystemFiles(), folder_.File("second.enc"), check, "secret", nullptr),
             DecryptOutcome::Written);
   EXPECT_EQ(ReadBytes(check), ReadBytes(second));
+}
+
+// What the launcher icon is told, in order.
+class RecordedLauncher final : public qt::LauncherSignal {
+ public:
+  RecordedLauncher() { qt::LauncherEntry::Instance().UseSignal(this); }
+  ~RecordedLauncher() override { qt::LauncherEntry::Instance().UseSignal(nullptr); }
+  void Send(double progress, bool visible) override { calls.emplace_back(progress, visible); }
+  std::vector<std::pair<double, bool>> calls;
+};
+
+TEST_F(ProgressWindowTest, LauncherIconShowsTheProgressWhileTheWindowDoes) {
+  const RecordedLauncher launcher;
+  const std::string source = MakeFile("big.bin", kLongSize, 6);
+  StartEncrypt(source, folder_.File("big.enc"));
+  ASSERT_NE(WaitForProgressWindow(), nullptr);
+  ASSERT_TRUE(WaitUntil([&] {
+    return std::any_of(launcher.calls.begin(), launcher.calls.end(),
+                       [](const auto& call) { return call.second && call.first > 0 && call.first < 1; });
+  }));
+  const std::optional<ShownMessage> box = AnswerJobMessage();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->title, QStringLiteral("成功"));
+  WaitForJobsToEnd();
+  ASSERT_TRUE(WaitUntil([] { return ProgressWindows().empty(); }));
+  ASSERT_FALSE(launcher.calls.empty());
+  EXPECT_EQ(launcher.calls.back(), std::make_pair(0.0, false)) << "the bar leaves the icon with the job";
+  for (std::size_t index = 1; index + 1 < launcher.calls.size(); ++index) {
+    EXPECT_GE(launcher.calls[index].first, launcher.calls[index - 1].first);
+  }
 }
 
 }  // namespace

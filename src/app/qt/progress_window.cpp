@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "launcher_entry.h"
 #include "qt_text.h"
 #include "texts/texts.h"
 
@@ -79,6 +80,7 @@ ProgressWindow::ProgressWindow(std::shared_ptr<ProgressState> state, QWidget* an
 }
 
 ProgressWindow::~ProgressWindow() {
+  LauncherEntry::Instance().Gone(this);
   if (slot_ >= 0) FreeSlot(slot_);
 }
 
@@ -88,6 +90,7 @@ void ProgressWindow::Look() {
   if (state_->Ended()) {
     timer_->stop();
     hide();
+    LauncherEntry::Instance().Gone(this);
     deleteLater();
     return;
   }
@@ -95,6 +98,7 @@ void ProgressWindow::Look() {
   const auto now = ProgressState::Clock::now();
   if (!latest) {
     if (isVisible()) hide();
+    LauncherEntry::Instance().Gone(this);
     return;
   }
   view_.Update(latest->first, now);
@@ -109,6 +113,7 @@ void ProgressWindow::Show(const JobStatus&) {
   fileLabel_->setText(fileLabel_->fontMetrics().elidedText(file, Qt::ElideMiddle, kWidth - 24));
   fileLabel_->setToolTip(file);
   bar_->setValue(view_.Percent());
+  LauncherEntry::Instance().Showing(this, view_.Percent() / 100.0);
   if (!state_->Cancelled()) detailLabel_->setText(FromUtf8(view_.Detail(Charset::Utf8)));
   setWindowTitle(QStringLiteral("%1% %2").arg(view_.Percent()).arg(title));
   if (isVisible()) return;
