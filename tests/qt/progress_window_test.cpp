@@ -193,6 +193,38 @@ TEST_F(ProgressWindowTest, TwoJobsShowTwoWindowsAndCancellingOneLetsTheOtherFini
   EXPECT_EQ(ReadBytes(check), ReadBytes(second));
 }
 
+TEST_F(ProgressWindowTest, CancelInTheThirdOfFiveFilesKeepsTheFirstTwo) {
+  std::vector<std::string> sources;
+  QString boxText;
+  for (const char* name : {"a.bin", "b.bin", "c.bin", "d.bin", "e.bin"}) {
+    sources.push_back(MakeFile(name, std::size_t{10} << 20, static_cast<std::uint32_t>(sources.size())));
+    boxText += Utf8(sources.back()) + QStringLiteral("\r\n");
+  }
+  const std::string out = folder_.File("out");
+  std::filesystem::create_directory(out);
+  PathBox().setText(boxText);
+  PasswordBox().setText(kPassword);
+  ConfirmationBox().setText(kPassword);
+  Button("encryptButton").click();
+  ASSERT_TRUE(AnswerFolderDialog(Utf8(out)));
+
+  qt::ProgressWindow* progress = WaitForProgressWindow();
+  ASSERT_NE(progress, nullptr);
+  const QString third = QStringLiteral("第 3 个，共 5 个：%1").arg(Utf8(sources[2]));
+  ASSERT_TRUE(WaitUntil([&] { return Part<QLabel>(*progress, "progressFile").toolTip() == third; }));
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(progress));
+  SaveScreenshots(*progress, QStringLiteral("progress-third-of-five"));
+  Part<QPushButton>(*progress, "cancelButton").click();
+
+  const std::optional<ShownMessage> box = AnswerJobMessage();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->title, QStringLiteral("已取消"));
+  EXPECT_TRUE(box->text.startsWith(QStringLiteral("已取消：完成 2 个，失败 0 个，未完成 3 个"))) << box->text.toStdString();
+  WaitForJobsToEnd();
+  EXPECT_EQ(NamesIn(out), (std::vector<std::string>{"已加密_a.bin", "已加密_b.bin"}));
+  EXPECT_EQ(PathBox().text(), boxText);
+}
+
 // What the launcher icon is told, in order.
 class RecordedLauncher final : public qt::LauncherSignal {
  public:
