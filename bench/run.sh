@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Times zorvanel-cli encrypt, decrypt and verify against md5sum on the same
 # file of random bytes held in the page cache, next to the well-known tools
-# that encrypt a file with a password, and reports peak memory.
+# that encrypt a file with a password, and reports peak memory. Then the same
+# commands over a tree of 20,000 small files (bench/make_tree.py, a fixed
+# seed, about 614 MB) against md5sum of every file of it, on all cores and on
+# one, with peak memory when 16 files are forced side by side.
 #
 # Usage: bench/run.sh            (after a Release build, see docs/DEVELOPING.md)
 # Environment:
@@ -15,6 +18,11 @@
 #                 built when Google Benchmark, Debian's libbenchmark-dev, is installed)
 #   EACH_FORMULATION  1 to also time verify on one core with every page cipher
 #                 formulation, named through ZORVANEL_PAGE_CIPHER (default 0)
+#   BIG           0 to leave out the rows of the one large file (default 1)
+#   TREE          0 to leave out the rows of the tree of small files (default 1)
+#   TREE_FILES    files in the tree (default 20000)
+#   BASELINE_CLI  another build of zorvanel-cli (an earlier version) timed on
+#                 the tree beside this one, on all cores and on one (default none)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,6 +35,10 @@ tools=${TOOLS:-"zorvanel age gpg 7z ccrypt openssl"}
 large=${LARGE:-1}
 micro=${MICRO:-$repo/build-release/bench/zorvanel_micro}
 each_formulation=${EACH_FORMULATION:-0}
+big=${BIG:-1}
+tree_rows=${TREE:-1}
+tree_files=${TREE_FILES:-20000}
+baseline=${BASELINE_CLI:-}
 # The largest content whose encrypted file still fits 32-bit signed positions:
 # 72 bytes of header plus the content make 2^31 - 1 bytes.
 large_bytes=2147483575
@@ -117,6 +129,7 @@ export -f age_with_passphrase
 
 echo "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores, $(uname -r)"
 echo "$(grep -m1 'cpu family' /proc/cpuinfo | tr -s '\t ' ' '), $(grep -m1 '^model\s' /proc/cpuinfo | tr -s '\t ' ' ')"
+echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # The page cipher's formulations differ by processor: what this one chooses,
 # then each one over 1 MiB of pages, and our MD5 against OpenSSL's (CPU time).
@@ -137,6 +150,11 @@ fi
 
 rm -rf "$out/times"
 mkdir -p "$out/times"
+enc=$out/bench.enc
+dec=$out/bench.dec
+src=$source_file
+pw=$password_file
+if [[ $big == 1 ]]; then
 make_random_file "$source_file" $((size_mib * 1048576))
 cat "$source_file" >/dev/null  # into the page cache
 
@@ -147,10 +165,6 @@ echo "cpu s = median user + system time of all the command's threads"
 echo
 printf '%-32s %9s %10s %7s %8s %10s %8s\n' command seconds md5sum ratio MB/s "peak MiB" "cpu s"
 
-enc=$out/bench.enc
-dec=$out/bench.dec
-src=$source_file
-pw=$password_file
 for tool in $tools; do
   case $tool in
     zorvanel)
@@ -205,6 +219,92 @@ done
 
 cat "$out"/times/*.md5sum >"$out/times/all.md5sum"
 echo "md5sum over all rows: median $(median_seconds all.md5sum) s, cpu $(median_cpu all.md5sum) s"
+fi
+
+# The tree of small files: every row against md5sum of every file of the
+# tree, timed in the same way and alternating with it.
+tree=$out/tree
+tree_bytes=0
+
+measure_tree() {  # label prepare command
+  local label=$1 prepare=$2 command=$3
+  rm -f "$out/times/$label" "$out/times/$label.md5sum"
+  for ((run = 1; run <= runs; run++)); do
+    timed "$label.md5sum" bash -c "find $tree -type f -print0 | xargs -0 md5sum >/dev/null"
+    eval "$prepare"
+    timed "$label" bash -c "$command"
+  done
+  printf '%-40s %8s %10s %7s %8s %10s %8s\n' "$label" "$(median_seconds "$label")" \
+    "$(median_seconds "$label.md5sum")" \
+    "$(awk -v a="$(median_seconds "$label")" -v b="$(median_seconds "$label.md5sum")" 'BEGIN {printf "%.2f", a / b}')" \
+    "$(awk -v s="$(median_seconds "$label")" -v n="$tree_bytes" 'BEGIN {printf "%.0f", n / s / 1e6}')" \
+    "$(peak_mib "$label")" "$(median_cpu "$label")"
+}
+
+# tree_rows_for LABEL-PREFIX PROGRAM PINNING: encrypt -t, decrypt -t and
+# verify over the tree with one program, PINNING put before it (taskset).
+tree_rows_for() {
+  local prefix=$1 program=$2 pinning=$3
+  local tenc=$out/tree.enc tdec=$out/tree.dec
+  measure_tree "$prefix encrypt -t" "rm -rf $tenc" "$pinning $program encrypt -q -p $pw -t $tenc $tree"
+  measure_tree "$prefix decrypt -t" "rm -rf $tdec" "$pinning $program decrypt -q -p $pw -t $tdec $tenc/tree"
+  measure_tree "$prefix verify" ":" "$pinning $program verify -q -p $pw $tenc/tree"
+}
+
+# The decrypted tree holds the same bytes as the tree, file by file.
+same_tree() {  # tree decrypted-tree
+  (cd "$1" && find . -type f -print0 | xargs -0 md5sum) | sed 's| \./\(.*/\)\?\([^/]*\)$| ./\1已解密_\2|' | sort >"$out/tree.sums"
+  (cd "$2" && find . -type f -print0 | xargs -0 md5sum) | sort >"$out/tree.back.sums"
+  cmp -s "$out/tree.sums" "$out/tree.back.sums" || { echo "MISMATCH: $2 differs from $1" >&2; exit 1; }
+}
+
+if [[ $tree_rows == 1 ]]; then
+  if [[ ! -f $out/tree.made || $(cat "$out/tree.made") != "$tree_files" ]]; then
+    rm -rf "$tree" "$out/tree.made"
+    echo
+    echo "making $tree ($tree_files files)"
+    python3 "$here/make_tree.py" "$tree" "$tree_files"
+    echo "$tree_files" >"$out/tree.made"
+  fi
+  find "$tree" -type f -print0 | xargs -0 cat >/dev/null  # into the page cache
+  tree_bytes=$(find "$tree" -type f -printf '%s\n' | awk '{s += $1} END {print s}')
+  echo
+  echo "tree: $(find "$tree" -type f | wc -l) files, $tree_bytes bytes, in the page cache; median of $runs runs,"
+  echo "each after sync and alternating with 'find tree -type f -print0 | xargs -0 md5sum';"
+  echo "ratio = median / that md5sum's median; workers: one per core unless ZORVANEL_WORKERS says"
+  echo
+  printf '%-40s %8s %10s %7s %8s %10s %8s\n' command seconds md5sum ratio MB/s "peak MiB" "cpu s"
+  tree_rows_for "zorvanel-cli" "$cli" ""
+  same_tree "$tree" "$out/tree.dec/tree"
+  tree_rows_for "zorvanel-cli one core," "$cli" "taskset -c 0"
+  if [[ -n $baseline ]]; then
+    tree_rows_for "baseline" "$baseline" ""
+    tree_rows_for "baseline one core," "$baseline" "taskset -c 0"
+  fi
+  measure_tree "cp -r (for scale)" "rm -rf $out/tree.copy" "cp -r $tree $out/tree.copy"
+  rm -rf "$out/tree.copy"
+
+  echo
+  echo "peak memory with 16 files forced side by side (ZORVANEL_WORKERS=16, one run each):"
+  rm -f "$out/times/w16-"*
+  rm -rf "$out/tree.enc" "$out/tree.dec"
+  timed "w16-encrypt" env ZORVANEL_WORKERS=16 "$cli" encrypt -q -p "$pw" -t "$out/tree.enc" "$tree"
+  timed "w16-decrypt" env ZORVANEL_WORKERS=16 "$cli" decrypt -q -p "$pw" -t "$out/tree.dec" "$out/tree.enc/tree"
+  timed "w16-verify" env ZORVANEL_WORKERS=16 "$cli" verify -q -p "$pw" "$out/tree.enc/tree"
+  # Large files, each needing a whole ring of chunk buffers: the memory
+  # budget lets only a few in at once. Eight links to one 64 MiB file.
+  mkdir -p "$out/large-files"
+  make_random_file "$out/large-64m.bin" $((64 << 20))
+  for k in 1 2 3 4 5 6 7 8; do ln -f "$out/large-64m.bin" "$out/large-files/f$k.bin"; done
+  rm -rf "$out/large-files.enc"
+  timed "w16-large-encrypt" env ZORVANEL_WORKERS=16 "$cli" encrypt -q -p "$pw" -t "$out/large-files.enc" "$out/large-files"
+  timed "w16-large-verify" env ZORVANEL_WORKERS=16 "$cli" verify -q -p "$pw" "$out/large-files.enc"
+  for label in encrypt decrypt verify large-encrypt large-verify; do
+    printf '  %-14s %8ss %8s MiB\n' "$label" "$(median_seconds "w16-$label")" "$(peak_mib "w16-$label")"
+  done
+  rm -rf "$out/large-files.enc" "$out/tree.enc" "$out/tree.dec"
+  echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+fi
 
 if [[ $large == 1 ]]; then
   echo

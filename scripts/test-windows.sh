@@ -2,7 +2,8 @@
 # Builds the Windows programs with MinGW-w64 and runs every Windows test under
 # Wine: the portable unit tests, the UI tests that drive the real Zorvanel.exe,
 # and the file exchange with the Linux zorvanel-cli (when build/linux has it).
-# Leaves a screenshot of the main window in build/mingw/artifacts/.
+# Leaves screenshots of the main window, Chinese and English, in
+# build/mingw/artifacts/.
 #
 # Works headless (an Xvfb display of its own). Exits non-zero when anything fails.
 set -euo pipefail
@@ -57,25 +58,30 @@ scripts/wine-run.sh wineboot </dev/null >/dev/null 2>&1
 tests_status=0
 ctest --preset mingw -j2 --timeout 600 || tests_status=$?
 
-# The main window as a user sees it, for the build's artifacts. It opens
-# centred, so its place follows from the size of the screen.
+# The main window as a user sees it, in each language, for the build's
+# artifacts (main-window-zh.png, main-window-en.png). It opens centred, so its
+# place follows from the size of the screen.
 screenshot() {
+  local language=$1
   command -v import >/dev/null 2>&1 || { echo "test-windows: no ImageMagick, no screenshot"; return 0; }
   mkdir -p "$build/artifacts"
-  scripts/wine-run.sh "$build/src/app/win32/Zorvanel.exe" &
+  ZORVANEL_LANGUAGE=$language scripts/wine-run.sh "$build/src/app/win32/Zorvanel.exe" &
   local program=$! screen="$build/artifacts/screen.png" width height
-  sleep 5  # start-up and the first paint of every control
+  sleep 10  # start-up and the first paint of every control, on a busy machine too
   if timeout 30 import -window root "$screen"; then
     read -r width height < <(identify -format '%w %h\n' "$screen")
     convert "$screen" -crop "282x171+$(( (width - 282) / 2 ))+$(( (height - 171) / 2 ))" +repage \
-      "$build/artifacts/main-window.png"
+      "$build/artifacts/main-window-$language.png"
     rm -f "$screen"
   else
     echo "test-windows: screenshot failed"
   fi
   kill "$program" 2>/dev/null || true
+  # The next language's window opens in the same place: this one must be gone.
+  scripts/wine-run.sh taskkill /im Zorvanel.exe /f >/dev/null 2>&1 || true
 }
-screenshot
+screenshot zh
+screenshot en
 if [ "$tests_status" -ne 0 ]; then
   echo "test-windows: some Windows tests failed" >&2
   exit "$tests_status"

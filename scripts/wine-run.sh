@@ -1,18 +1,23 @@
 #!/bin/sh
 # Runs a Windows program under Wine the way the tests need it: a throwaway
-# Wine prefix inside the build tree, the Chinese locale (so the ANSI code page
-# is 936), and an X display (an Xvfb of our own when none is given).
+# Wine prefix inside the build tree, a locale (Chinese unless told otherwise,
+# so the ANSI code page is 936), and an X display (an Xvfb of our own when
+# none is given).
 #
 #   scripts/wine-run.sh program.exe [arguments...]
 #   scripts/wine-run.sh --prepare      only make the prefix ready, then return
 #
 # Environment: ZORVANEL_WINEPREFIX (default build/mingw/wineprefix),
-# ZORVANEL_XVFB_DISPLAY (default :97, used only when DISPLAY is unset).
+# ZORVANEL_XVFB_DISPLAY (default :97, used only when DISPLAY is unset),
+# ZORVANEL_WINE_LOCALE (default zh_CN.UTF-8; en_US.UTF-8 gives an English
+# Windows with code page 1252). Wine takes the locale from these variables
+# whether or not Linux has it installed.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX="${ZORVANEL_WINEPREFIX:-$root/build/mingw/wineprefix}"
-export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+locale=${ZORVANEL_WINE_LOCALE:-zh_CN.UTF-8}
+export LANG="$locale" LC_ALL="$locale"
 export WINEDEBUG=-all
 # No Mono or Gecko installers, no desktop menu entries.
 export WINEDLLOVERRIDES="mscoree=d;mshtml=d;winemenubuilder.exe=d"

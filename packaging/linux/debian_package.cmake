@@ -31,8 +31,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Files (Nautilus) shows the context-menu entry only through its Python
-# extensions; the other file managers read their files without help.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS python3-nautilus)
+# extensions; the other file managers read their files without help. Qt's own
+# dialogs speak the window's language only with Qt's translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3-nautilus, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 

@@ -1,7 +1,7 @@
 ﻿; Zorvanel's Windows installer: per user, no administrator rights. Everything
 ; it makes lies in the user's own folders and under HKEY_CURRENT_USER, and the
-; uninstaller removes exactly that. The remembered password
-; (HKEY_CURRENT_USER\software\qoxtv) is the user's data, not part of the
+; uninstaller removes exactly that. The remembered password and language
+; (HKEY_CURRENT_USER\software\qoxtv) are the user's data, not part of the
 ; installation: it stays.
 ;
 ; The installation folder is Zorvanel's own: a chosen folder that already holds
@@ -17,6 +17,12 @@
 ;   makensis -DVERSION=1.0.0.0 -DSTAGE=<folder with the files> -DICON=<zorvanel.ico> -DOUTPUT=<setup.exe> zorvanel.nsi
 ; Silent: setup.exe /S [/D=<folder>], and
 ; "<install folder>\uninstall.exe" /S [_?=<install folder>].
+;
+; Languages: English and Chinese, chosen by the user's UI language as NSIS
+; does (a Chinese UI gets Chinese, any other English, the first one listed).
+; Every text it shows or writes (pages, messages, the Explorer verb, the
+; shortcuts' descriptions) comes in both; the shortcuts keep the product's
+; name, so the uninstaller finds them whichever language made them.
 
 Unicode true
 ; The 64-bit stub: the programs are 64-bit, and so is the Wine the tests use.
@@ -49,7 +55,31 @@ BrandingText "Zorvanel ${VERSION}"
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "SimpChinese"
+
+LangString VerbText ${LANG_ENGLISH} "Encrypt or decrypt with Zorvanel"
+LangString VerbText ${LANG_SIMPCHINESE} "用 Zorvanel 加密或解密"
+LangString ShortcutText ${LANG_ENGLISH} "Encrypts any file"
+LangString ShortcutText ${LANG_SIMPCHINESE} "可加密任意文件"
+LangString FolderRefused ${LANG_ENGLISH} "The folder $\"$0$\" holds other files, and its $\"Zorvanel$\" is no empty folder either!$\r$\nPlease choose an empty folder."
+LangString FolderRefused ${LANG_SIMPCHINESE} "文件夹“$0”中已有其他文件，其中的“Zorvanel”也不是空文件夹！$\r$\n请选择一个空文件夹。"
+LangString FolderAppended ${LANG_ENGLISH} "The folder $\"$0$\" holds other files: Zorvanel will be installed in the folder $\"$INSTDIR$\" inside it, and the files there stay as they are."
+LangString FolderAppended ${LANG_SIMPCHINESE} "文件夹“$0”中已有其他文件，Zorvanel 将安装到其中的文件夹“$INSTDIR”，不改动已有的文件。"
+LangString FolderTaken ${LANG_ENGLISH} "The folder $\"$INSTDIR$\" holds other files: the installation was cancelled!"
+LangString FolderTaken ${LANG_SIMPCHINESE} "文件夹“$INSTDIR”中已有其他文件，安装已取消！"
+LangString NotInstalledHere ${LANG_ENGLISH} "Zorvanel is not installed in the folder $\"$INSTDIR$\"!"
+LangString NotInstalledHere ${LANG_SIMPCHINESE} "文件夹“$INSTDIR”中没有安装 Zorvanel！"
+LangString FileInUse ${LANG_ENGLISH} "$\"$Blocked$\" is in use and cannot be deleted!$\r$\nPlease close every Zorvanel window and try again."
+LangString FileInUse ${LANG_SIMPCHINESE} "“$Blocked”正在使用中，无法删除！$\r$\n请关闭所有 Zorvanel 窗口，然后重试。"
+LangString NothingDeleted ${LANG_ENGLISH} "Zorvanel is still in use; no file was deleted."
+LangString NothingDeleted ${LANG_SIMPCHINESE} "Zorvanel 仍在使用中，没有删除任何文件。"
+LangString FilesInUse ${LANG_ENGLISH} "Some files are in use and cannot be deleted!$\r$\nPlease close every Zorvanel window and uninstall again."
+LangString FilesInUse ${LANG_SIMPCHINESE} "有文件正在使用中，无法删除！$\r$\n请关闭所有 Zorvanel 窗口，然后再次卸载。"
+LangString DataKept ${LANG_ENGLISH} "The remembered password and language are the user's data and stay in the registry under HKEY_CURRENT_USER\software\qoxtv."
+LangString DataKept ${LANG_SIMPCHINESE} "记住的密码和语言是用户的数据，保留在注册表 HKEY_CURRENT_USER\software\qoxtv 中。"
+LangString CannotFinish ${LANG_ENGLISH} "The uninstallation could not be finished!$\r$\nPlease uninstall again."
+LangString CannotFinish ${LANG_SIMPCHINESE} "无法完成卸载！$\r$\n请再次卸载。"
 
 ; The same version block as Zorvanel.exe's.
 VIProductVersion "${VERSION}"
@@ -59,6 +89,11 @@ VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileDescription" "可加密任意文�
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "Zorvanel"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "Encrypts any file"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}"
 
 ; What the folder $R0 is to this installer, in $FolderState:
 ;   own    the folder of the installation the Apps entry names (an upgrade
@@ -137,11 +172,11 @@ Function DirectoryPageLeave
   StrCpy $0 $INSTDIR
   Call ResolveInstallFolder
   ${If} $Resolution == refused
-    MessageBox MB_ICONEXCLAMATION|MB_OK "文件夹“$0”中已有其他文件，其中的“Zorvanel”也不是空文件夹！$\r$\n请选择一个空文件夹。"
+    MessageBox MB_ICONEXCLAMATION|MB_OK "$(FolderRefused)"
     Pop $0
     Abort
   ${ElseIf} $Resolution == appended
-    MessageBox MB_ICONINFORMATION|MB_OKCANCEL "文件夹“$0”中已有其他文件，Zorvanel 将安装到其中的文件夹“$INSTDIR”，不改动已有的文件。" IDOK appended
+    MessageBox MB_ICONINFORMATION|MB_OKCANCEL "$(FolderAppended)" IDOK appended
     StrCpy $INSTDIR $0
     Pop $0
     Abort
@@ -166,7 +201,7 @@ Section "Zorvanel"
   Call ClassifyFolder
   Pop $R0
   ${If} $FolderState == taken
-    MessageBox MB_ICONSTOP|MB_OK "文件夹“$INSTDIR”中已有其他文件，安装已取消！" /SD IDOK
+    MessageBox MB_ICONSTOP|MB_OK "$(FolderTaken)" /SD IDOK
     SetErrorLevel 2
     Abort
   ${ElseIf} $FolderState == own
@@ -188,11 +223,11 @@ Section "Zorvanel"
   File "${STAGE}/LICENSE.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
-  CreateShortcut "$SMPROGRAMS\Zorvanel.lnk" "$INSTDIR\Zorvanel.exe"
+  CreateShortcut "$SMPROGRAMS\Zorvanel.lnk" "$INSTDIR\Zorvanel.exe" "" "" "" SW_SHOWNORMAL "" "$(ShortcutText)"
   ; Send To hands every selected file to one Zorvanel.exe.
-  CreateShortcut "$SENDTO\Zorvanel.lnk" "$INSTDIR\Zorvanel.exe"
+  CreateShortcut "$SENDTO\Zorvanel.lnk" "$INSTDIR\Zorvanel.exe" "" "" "" SW_SHOWNORMAL "" "$(VerbText)"
 
-  WriteRegStr HKCU "${VERB_KEY}" "" "用 Zorvanel 加密或解密"
+  WriteRegStr HKCU "${VERB_KEY}" "" "$(VerbText)"
   WriteRegStr HKCU "${VERB_KEY}" "Icon" "$INSTDIR\Zorvanel.exe,0"
   WriteRegStr HKCU "${VERB_KEY}\command" "" '"$INSTDIR\Zorvanel.exe" "%1"'
 
@@ -245,7 +280,7 @@ Section "Uninstall"
   ; Only a folder with the uninstaller in it is an installation: "_?=" could
   ; name any folder, and its files are not ours to delete.
   ${IfNot} ${FileExists} "$INSTDIR\uninstall.exe"
-    MessageBox MB_ICONSTOP|MB_OK "文件夹“$INSTDIR”中没有安装 Zorvanel！" /SD IDOK
+    MessageBox MB_ICONSTOP|MB_OK "$(NotInstalledHere)" /SD IDOK
     SetErrorLevel 2
     Abort
   ${EndIf}
@@ -275,9 +310,9 @@ Section "Uninstall"
     ${IfThen} $R1 == 0 ${|} StrCpy $Blocked $R0 ${|}
   ${EndIf}
   ${If} $Blocked != ""
-    MessageBox MB_ICONEXCLAMATION|MB_RETRYCANCEL "“$Blocked”正在使用中，无法删除！$\r$\n请关闭所有 Zorvanel 窗口，然后重试。" /SD IDCANCEL IDRETRY check
+    MessageBox MB_ICONEXCLAMATION|MB_RETRYCANCEL "$(FileInUse)" /SD IDCANCEL IDRETRY check
     SetErrorLevel 2
-    Abort "Zorvanel 仍在使用中，没有删除任何文件。"
+    Abort "$(NothingDeleted)"
   ${EndIf}
 
   ClearErrors
@@ -292,12 +327,12 @@ Section "Uninstall"
   ${EndIf}
   ${If} ${Errors}
     ; Taken into use between the check and here.
-    MessageBox MB_ICONSTOP|MB_OK "有文件正在使用中，无法删除！$\r$\n请关闭所有 Zorvanel 窗口，然后再次卸载。" /SD IDOK
+    MessageBox MB_ICONSTOP|MB_OK "$(FilesInUse)" /SD IDOK
     SetErrorLevel 2
     Abort
   ${EndIf}
 
-  DetailPrint "记住的密码是用户的数据，保留在注册表 HKEY_CURRENT_USER\software\qoxtv 中。"
+  DetailPrint "$(DataKept)"
 
   ${If} $EXEDIR == $INSTDIR
     ; Running from uninstall.exe: a copy in %TEMP% removes it and the rest as
@@ -310,7 +345,7 @@ Section "Uninstall"
       Exec '"$0" /S _?=$INSTDIR'
     ${EndIf}
     ${If} ${Errors}
-      MessageBox MB_ICONSTOP|MB_OK "无法完成卸载！$\r$\n请再次卸载。" /SD IDOK
+      MessageBox MB_ICONSTOP|MB_OK "$(CannotFinish)" /SD IDOK
       SetErrorLevel 2
       Abort
     ${EndIf}

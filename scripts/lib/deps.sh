@@ -9,7 +9,7 @@
 ZORVANEL_PACKAGES=(
   cmake g++ make
   googletest libgtest-dev libssl-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev xvfb xauth
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
   fonts-wqy-microhei locales
   clang libclang-rt-14-dev
@@ -40,19 +40,22 @@ zorvanel_as_root() {
   fi
 }
 
-zorvanel_chinese_locale_present() {
-  locale -a 2>/dev/null | grep -qiE '^zh_CN\.utf-?8$'
+# The Windows tests run Wine in a Chinese system (code page 936) and in an
+# English one (code page 1252); both locales must exist.
+zorvanel_locale_present() {
+  locale -a 2>/dev/null | grep -qiE "^${1}\.utf-?8$"
 }
 
-zorvanel_enable_chinese_locale() {
-  zorvanel_chinese_locale_present && return 0
-  echo "== Generating the zh_CN.UTF-8 locale"
-  if grep -qE '^#[[:space:]]*zh_CN\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
-    zorvanel_as_root sed -i -E 's/^#[[:space:]]*(zh_CN\.UTF-8 UTF-8)/\1/' /etc/locale.gen
-  elif ! grep -qE '^zh_CN\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
-    echo 'zh_CN.UTF-8 UTF-8' | zorvanel_as_root tee -a /etc/locale.gen >/dev/null
+zorvanel_enable_locale() {
+  local name=$1
+  zorvanel_locale_present "$name" && return 0
+  echo "== Generating the $name.UTF-8 locale"
+  if grep -qE "^#[[:space:]]*$name\.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null; then
+    zorvanel_as_root sed -i -E "s/^#[[:space:]]*($name\.UTF-8 UTF-8)/\1/" /etc/locale.gen
+  elif ! grep -qE "^$name\.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null; then
+    echo "$name.UTF-8 UTF-8" | zorvanel_as_root tee -a /etc/locale.gen >/dev/null
   fi
-  zorvanel_as_root locale-gen zh_CN.UTF-8
+  zorvanel_as_root locale-gen "$name.UTF-8"
 }
 
 zorvanel_install_dependencies() {
@@ -66,5 +69,6 @@ zorvanel_install_dependencies() {
   else
     echo "== All build and test packages are present"
   fi
-  zorvanel_enable_chinese_locale
+  zorvanel_enable_locale zh_CN
+  zorvanel_enable_locale en_US
 }

@@ -9,7 +9,6 @@ namespace zorvanel {
 namespace {
 
 bool IsSeparator(std::uint8_t byte) { return byte >= 0x01 && byte <= 0x20; }
-bool IsLeadByte(std::uint8_t byte) { return byte >= 0x80; }
 
 class LineScanner {
  public:
@@ -19,7 +18,7 @@ class LineScanner {
   std::vector<std::string> Split() {
     SkipProgramName();
     std::vector<std::string> arguments;
-    while (!AtEnd() && !stopped_) {
+    while (!AtEnd()) {
       const std::uint8_t byte = Peek();
       if (IsSeparator(byte)) {
         ++position_;
@@ -51,23 +50,13 @@ class LineScanner {
 
   // A quoted argument runs to the next quote (which is skipped); an unquoted
   // one to the next quote or separator (which is left for the next round).
-  // A lead byte always takes its trail byte along, so a trail byte of '"' or
-  // of a separator's value never ends the argument.
   std::string TakeArgument(bool quoted) {
     const std::size_t start = position_;
     while (!AtEnd()) {
       const std::uint8_t byte = Peek();
       if (byte == '"') break;
       if (!quoted && IsSeparator(byte)) break;
-      if (IsLeadByte(byte)) {
-        if (position_ + 1 >= line_.size()) {
-          stopped_ = true;  // a lone lead byte at the very end is not a character
-          return std::string(line_.substr(start, position_ - start));
-        }
-        position_ += 2;
-      } else {
-        ++position_;
-      }
+      ++position_;
     }
     std::string argument(line_.substr(start, position_ - start));
     if (quoted && !AtEnd()) ++position_;
@@ -76,7 +65,6 @@ class LineScanner {
 
   std::string_view line_;
   std::size_t position_ = 0;
-  bool stopped_ = false;
 };
 
 }  // namespace

@@ -1,5 +1,8 @@
 // SplitCommandLine: the arguments of a command line as the system hands it to
-// the process (bytes, code page 936 on Windows), program name skipped.
+// the process, program name skipped: the Windows program's UTF-16 line as
+// UTF-8. Units up to 0x20 separate, a double quote quotes, there is no escape;
+// no byte of a UTF-8 character can be mistaken for a quote or a separator, so
+// the UTF-8 splits exactly as its UTF-16 units would.
 #pragma once
 
 #include <optional>

@@ -23,10 +23,10 @@ class ProgressView {
   void Update(const JobStatus& status, Clock::time_point now);
 
   [[nodiscard]] int Percent() const;
-  [[nodiscard]] std::string Title(Charset charset, Language language = Language::Chinese) const;
-  [[nodiscard]] std::string FileLine(Charset charset, Language language = Language::Chinese) const;
+  [[nodiscard]] std::string Title(Charset charset, Language language) const;
+  [[nodiscard]] std::string FileLine(Charset charset, Language language) const;
   // "12.5 MB/秒，剩余 0:42", or that the time left is being estimated.
-  [[nodiscard]] std::string Detail(Charset charset, Language language = Language::Chinese) const;
+  [[nodiscard]] std::string Detail(Charset charset, Language language) const;
 
  private:
   // Bytes a second since the stage began; nothing until that says enough.

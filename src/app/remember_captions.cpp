@@ -6,8 +6,9 @@
 
 namespace zorvanel {
 
-RememberCaptions RememberCaptionsIn(Charset charset) {
-  return {std::string(TextOf(Text::RememberCaption, charset)), std::string(TextOf(Text::ForgetCaption, charset))};
+RememberCaptions RememberCaptionsIn(Charset charset, Language language) {
+  return {std::string(TextOf(Text::RememberCaption, charset, language)),
+          std::string(TextOf(Text::ForgetCaption, charset, language))};
 }
 
 }  // namespace zorvanel

@@ -1,12 +1,13 @@
 // The remember button's captions from the shared texts, in a front end's
-// encoding.
+// encoding and the window's language.
 #pragma once
 
 #include "password/password_store.h"
 #include "platform/charset.h"
+#include "texts/texts.h"
 
 namespace zorvanel {
 
-[[nodiscard]] RememberCaptions RememberCaptionsIn(Charset charset);
+[[nodiscard]] RememberCaptions RememberCaptionsIn(Charset charset, Language language);
 
 }  // namespace zorvanel

@@ -37,6 +37,35 @@ const ControlLayout& LayoutOf(ControlKind kind) {
   return *std::ranges::find(kLayout, kind, &ControlLayout::kind);
 }
 
+std::optional<Text> TooltipOf(ControlKind kind) {
+  switch (kind) {
+    case BrowseButton:
+      return Text::BrowseTooltip;
+    case EncryptButton:
+      return Text::EncryptTooltip;
+    case DecryptButton:
+      return Text::DecryptTooltip;
+    case AlwaysOnTopBox:
+      return Text::OnTopTooltip;
+    case AboutButton:
+      return Text::AboutTooltip;
+    case PasswordLabel:
+      return Text::PasswordTooltip;
+    case ShowPasswordBox:
+      return Text::ShowPasswordTooltip;
+    case ConfirmLabel:
+      return Text::ConfirmTooltip;
+    case RememberButton:
+      return Text::RememberTooltip;
+    case PathBox:
+    case GroupFrame:
+    case PasswordBox:
+    case ConfirmationBox:
+      break;
+  }
+  return std::nullopt;
+}
+
 PixelRect PlaceInParent(const ControlLayout& control) {
   if (!control.inGroupFrame) return control.place;
   const PixelRect& frame = LayoutOf(GroupFrame).place;

@@ -55,6 +55,11 @@ inline constexpr PixelSize kClientSize{278, 140};
 [[nodiscard]] std::span<const ControlLayout> WindowLayout();
 [[nodiscard]] const ControlLayout& LayoutOf(ControlKind kind);
 
+// The control's full wording, shown as its tooltip: a caption may have to be
+// short to fit its control in some language. The remember button's follows
+// its caption (RememberTooltip, ForgetTooltip); this gives the first.
+[[nodiscard]] std::optional<Text> TooltipOf(ControlKind kind);
+
 // The place relative to the control's parent: the group frame's origin for
 // the controls it holds, the client area's for the others.
 [[nodiscard]] PixelRect PlaceInParent(const ControlLayout& control);

@@ -1,5 +1,6 @@
 #include "cli/cli_arguments.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -21,7 +22,7 @@ std::optional<CliCommand> CommandNamed(std::string_view name) {
 ParsedArguments Failure(std::string reason) { return {std::nullopt, std::move(reason)}; }
 
 // The options of the file commands, each with its short letter and long name.
-enum class Option { Force, Quiet, PasswordFile, TargetFolder };
+enum class Option { Force, Quiet, PasswordFile, TargetFolder, RemoveSource };
 
 struct OptionSpelling {
   Option option;
@@ -35,6 +36,7 @@ constexpr OptionSpelling kOptions[] = {
     {Option::Quiet, 'q', "--quiet", false},
     {Option::PasswordFile, 'p', "--password-file", true},
     {Option::TargetFolder, 't', "--target-dir", true},
+    {Option::RemoveSource, '\0', "--remove-source", false},  // long only: it removes files
 };
 
 const OptionSpelling* OptionLettered(char letter) {
@@ -129,6 +131,10 @@ class OptionReader {
         if (request_.passwordFile) return givenTwice(spelling);
         request_.passwordFile = std::move(value);
         break;
+      case Option::RemoveSource:
+        if (request_.command == CliCommand::Verify) return "verify removes nothing, so it takes no " + spelled;
+        request_.removeSource = true;
+        break;
       case Option::TargetFolder:
         if (request_.command == CliCommand::Verify) return "verify writes nothing, so it takes no " + spelled;
         if (request_.targetFolder) return givenTwice(spelling);
@@ -170,6 +176,24 @@ std::string TakePaths(std::vector<std::string> paths, CliRequest& request) {
   return {};
 }
 
+// "-" stands for a standard stream in the one-file forms only, and never
+// silently becomes a file name.
+std::string CheckStreams(const CliRequest& request) {
+  const bool manySources = request.targetFolder || request.sources.size() > 1;
+  const bool anyStream = std::find(request.sources.begin(), request.sources.end(), "-") != request.sources.end();
+  if (anyStream && manySources) return "- (standard input) works with one SOURCE only, not with -t or several files";
+  if (request.removeSource && request.target == "-") {
+    return "--remove-source needs a TARGET file to read back, not -";
+  }
+  if (request.source != "-") return {};
+  if (request.command != CliCommand::Verify && !request.target) {
+    return "SOURCE - needs a TARGET (there is no name to make one from); - for standard output";
+  }
+  if (request.passwordFile == "-") return "SOURCE - reads standard input, so the password cannot come from -p -";
+  if (request.removeSource) return "--remove-source needs a SOURCE file, not -";
+  return {};
+}
+
 }  // namespace
 
 ParsedArguments ParseArguments(std::span<const std::string> arguments, const PathConventions& conventions) {
@@ -186,6 +210,7 @@ ParsedArguments ParseArguments(std::span<const std::string> arguments, const Pat
   std::vector<std::string> paths;
   std::string problem = OptionReader(arguments.subspan(1), conventions, request, paths).Read();
   if (problem.empty()) problem = TakePaths(std::move(paths), request);
+  if (problem.empty()) problem = CheckStreams(request);
   if (!problem.empty()) return Failure(std::move(problem));
   return {request, {}};
 }

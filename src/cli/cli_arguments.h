@@ -17,9 +17,10 @@ struct CliRequest {
   CliCommand command = CliCommand::Help;
   bool force = false;  // replace an existing target
   bool quiet = false;  // no success message, no progress bar
+  bool removeSource = false;  // remove each source once its output is written and read back
   std::optional<std::string> passwordFile;  // "-" is standard input
-  std::string source;                 // the first SOURCE
-  std::optional<std::string> target;  // absent: named after the source
+  std::string source;                 // the first SOURCE; "-" is standard input
+  std::optional<std::string> target;  // absent: named after the source; "-" is standard output
   std::vector<std::string> sources;   // every SOURCE
   std::optional<std::string> targetFolder;  // -t DIR: every output goes there
 };

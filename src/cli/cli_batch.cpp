@@ -81,6 +81,11 @@ class Reporter final : public BatchObserver {
             std::string(CliText(Text::TargetFolderLeftOut, conventions_.charset)));
   }
 
+  // The lines of the finished files are out; the process ends without a summary.
+  void Interrupted() override {
+    if (progressLine_) progressLine_->Clear();
+  }
+
   void Summarize(const BatchTally& tally) {
     if (progressLine_) progressLine_->Clear();
     if (request_.quiet || tally.done + tally.failed < 2) return;
@@ -115,6 +120,7 @@ class Reporter final : public BatchObserver {
 bool RunsAsBatch(const CliRequest& request, Folders& folders) {
   if (request.targetFolder) return true;
   if (request.command != CliCommand::Verify) return false;
+  if (request.sources.size() == 1 && request.source == "-") return false;  // standard input, whatever "-" names here
   return request.sources.size() > 1 || folders.Facts(request.source).kind == PathKind::Folder;
 }
 
@@ -125,6 +131,7 @@ ExitCode RunBatchCommand(const CliRequest& request, Files& files, Folders& folde
   batch.sources = request.sources;
   batch.targetFolder = request.targetFolder.value_or(std::string());
   batch.replaceExisting = request.force;
+  batch.removeSources = request.removeSource;
   const BatchPlan plan = PlanBatch(batch, folders, conventions);
   if (plan.targetFolderRefusal) {
     SayLine(PrintablePath(batch.targetFolder, conventions) + ": " +
@@ -133,16 +140,15 @@ ExitCode RunBatchCommand(const CliRequest& request, Files& files, Folders& folde
   }
 
   // The password is asked only when there is something to use it on.
-  std::string password;
+  ObtainedPassword password;
   const bool anyToRun = std::any_of(plan.items.begin(), plan.items.end(),
                                     [](const BatchItem& item) { return !item.refusal; });
   if (anyToRun) {
-    ObtainedPassword obtained = ObtainPassword(request, files, conventions);
-    if (!obtained.bytes) return obtained.refusal;
-    password = std::move(*obtained.bytes);
+    password = ObtainPassword(request, files, conventions);
+    if (!password.bytes) return password.refusal;
   }
   Reporter reporter(request, batch.kind, conventions);
-  const BatchTally tally = RunBatch(plan, password, files, folders, conventions, reporter);
+  const BatchTally tally = RunBatch(plan, password.keys(), files, folders, conventions, reporter);
   reporter.Summarize(tally);
   return reporter.exitCode();
 }

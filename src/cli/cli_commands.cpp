@@ -13,10 +13,15 @@
 #include "cli/progress_bar.h"
 #include "engine/file_encryption.h"
 #include "engine/preflight.h"
+#include "engine/stream_jobs.h"
 #include "platform/console.h"
+#include "platform/standard_streams.h"
 
 namespace zorvanel {
 namespace {
+
+// "-" names a standard stream: standard input as SOURCE, standard output as TARGET.
+constexpr std::string_view kStandardStream = "-";
 
 class Session {
  public:
@@ -24,25 +29,53 @@ class Session {
       : request_(request), files_(files), conventions_(conventions) {}
 
   ExitCode Run() {
+    if (fromInput() || toOutput()) return runWithStreams();
     if (std::optional<ExitCode> refused = checkSource()) return *refused;
     if (writes()) {
       target_ = request_.target ? *request_.target : DefaultTarget(request_.source, targetPrefix(), conventions_);
       if (std::optional<ExitCode> refused = checkTarget()) return *refused;
     }
-    std::string password;
+    if (std::optional<ExitCode> refused = checkMarker()) return *refused;
+    ObtainedPassword password;
     if (std::optional<ExitCode> refused = readPassword(password)) return *refused;
-    return request_.command == CliCommand::Encrypt ? encrypt(password) : decrypt(password);
+    return request_.command == CliCommand::Encrypt ? encrypt(*password.bytes) : decrypt(password.keys());
   }
 
  private:
   [[nodiscard]] bool writes() const { return request_.command != CliCommand::Verify; }
+  [[nodiscard]] bool fromInput() const { return request_.source == kStandardStream; }
+  [[nodiscard]] bool toOutput() const { return writes() && request_.target == kStandardStream; }
   [[nodiscard]] Text targetPrefix() const {
     return request_.command == CliCommand::Encrypt ? Text::EncryptedPrefix : Text::DecryptedPrefix;
   }
 
   ExitCode fail(ExitCode exitCode, Text message) {
-    SayLine(CliText(message, conventions_.charset));
+    SayLine(messageNamingTheFile(message));
     return exitCode;
+  }
+
+  // One file's messages name it where the path is not obvious: the default
+  // target was never shown, and a missing file may be either of two.
+  [[nodiscard]] std::string messageNamingTheFile(Text message) const {
+    const auto named = [&](Text text, const std::string& path) {
+      return FormatText(text, conventions_.charset, CliLanguage(), {PrintablePath(path, conventions_)});
+    };
+    const auto missingSource = [&](Text otherwise) {
+      switch (files_.Kind(request_.source)) {
+        case PathKind::Missing: return named(Text::FileMissingNamed, request_.source);
+        case PathKind::Folder:
+        case PathKind::Other: return named(Text::SourceNotRegularNamed, request_.source);
+        case PathKind::RegularFile: break;
+      }
+      return named(otherwise, request_.source);
+    };
+    switch (message) {
+      case Text::FileMissing: return missingSource(Text::FileMissingNamed);
+      case Text::OpenEncryptedFailed: return missingSource(Text::OpenEncryptedFailedNamed);
+      case Text::TargetExists: return named(Text::TargetExistsNamed, target_);
+      case Text::TargetNotRegular: return named(Text::TargetNotRegularNamed, target_);
+      default: return std::string(CliText(message, conventions_.charset));
+    }
   }
 
   // Checked before the password is asked for, so nobody types a password
@@ -52,12 +85,19 @@ class Session {
     return refusedBy(DecryptSourceRefusal(files_, request_.source));
   }
 
+  // Nor that the file was never encrypted: its marker needs no password.
+  std::optional<ExitCode> checkMarker() {
+    if (request_.command == CliCommand::Encrypt) return std::nullopt;
+    return refusedBy(MarkerRefusal(files_, request_.source));
+  }
+
   std::optional<ExitCode> checkTarget() {
     const OutputRules rules{.policy = targetPolicy()};
+    const std::string& source = fromInput() ? std::string() : request_.source;
     if (request_.command == CliCommand::Encrypt) {
-      return refusedBy(EncryptTargetRefusal(files_, request_.source, target_, rules, StagingTrial::Made));
+      return refusedBy(EncryptTargetRefusal(files_, source, target_, rules, StagingTrial::Made));
     }
-    return refusedBy(DecryptTargetRefusal(files_, request_.source, target_, rules, StagingTrial::Made));
+    return refusedBy(DecryptTargetRefusal(files_, source, target_, rules, StagingTrial::Made));
   }
 
   template <typename Outcome>
@@ -65,14 +105,6 @@ class Session {
     if (!refusal) return std::nullopt;
     const Verdict verdict = VerdictOf(*refusal);
     return fail(verdict.exitCode, *verdict.failure);
-  }
-
-  // On success leaves the bytes to digest and key with in password.
-  std::optional<ExitCode> readPassword(std::string& password) {
-    ObtainedPassword obtained = ObtainPassword(request_, files_, conventions_);
-    if (!obtained.bytes) return obtained.refusal;
-    password = std::move(*obtained.bytes);
-    return std::nullopt;
   }
 
   std::unique_ptr<ProgressBar> progressBar() const {
@@ -87,6 +119,13 @@ class Session {
     return verdict.exitCode;
   }
 
+  // The password, obtained once; a refusal has been told already.
+  std::optional<ExitCode> readPassword(ObtainedPassword& password) {
+    password = ObtainPassword(request_, files_, conventions_);
+    if (!password.bytes) return password.refusal;
+    return std::nullopt;
+  }
+
   [[nodiscard]] std::string shownTarget() const { return PrintablePath(target_, conventions_); }
 
   // Without -f a file that appears at the target while the job runs is left
@@ -95,28 +134,96 @@ class Session {
     return request_.force ? TargetPolicy::MayReplace : TargetPolicy::CreateOnly;
   }
 
+  [[nodiscard]] OutputRules rules() const {
+    return OutputRules{.policy = targetPolicy(), .removeSource = request_.removeSource};
+  }
+
+  [[nodiscard]] std::string encryptedMessage() const {
+    return EncryptedSuccessMessage(shownTarget(), conventions_.charset, CliLanguage());
+  }
+  [[nodiscard]] std::string decryptedMessage() const {
+    return DecryptedSuccessMessage(shownTarget(), conventions_.charset, CliLanguage());
+  }
+  [[nodiscard]] std::string verifiedMessage() const {
+    return std::string(CliText(Text::VerifiedGood, conventions_.charset));
+  }
+
   ExitCode encrypt(const std::string& password) {
     const std::unique_ptr<ProgressBar> bar = progressBar();
-    const EncryptOutcome outcome =
-        EncryptFileTo(files_, request_.source, target_, password, bar.get(), targetPolicy());
-    return finish(VerdictOf(outcome), bar.get(),
-                  EncryptedSuccessMessage(shownTarget(), conventions_.charset, CliLanguage()));
+    const EncryptOutcome outcome = EncryptFileTo(files_, request_.source, target_, password, bar.get(), rules());
+    return finish(VerdictOf(outcome), bar.get(), encryptedMessage());
   }
 
   // Verifying runs every check of decrypting and writes nothing.
-  ExitCode decrypt(const std::string& password) {
+  ExitCode decrypt(const PasswordKeys& password) {
     const std::unique_ptr<ProgressBar> bar = progressBar();
-    if (!writes()) return finish(VerdictOf(VerifyFile(files_, request_.source, password, bar.get())), bar.get(), "");
+    if (!writes()) {
+      return finish(VerdictOf(VerifyFile(files_, request_.source, password, bar.get())), bar.get(),
+                    verifiedMessage());
+    }
+    const DecryptOutcome outcome = DecryptFileTo(files_, request_.source, target_, password, bar.get(), rules());
+    return finish(VerdictOf(outcome), bar.get(), decryptedMessage());
+  }
+
+  // A run with "-" at either end. Standard output gets file contents only,
+  // never a terminal, and no success line stands for it.
+  ExitCode runWithStreams() {
+    if (toOutput() && IsTerminal(StandardStream::Output)) return fail(ExitCode::BadInput, Text::OutputIsTerminal);
+    if (writes() && !toOutput()) target_ = *request_.target;
+    std::unique_ptr<File> input = fromInput() ? StandardInputFile() : nullptr;
+    std::unique_ptr<File> output = toOutput() ? StandardOutputFile() : nullptr;
+    if ((fromInput() && !input) || (toOutput() && !output)) return fail(ExitCode::SourceProblem, Text::ReadSourceFailed);
+    if (request_.command == CliCommand::Encrypt) return encryptWithStreams({input.get(), output.get()});
+    return decryptWithStreams(input.get(), output.get());
+  }
+
+  ExitCode encryptWithStreams(const StreamEnds& ends) {
+    if (!fromInput()) {
+      if (std::optional<ExitCode> refused = checkSource()) return *refused;
+    }
+    if (!toOutput()) {
+      if (std::optional<ExitCode> refused = checkTarget()) return *refused;
+    }
+    ObtainedPassword password;
+    if (std::optional<ExitCode> refused = readPassword(password)) return *refused;
+    const std::unique_ptr<ProgressBar> bar = progressBar();
+    const EncryptOutcome outcome =
+        EncryptWithStreams(files_, request_.source, target_, ends, *password.bytes, bar.get(), targetPolicy());
+    return finish(VerdictOf(outcome), bar.get(), toOutput() ? std::string() : encryptedMessage());
+  }
+
+  // The input is held whole in the spool, as it came, before anything is
+  // checked; its marker is looked at before the password is asked for.
+  ExitCode decryptWithStreams(File* input, File* output) {
+    if (fromInput() && writes() && !toOutput()) {
+      if (std::optional<ExitCode> refused = checkTarget()) return *refused;
+    }
+    if (!fromInput()) {
+      if (std::optional<ExitCode> refused = checkMarker()) return *refused;
+    }
+    SpooledInput spooled;
+    if (fromInput()) {
+      spooled = SpoolEncrypted(*input);
+      if (spooled.refusal) return *refusedBy(spooled.refusal);
+      if (!HasMarker(*spooled.spool)) return *refusedBy(std::optional(DecryptOutcome::NotEncrypted));
+    }
+    ObtainedPassword password;
+    if (std::optional<ExitCode> refused = readPassword(password)) return *refused;
+    if (!fromInput()) {
+      spooled = SpoolEncryptedFile(files_, request_.source);
+      if (spooled.refusal) return *refusedBy(spooled.refusal);
+    }
+    const std::unique_ptr<ProgressBar> bar = progressBar();
     const DecryptOutcome outcome =
-        DecryptFileTo(files_, request_.source, target_, password, bar.get(), targetPolicy());
-    return finish(VerdictOf(outcome), bar.get(),
-                  DecryptedSuccessMessage(shownTarget(), conventions_.charset, CliLanguage()));
+        DecryptSpooled(files_, *spooled.spool, target_, output, *password.bytes, bar.get(), targetPolicy());
+    if (!writes()) return finish(VerdictOf(outcome), bar.get(), verifiedMessage());
+    return finish(VerdictOf(outcome), bar.get(), toOutput() ? std::string() : decryptedMessage());
   }
 
   const CliRequest& request_;
   Files& files_;
   const PathConventions& conventions_;
-  std::string target_;  // empty when verifying
+  std::string target_;  // empty when verifying or writing to standard output
 };
 
 }  // namespace

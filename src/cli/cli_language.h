@@ -1,5 +1,6 @@
-// The language zorvanel-cli speaks, chosen once per process: the shared rule
-// over the environment on Linux; Chinese on Windows for now.
+// The language zorvanel-cli speaks, chosen once per process by the rule the
+// windows share (texts/language.h): ZORVANEL_LANGUAGE, then the locale
+// variables on Linux and the user's interface language on Windows.
 #pragma once
 
 #include <string_view>

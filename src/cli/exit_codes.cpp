@@ -18,7 +18,12 @@ ExitCode ExitCodeOf(EncryptOutcome outcome) {
     // The command line never asks a job to stop; a stopped one wrote nothing.
     case EncryptOutcome::Stopped:
     case EncryptOutcome::TargetNotCreated:
-    case EncryptOutcome::TargetWriteFailed: return ExitCode::TargetProblem;
+    case EncryptOutcome::TargetWriteFailed:
+    case EncryptOutcome::SpoolFailed:
+    case EncryptOutcome::OutputUnconfirmed: return ExitCode::TargetProblem;
+    case EncryptOutcome::SourceChanged:
+    case EncryptOutcome::SourceLinked:
+    case EncryptOutcome::SourceNotRemovable: return ExitCode::SourceProblem;
   }
   return ExitCode::TargetProblem;
 }
@@ -34,10 +39,17 @@ ExitCode ExitCodeOf(DecryptOutcome outcome) {
     case DecryptOutcome::TargetIsSource:
     case DecryptOutcome::TargetExists:
     case DecryptOutcome::TargetNotRegular:
-    case DecryptOutcome::TargetTaken: return ExitCode::BadInput;
+    case DecryptOutcome::TargetTaken:
+    case DecryptOutcome::TooLarge: return ExitCode::BadInput;
+    // The command line never asks a job to stop; a stopped one wrote nothing.
     case DecryptOutcome::Stopped:
     case DecryptOutcome::TargetNotCreated:
-    case DecryptOutcome::TargetWriteFailed: return ExitCode::TargetProblem;
+    case DecryptOutcome::TargetWriteFailed:
+    case DecryptOutcome::SpoolFailed:
+    case DecryptOutcome::OutputUnconfirmed: return ExitCode::TargetProblem;
+    case DecryptOutcome::SourceChanged:
+    case DecryptOutcome::SourceLinked:
+    case DecryptOutcome::SourceNotRemovable: return ExitCode::SourceProblem;
   }
   return ExitCode::TargetProblem;
 }

@@ -16,7 +16,7 @@ enum class ExitCode : int {
   NotEncrypted = 3,
   WrongPassword = 4,
   ContentTampered = 5,
-  TargetProblem = 6,   // target cannot be created or written; nothing left behind
+  TargetProblem = 6,   // target cannot be created or written, or no room to hold it; nothing left behind
 };
 
 // An outcome as the user meets it: the exit code and, for a failure, the message.

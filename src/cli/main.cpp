@@ -7,32 +7,37 @@
 #include "cli/cli_arguments.h"
 #include "cli/cli_batch.h"
 #include "cli/cli_commands.h"
+#include "cli/cli_language.h"
 #include "cli/usage.h"
-#include "platform/path_conventions.h"
+#include "platform/console.h"
 #include "platform/files.h"
+#include "platform/path_conventions.h"
+#include "platform/program_arguments.h"
 #include "platform/unfinished_files.h"
 
 namespace {
 
-void Print(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+// Standard output carries bytes for another program (help, version): UTF-8
+// as they are, never through the console's own text path.
+void PrintOutput(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace zorvanel;
-  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::vector<std::string> arguments = ProgramArguments(argc, argv);
   const PathConventions& conventions = NativeConventions();
   const ParsedArguments parsed = ParseArguments(arguments, conventions);
   if (!parsed.request) {
-    Print(stderr, "zorvanel-cli: " + parsed.usageError + "\n\n" + UsageText(conventions.charset));
+    WriteStandardError("zorvanel-cli: " + parsed.usageError + "\n\n" + UsageText(conventions.charset, CliLanguage()));
     return static_cast<int>(ExitCode::BadInput);
   }
   switch (parsed.request->command) {
     case CliCommand::Help:
-      Print(stdout, UsageText(conventions.charset));
+      PrintOutput(UsageText(conventions.charset, CliLanguage()));
       return static_cast<int>(ExitCode::Success);
     case CliCommand::Version:
-      Print(stdout, VersionText());
+      PrintOutput(VersionText());
       return static_cast<int>(ExitCode::Success);
     case CliCommand::Encrypt:
     case CliCommand::Decrypt:

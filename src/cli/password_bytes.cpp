@@ -1,10 +1,9 @@
 #include "cli/password_bytes.h"
 
-#include <cstdio>
-
 #include "cli/cli_language.h"
 #include "cli/password_file_text.h"
 #include "cli/password_input.h"
+#include "platform/console.h"
 
 namespace zorvanel {
 namespace {
@@ -14,24 +13,38 @@ ObtainedPassword Refused(Text message, Charset charset) {
   return {};
 }
 
+// The older spelling of a password's text: for a line that is not UTF-8 (a
+// password file in code page 936 or another ANSI page) the bytes are taken
+// as they are, and there is no other spelling.
+std::optional<std::string> OlderPasswordBytes(const PasswordInput& input, const PathConventions& conventions) {
+  if (conventions.olderPasswordBytes == nullptr) return std::nullopt;
+  const std::string_view text = input.origin == PasswordOrigin::File ? WithoutByteOrderMark(input.typed) : input.typed;
+  if (!IsValidUtf8(text)) return std::nullopt;
+  return conventions.olderPasswordBytes(text);
+}
+
 }  // namespace
 
 void SayLine(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
+  std::string line(text);
+  line += '\n';
+  WriteStandardError(line);
 }
 
 ObtainedPassword ObtainPassword(const CliRequest& request, Files& files, const PathConventions& conventions) {
   const bool confirm = request.command == CliCommand::Encrypt;
-  const PasswordInput input = ReadPassword(files, request.passwordFile, confirm, conventions.charset);
+  // Standard input as SOURCE carries the data; the password is typed on the terminal itself.
+  const PromptPlace place = request.source == "-" ? PromptPlace::Terminal : PromptPlace::StandardInput;
+  const PasswordInput input = ReadPassword(files, request.passwordFile, confirm, conventions.charset, place);
   switch (input.status) {
     case PasswordStatus::Typed:
       break;
     case PasswordStatus::Mismatch:
       return Refused(Text::PasswordsDiffer, conventions.charset);
     case PasswordStatus::NoTerminal:
-      SayLine("zorvanel-cli: no terminal to ask for the password; give it with -p FILE or -p -");
+      SayLine(place == PromptPlace::Terminal
+                  ? "zorvanel-cli: no terminal to ask for the password; give it with -p FILE"
+                  : "zorvanel-cli: no terminal to ask for the password; give it with -p FILE or -p -");
       return {};
     case PasswordStatus::InputEnded:
       return Refused(Text::PasswordInputEnded, conventions.charset);
@@ -48,7 +61,7 @@ ObtainedPassword ObtainPassword(const CliRequest& request, Files& files, const P
                                                                           : conventions.passwordBytes(input.typed);
   if (!bytes) return Refused(Text::PasswordUnrepresentable, conventions.charset);
   if (bytes->empty()) return Refused(Text::EnterPassword, conventions.charset);
-  return {std::move(bytes), ExitCode::Success};
+  return {std::move(bytes), ExitCode::Success, OlderPasswordBytes(input, conventions)};
 }
 
 }  // namespace zorvanel

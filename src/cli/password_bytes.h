@@ -8,17 +8,26 @@
 
 #include "cli/cli_arguments.h"
 #include "cli/exit_codes.h"
+#include "engine/password_keys.h"
 #include "platform/path_conventions.h"
 #include "platform/files.h"
 
 namespace zorvanel {
 
-// One line on standard error.
+// One line on standard error (see WriteStandardError).
 void SayLine(std::string_view text);
 
 struct ObtainedPassword {
   std::optional<std::string> bytes;      // set on success
   ExitCode refusal = ExitCode::BadInput;  // when bytes is empty; its message has been said
+  // The same text as an older build keyed it, where that may differ (see
+  // PathConventions::olderPasswordBytes); tried on a wrong password.
+  std::optional<std::string> olderBytes = std::nullopt;
+
+  // Both spellings, as opening a file tries them; views into this object.
+  [[nodiscard]] PasswordKeys keys() const {
+    return PasswordKeys(bytes ? std::string_view(*bytes) : std::string_view(), olderBytes);
+  }
 };
 
 // Asked twice on the terminal for encrypt, once otherwise, or read from -p.

@@ -51,8 +51,13 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
-std::optional<std::string> PasswordFileBytes(std::string_view line) {
+std::string_view WithoutByteOrderMark(std::string_view line) {
   if (line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+  return line;
+}
+
+std::optional<std::string> PasswordFileBytes(std::string_view line) {
+  line = WithoutByteOrderMark(line);
   if (IsValidUtf8(line)) return Utf8ToCp936(line);
   return std::string(line);
 }

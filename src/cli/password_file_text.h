@@ -15,6 +15,9 @@ namespace zorvanel {
 // Nothing when the line is UTF-8 holding a character code page 936 lacks.
 [[nodiscard]] std::optional<std::string> PasswordFileBytes(std::string_view line);
 
+// The line without a leading UTF-8 byte order mark.
+[[nodiscard]] std::string_view WithoutByteOrderMark(std::string_view line);
+
 // True when the bytes are well-formed UTF-8: shortest forms only, no
 // surrogates, nothing above U+10FFFF.
 [[nodiscard]] bool IsValidUtf8(std::string_view bytes);

@@ -41,8 +41,10 @@ PasswordInput Judged(std::string line, PasswordOrigin origin) {
   return {PasswordStatus::Typed, std::move(line), origin};
 }
 
-PasswordInput AskOnce(Text label, Charset charset) {
-  HiddenLine typed = ReadHiddenLine(CliText(label, charset), kMaxPasswordBytes);
+PasswordInput AskOnce(Text label, Charset charset, PromptPlace place) {
+  HiddenLine typed = place == PromptPlace::Terminal
+                         ? ReadHiddenLineFromTerminal(CliText(label, charset), kMaxPasswordBytes)
+                         : ReadHiddenLine(CliText(label, charset), kMaxPasswordBytes);
   switch (typed.status) {
     case HiddenLineStatus::Read:
       return Judged(std::move(typed.line), PasswordOrigin::Terminal);
@@ -56,10 +58,10 @@ PasswordInput AskOnce(Text label, Charset charset) {
   return {PasswordStatus::NoTerminal, {}};
 }
 
-PasswordInput AskOnTerminal(bool confirm, Charset charset) {
-  PasswordInput first = AskOnce(Text::PasswordLabel, charset);
+PasswordInput AskOnTerminal(bool confirm, Charset charset, PromptPlace place) {
+  PasswordInput first = AskOnce(Text::PasswordPrompt, charset, place);
   if (first.status != PasswordStatus::Typed || !confirm || first.typed.empty()) return first;
-  const PasswordInput again = AskOnce(Text::ConfirmLabel, charset);
+  const PasswordInput again = AskOnce(Text::ConfirmPrompt, charset, place);
   if (again.status != PasswordStatus::Typed) return again;
   if (again.typed != first.typed) return {PasswordStatus::Mismatch, {}};
   return first;
@@ -74,8 +76,8 @@ std::string_view FirstLine(std::string_view bytes) {
 }
 
 PasswordInput ReadPassword(Files& files, const std::optional<std::string>& passwordFile, bool confirm,
-                           Charset charset) {
-  if (!passwordFile) return AskOnTerminal(confirm, charset);
+                           Charset charset, PromptPlace place) {
+  if (!passwordFile) return AskOnTerminal(confirm, charset, place);
   const std::optional<std::string> line =
       *passwordFile == "-" ? ReadStandardInputLine(kMaxLineBytes) : ReadFirstLineOfFile(files, *passwordFile);
   if (!line) return {PasswordStatus::FileUnreadable, {}, PasswordOrigin::File};

@@ -41,9 +41,14 @@ struct PasswordInput {
 // The bytes up to the first LF, without a CR right before it; all of them when there is no LF.
 [[nodiscard]] std::string_view FirstLine(std::string_view bytes);
 
+// Where a typed password is read: standard input when it is the terminal, or
+// the terminal itself when standard input carries the data of the run.
+enum class PromptPlace { StandardInput, Terminal };
+
 // passwordFile: the -p argument, absent to ask on the terminal. confirm: ask
 // twice on the terminal. Prompts use the labels in charset.
 [[nodiscard]] PasswordInput ReadPassword(Files& files, const std::optional<std::string>& passwordFile,
-                                         bool confirm, Charset charset);
+                                         bool confirm, Charset charset,
+                                         PromptPlace place = PromptPlace::StandardInput);
 
 }  // namespace zorvanel

@@ -1,49 +1,24 @@
 #include "cli/usage.h"
 
 namespace zorvanel {
+namespace {
 
-std::string UsageText(Charset charset) {
-  std::string text =
-      "Usage:\n"
-      "  zorvanel-cli encrypt [-f] [-q] [-p FILE] SOURCE [TARGET]\n"
-      "  zorvanel-cli decrypt [-f] [-q] [-p FILE] SOURCE [TARGET]\n"
-      "  zorvanel-cli encrypt [-f] [-q] [-p FILE] -t DIR SOURCE...\n"
-      "  zorvanel-cli decrypt [-f] [-q] [-p FILE] -t DIR SOURCE...\n"
-      "  zorvanel-cli verify  [-q] [-p FILE] SOURCE...\n"
-      "  zorvanel-cli --help | --version\n"
-      "\n"
-      "Encrypts files with a password, or checks and restores encrypted ones.\n"
-      "TARGET defaults to SOURCE's folder and name with the prefix \"";
-  text += TextOf(Text::EncryptedPrefix, charset);
-  text += "\" (encrypt) or \"";
-  text += TextOf(Text::DecryptedPrefix, charset);
-  text +=
-      "\" (decrypt).\n"
-      "verify runs every check of decrypt and writes nothing.\n"
-      "With -t every SOURCE goes into DIR under that name (DIR is made if missing);\n"
-      "a SOURCE folder is walked, its files landing in DIR/<folder name>/ with the\n"
-      "same sub-folders. One line per file, then a summary; the first failure's\n"
-      "exit code is returned, and the other files are still done.\n"
-      "\n"
-      "Options:\n"
-      "  -f, --force               replace an existing TARGET (or file in DIR)\n"
-      "  -t, --target-dir DIR      write every output into DIR\n"
-      "  -q, --quiet               no success message and no progress bar\n"
-      "  -p, --password-file FILE  the password is the first line of FILE;\n"
-      "                            \"-\" reads it from standard input\n"
-      "Without -p the password is asked on the terminal (twice for encrypt).\n"
-      "\n"
-      "Exit codes:\n"
-      "  0  success\n"
-      "  1  usage error or bad input (empty, mismatched, too long or unusable\n"
-      "     password, existing TARGET without -f, TARGET is SOURCE or not a\n"
-      "     regular file, SOURCE of 2 GB or more)\n"
-      "  2  SOURCE missing or unreadable\n"
-      "  3  SOURCE is not an encrypted file\n"
-      "  4  wrong password\n"
-      "  5  content tampered\n"
-      "  6  TARGET cannot be created or written (nothing is left behind)\n";
-  return text;
+// The table breaks lines with CR LF, as message boxes want; a terminal wants LF.
+std::string WithLineFeeds(const std::string& text) {
+  std::string lines;
+  lines.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') continue;
+    lines += text[at];
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::string UsageText(Charset charset, Language language) {
+  return WithLineFeeds(FormatText(Text::Usage, charset, language,
+                                  {TextOf(Text::EncryptedPrefix, charset), TextOf(Text::DecryptedPrefix, charset)}));
 }
 
 std::string VersionText() { return std::string("zorvanel-cli ") + ZORVANEL_VERSION + "\n"; }

@@ -71,6 +71,7 @@ class Planner {
     plan_.kind = request.kind;
     plan_.targetFolder = request.targetFolder;
     plan_.replaceExisting = request.replaceExisting;
+    plan_.removeSources = request.removeSources;
     if (!writes()) return;
     plan_.targetFolderRefusal = CheckTargetFolder(request.targetFolder, folders_, conventions_);
     const PathFacts targetFolder = folders_.Facts(request.targetFolder);

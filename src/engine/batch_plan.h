@@ -39,6 +39,7 @@ struct BatchRequest {
   std::vector<std::string> sources;  // files and folders, as given
   std::string targetFolder;          // where the outputs go; ignored when verifying
   bool replaceExisting = false;
+  bool removeSources = false;        // each source goes once its output is safe (see OutputRules)
 };
 
 // Why the target folder cannot take the run's outputs; the whole run is
@@ -59,6 +60,7 @@ struct BatchPlan {
   // Whether an output may replace a file found at its name. Without it, a
   // file that appears there while the run goes on is left alone too.
   bool replaceExisting = false;
+  bool removeSources = false;
   std::vector<BatchItem> items;  // in the order given; a folder's files by name, depth first
 };
 

@@ -1,68 +1,147 @@
 #include "engine/batch_run.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <set>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
+#include "engine/batch_workers.h"
+#include "engine/memory_budget.h"
 #include "engine/outcome_texts.h"
 #include "engine/run_outputs.h"
+#include "platform/unfinished_files.h"
 
 namespace zorvanel {
 namespace {
 
-// Turns one file's progress into the run's.
-class RunProgress final : public ProgressListener {
- public:
-  RunProgress(BatchObserver& observer, BatchProgress& progress) : observer_(observer), progress_(progress) {}
+class Runner;
 
-  void StartFile(std::int64_t size) {
-    fileStart_ = progress_.bytesDone;
-    fileSize_ = size;
-  }
-  void Advanced(std::int64_t done, std::int64_t) override {
-    progress_.bytesDone = fileStart_ + std::min(done, fileSize_);
-    observer_.Advanced(progress_);
-  }
-  bool StopRequested() override { return observer_.StopRequested(); }
-  void FinishFile() {
-    progress_.bytesDone = fileStart_ + fileSize_;
-    ++progress_.filesDone;
-    observer_.Advanced(progress_);
-  }
+// One file's progress, passed on to the run's.
+class FileProgress final : public ProgressListener {
+ public:
+  FileProgress(Runner& runner, std::int64_t size) : runner_(runner), size_(size) {}
+
+  void Advanced(std::int64_t done, std::int64_t) override;
+  bool StopRequested() override;
+  // The bytes of the file not yet told, once it is finished.
+  [[nodiscard]] std::int64_t rest() const { return size_ - told_; }
 
  private:
-  BatchObserver& observer_;
-  BatchProgress& progress_;
-  std::int64_t fileStart_ = 0;
-  std::int64_t fileSize_ = 0;
+  Runner& runner_;
+  std::int64_t size_;
+  std::int64_t told_ = 0;
 };
 
 class Runner {
  public:
-  Runner(const BatchPlan& plan, std::string_view password, Files& files, Folders& folders,
-         const PathConventions& conventions, BatchObserver& observer)
-      : plan_(plan), password_(password), files_(files), folders_(folders), conventions_(conventions),
-        observer_(observer), progressListener_(observer, progress_), outputs_(folders) {}
+  Runner(const BatchPlan& plan, const PasswordKeys& password, Files& files, Folders& folders,
+         BatchObserver& observer)
+      : plan_(plan), password_(password), files_(files), observer_(observer), outputs_(folders),
+        budget_(kBatchMemoryBudget) {}
 
   BatchTally Run() {
     if (plan_.targetFolderRefusal) return tally_;
     for (const std::string& folder : plan_.leftOut) observer_.LeftOut(folder);
     for (const BatchItem& item : plan_.items) {
       if (item.refusal) report(item, *item.refusal);
-      else addToProgress(item);
+      else listToRun(item);
     }
-    for (const BatchItem& item : plan_.items) {
-      if (item.refusal) continue;
-      report(item, observer_.StopRequested() ? stoppedOutcome() : runOne(item));
-    }
+    outcomes_.resize(toRun_.size());
+    const InterruptionHook hook([this] { Interrupt(); });
+    RunSideBySide();
+    ReportStopped();
     return tally_;
   }
 
+  // Asked by the workers before each file and by the files at work as their
+  // content moves. Once asked to stop the run stays stopped, whatever the
+  // observer says later, so that no file starts after one was left.
+  [[nodiscard]] bool StopRequested() {
+    if (stopRequested_.load()) return true;
+    const std::lock_guard lock(reportMutex_);
+    if (!observer_.StopRequested()) return false;
+    stopRequested_.store(true);
+    return true;
+  }
+
+  // The bytes a file has come through since it last told.
+  void Advance(std::int64_t bytes) {
+    const std::lock_guard lock(reportMutex_);
+    progress_.bytesDone += bytes;
+    if (!closed_) observer_.Advanced(progress_);
+  }
+
  private:
-  void addToProgress(const BatchItem& item) {
+  void listToRun(const BatchItem& item) {
+    toRun_.push_back(&item);
     progress_.bytesTotal += item.size;
     ++progress_.filesTotal;
+  }
+
+  // The calling thread and as many more as there are workers, each taking
+  // the next file of the plan until none is left.
+  void RunSideBySide() {
+    const std::size_t workers = std::min(BatchWorkerCount(), toRun_.size());
+    std::vector<std::jthread> helpers;
+    for (std::size_t count = 1; count < workers; ++count) {
+      try {
+        helpers.emplace_back([this] { Work(); });
+      } catch (const std::system_error&) {
+        break;  // fewer workers, same results
+      }
+    }
+    Work();
+  }
+
+  void Work() {
+    for (;;) {
+      const std::size_t index = next_.fetch_add(1);
+      if (index >= toRun_.size() || stopped_.load()) return;
+      if (StopRequested()) return;
+      const BatchItem& item = *toRun_[index];
+      const MemoryBudget::Share memory = budget_.Take(ContentMemory(item.size));
+      if (StopRequested()) return;  // the wait for memory may have outlasted the request
+      FileProgress progress(*this, item.size);
+      const ItemOutcome outcome = work(item, progress);
+      finish(index, outcome, progress.rest());
+    }
+  }
+
+  ItemOutcome work(const BatchItem& item, FileProgress& progress) {
+    switch (plan_.kind) {
+      case BatchKind::Encrypt:
+        return EncryptFileTo(files_, item.source, item.target, password_.bytes(), &progress, rules());
+      case BatchKind::Decrypt:
+        return DecryptFileTo(files_, item.source, item.target, password_, &progress, rules());
+      case BatchKind::Verify: return VerifyFile(files_, item.source, password_, &progress);
+    }
+    return DecryptOutcome::SourceUnopenable;
+  }
+
+  [[nodiscard]] OutputRules rules() {
+    return OutputRules{.policy = plan_.replaceExisting ? TargetPolicy::MayReplace : TargetPolicy::CreateOnly,
+                       .folders = FolderRule::MakeMissing,
+                       .run = &outputs_,
+                       .removeSource = plan_.removeSources};
+  }
+
+  // Keeps the file's outcome, and reports it with every one after it that
+  // is in as soon as every file before it has been reported.
+  void finish(std::size_t index, const ItemOutcome& outcome, std::int64_t restOfBytes) {
+    const std::lock_guard lock(reportMutex_);
+    if (closed_) return;
+    progress_.bytesDone += restOfBytes;
+    ++progress_.filesDone;
+    observer_.Advanced(progress_);
+    outcomes_[index] = outcome;
+    for (; reported_ < toRun_.size() && outcomes_[reported_]; ++reported_) {
+      report(*toRun_[reported_], *outcomes_[reported_]);
+      outcomes_[reported_].reset();
+    }
   }
 
   void report(const BatchItem& item, const ItemOutcome& outcome) {
@@ -71,46 +150,77 @@ class Runner {
     observer_.Finished(item, outcome);
   }
 
-  ItemOutcome runOne(const BatchItem& item) {
-    progressListener_.StartFile(item.size);
-    const ItemOutcome outcome = work(item);
-    progressListener_.FinishFile();
-    return outcome;
-  }
-
-  ItemOutcome work(const BatchItem& item) {
-    switch (plan_.kind) {
-      case BatchKind::Encrypt:
-        return EncryptFileTo(files_, item.source, item.target, password_, &progressListener_, rules());
-      case BatchKind::Decrypt:
-        return DecryptFileTo(files_, item.source, item.target, password_, &progressListener_, rules());
-      case BatchKind::Verify: return VerifyFile(files_, item.source, password_, &progressListener_);
+  // After every worker is back from a run asked to stop: the files that never
+  // started, and those that stopped at work, are reported Stopped in the
+  // order of the plan, between the files finished before the request.
+  void ReportStopped() {
+    if (!stopRequested_.load()) return;
+    const std::lock_guard lock(reportMutex_);
+    if (closed_) return;
+    for (; reported_ < toRun_.size(); ++reported_) {
+      const std::optional<ItemOutcome>& outcome = outcomes_[reported_];
+      report(*toRun_[reported_], outcome ? *outcome : StoppedOutcome());
     }
-    return DecryptOutcome::SourceUnopenable;
   }
 
-  [[nodiscard]] ItemOutcome stoppedOutcome() const {
+  [[nodiscard]] ItemOutcome StoppedOutcome() const {
     if (plan_.kind == BatchKind::Encrypt) return EncryptOutcome::Stopped;
     return DecryptOutcome::Stopped;
   }
 
-  [[nodiscard]] OutputRules rules() {
-    return OutputRules{.policy = plan_.replaceExisting ? TargetPolicy::MayReplace : TargetPolicy::CreateOnly,
-                       .folders = FolderRule::MakeMissing,
-                       .run = &outputs_};
+  // On the interruption's own thread, while the workers go on: from here no
+  // file starts and no output is named, so what is reported now is exactly
+  // what stays. A file whose output was named but whose worker has not come
+  // back with it yet counts as written.
+  void Interrupt() {
+    stopped_.store(true);
+    const std::set<std::string> named = outputs_.Stop();
+    const std::lock_guard lock(reportMutex_);
+    if (closed_) return;
+    closed_ = true;
+    for (std::size_t index = reported_; index < toRun_.size(); ++index) {
+      const BatchItem& item = *toRun_[index];
+      if (outcomes_[index]) report(item, *outcomes_[index]);
+      else if (plan_.kind != BatchKind::Verify && named.contains(item.target)) report(item, Written());
+    }
+    observer_.Interrupted();
+  }
+
+  [[nodiscard]] ItemOutcome Written() const {
+    if (plan_.kind == BatchKind::Encrypt) return EncryptOutcome::Written;
+    return DecryptOutcome::Written;
   }
 
   const BatchPlan& plan_;
-  std::string_view password_;
+  PasswordKeys password_;
   Files& files_;
-  Folders& folders_;
-  const PathConventions& conventions_;
   BatchObserver& observer_;
-  BatchProgress progress_;
-  RunProgress progressListener_;
-  BatchTally tally_;
   RunOutputs outputs_;
+  MemoryBudget budget_;
+  std::vector<const BatchItem*> toRun_;  // the files of the plan not refused, in its order
+  std::atomic<std::size_t> next_{0};     // the next of them to start
+  std::atomic<bool> stopped_{false};         // interrupted
+  std::atomic<bool> stopRequested_{false};   // the observer asked to stop
+
+  std::mutex reportMutex_;
+  // Under reportMutex_: the outcomes in, not yet reported; how many files
+  // have been reported in order; whether the run was interrupted, after which
+  // nothing more is told.
+  std::vector<std::optional<ItemOutcome>> outcomes_;
+  std::size_t reported_ = 0;
+  bool closed_ = false;
+  BatchProgress progress_;
+  BatchTally tally_;
 };
+
+void FileProgress::Advanced(std::int64_t done, std::int64_t) {
+  const std::int64_t now = std::min(done, size_);
+  if (now <= told_) return;
+  runner_.Advance(now - told_);
+  told_ = now;
+}
+
+bool FileProgress::StopRequested() { return runner_.StopRequested(); }
 
 }  // namespace
 
@@ -152,9 +262,10 @@ Text RefusalText(TargetFolderRefusal refusal) {
   return Text::TargetFolderUnwritable;
 }
 
-BatchTally RunBatch(const BatchPlan& plan, std::string_view password, Files& files, Folders& folders,
+BatchTally RunBatch(const BatchPlan& plan, const PasswordKeys& password, Files& files, Folders& folders,
                     const PathConventions& conventions, BatchObserver& observer) {
-  return Runner(plan, password, files, folders, conventions, observer).Run();
+  (void)conventions;
+  return Runner(plan, password, files, folders, observer).Run();
 }
 
 }  // namespace zorvanel

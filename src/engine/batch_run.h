@@ -1,7 +1,12 @@
 // BatchRun: carries out a BatchPlan. The folders left out and the refused
-// files are reported first; then each file in turn goes through the file
-// engine with the one password. A failure moves on to the next file and
-// loses nothing. Output folders are made only when an output is named in
+// files are reported first; then the files go through the file engine with
+// the one password, several side by side (one per core, see
+// engine/batch_workers.h, their content buffers under one memory budget, see
+// engine/memory_budget.h), and are reported in the order of the plan,
+// whatever order they finish in. A failure moves on to the next file and
+// loses nothing. Interrupted (Ctrl-C, see platform/unfinished_files.h), the
+// run names no more outputs, reports every file it finished, in the order of
+// the plan, and leaves nothing of the others. Output folders are made only when an output is named in
 // them (see Files::StageMakingFolders), so a run that wrote nothing, failed
 // or was interrupted has made no folder and never removes one; and no output
 // of the run takes the place of another (see jobs/run_outputs.h).
@@ -41,16 +46,22 @@ struct BatchProgress {
 class BatchObserver {
  public:
   virtual ~BatchObserver() = default;
-  // From the run's thread while content moves, and after each file.
+  // Calls come from the run's threads, one at a time, each seeing what the
+  // calls before it did.
+  // While content moves, and after each file.
   virtual void Advanced(const BatchProgress& progress) = 0;
-  // Once per file of the plan, in the order reported.
+  // Once per file of the plan, in the order reported (the plan's order for
+  // the files run); on an interruption only the files finished.
   virtual void Finished(const BatchItem& item, const ItemOutcome& outcome) = 0;
   // Once per folder of BatchPlan::leftOut, before any file.
   virtual void LeftOut(const std::string& folder) = 0;
-  // Asked as content moves and before each file: true stops the run. The
-  // file at work then leaves nothing, and it and every file not begun are
-  // reported with the outcome Stopped; the files finished before stay.
+  // Asked before each file starts and as content moves: true stops the run.
+  // No file starts after it; the files at work leave nothing, and they and
+  // every file not begun are reported, in the plan's order, with the outcome
+  // Stopped; the files finished before stay and are reported as they ended.
   [[nodiscard]] virtual bool StopRequested() { return false; }
+  // After the last Finished of an interrupted run, right before the process ends.
+  virtual void Interrupted() {}
 };
 
 struct BatchTally {
@@ -58,9 +69,10 @@ struct BatchTally {
   std::size_t failed = 0;
 };
 
-// password: the bytes to key with; REQUIRES non-empty, and a plan without
-// a targetFolderRefusal (such a plan runs nothing).
-BatchTally RunBatch(const BatchPlan& plan, std::string_view password, Files& files, Folders& folders,
+// password: the bytes to key with (encrypting uses its own bytes only,
+// decrypting and verifying try its older spelling too); REQUIRES non-empty,
+// and a plan without a targetFolderRefusal (such a plan runs nothing).
+BatchTally RunBatch(const BatchPlan& plan, const PasswordKeys& password, Files& files, Folders& folders,
                     const PathConventions& conventions, BatchObserver& observer);
 
 }  // namespace zorvanel

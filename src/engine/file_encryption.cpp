@@ -8,7 +8,9 @@
 #include "payload/content_sinks.h"
 #include "payload/payload_layout.h"
 #include "payload/payload_writer.h"
+#include "engine/lent_file.h"
 #include "engine/preflight.h"
+#include "engine/source_removal_step.h"
 #include "engine/run_outputs.h"
 #include "engine/staged_output.h"
 
@@ -30,13 +32,14 @@ EncryptOutcome ToEncryptOutcome(StreamResult result) {
 // file owns the handle and is gone when this returns, so the staged output can
 // name or discard the staged file.
 EncryptOutcome WritePayload(StagedOutput& staged, File& source, std::string_view password,
-                            ProgressListener* progress) {
+                            ProgressListener* progress, std::string& contentDigest) {
   std::unique_ptr<EncryptedFile> target = EncryptedFile::Adopt(staged.TakeFile(), password, kPayloadPlainPrefix);
   if (!target) return EncryptOutcome::TargetNotCreated;
   PayloadWriter writer(*target);
   if (!writer.writeHeader(DigestText(password))) return EncryptOutcome::TargetWriteFailed;
   const EncryptOutcome streamed = ToEncryptOutcome(writer.streamContent(source, progress));
   if (streamed != EncryptOutcome::Written) return streamed;
+  contentDigest = writer.contentDigest();
   return target->Close() ? EncryptOutcome::Written : EncryptOutcome::TargetWriteFailed;
 }
 
@@ -90,9 +93,13 @@ Outcome Name(StagedOutput& staged, const std::string& target, const OutputRules&
   const bool mayReplace = rules.policy == TargetPolicy::MayReplace;
   if (rules.run == nullptr) return OutcomeOf<Outcome>(staged.Commit(mayReplace));
   const std::optional<Publication> named =
-      rules.run->Publish(target, [&] { return staged.Commit(mayReplace); });
+      rules.run->Publish(target, mayReplace, [&] { return staged.Commit(mayReplace); });
   return named ? OutcomeOf<Outcome>(*named) : Outcome::TargetTaken;
 }
+
+// A stop asked after the last of the content still comes before the output
+// is named: a file is kept only once it is named, and Cancel keeps no more.
+bool StopAsked(ProgressListener* progress) { return progress != nullptr && progress->StopRequested(); }
 
 DecryptOutcome ToDecryptOutcome(PayloadCheck check) {
   switch (check) {
@@ -109,22 +116,38 @@ DecryptOutcome ToDecryptOutcome(PayloadCheck check) {
 // password. The reader stands at the content digest.
 struct CheckedSource {
   DecryptOutcome outcome = DecryptOutcome::SourceUnopenable;
+  std::unique_ptr<File> read;  // the source itself, open as long as this lives
   std::unique_ptr<EncryptedFile> file;
   std::unique_ptr<PayloadReader> reader;
 };
 
-CheckedSource OpenChecked(Files& files, const std::string& source, std::string_view password) {
+// Opening refuses anything but a regular file (a folder, a pipe, a device).
+std::unique_ptr<File> OpenEncrypted(Files& files, const std::string& source) {
+  return files.OpenRegular(source, Share::ReadWrite);
+}
+
+// input: the encrypted file, just opened, or nothing when it could not be.
+CheckedSource CheckedWith(std::unique_ptr<File> input, std::string_view password) {
   CheckedSource checked;
-  // Opening refuses anything but a regular file (a folder, a pipe, a device).
-  std::unique_ptr<File> input = files.OpenRegular(source, Share::ReadWrite);
-  if (!input) return checked;
-  checked.file = EncryptedFile::Adopt(std::move(input), password, kPayloadPlainPrefix);
+  checked.read = std::move(input);
+  if (!checked.read) return checked;
+  checked.file = EncryptedFile::Adopt(std::make_unique<LentFile>(*checked.read), password, kPayloadPlainPrefix);
   if (!checked.file) return checked;
   checked.reader = std::make_unique<PayloadReader>(*checked.file);
   PayloadCheck check = checked.reader->readMagic();
   if (check == PayloadCheck::Good) check = checked.reader->checkPassword(password);
   checked.outcome = ToDecryptOutcome(check);
   return checked;
+}
+
+// The password's own bytes first; its older spelling only when those are
+// wrong, on the file opened again (a rare path: only files of older builds).
+CheckedSource Checked(Files& files, const std::string& source, std::unique_ptr<File> input,
+                      const PasswordKeys& password) {
+  CheckedSource checked = CheckedWith(std::move(input), password.bytes());
+  const std::optional<std::string_view> older = password.olderBytes();
+  if (checked.outcome != DecryptOutcome::WrongPassword || !older) return checked;
+  return CheckedWith(OpenEncrypted(files, source), *older);
 }
 
 }  // namespace
@@ -145,40 +168,51 @@ EncryptOutcome EncryptFileTo(Files& files, const std::string& source, const std:
   if (input.refusal) return *input.refusal;
   if (const auto refused = EncryptTargetRefusal(files, source, target, rules, StagingTrial::Skipped)) return *refused;
 
+  const std::optional<FileState> before = rules.removeSource ? StateOf(*input.file) : std::nullopt;
+
   std::unique_ptr<StagedOutput> staged = Stage(files, target, rules);
   if (!staged) return EncryptOutcome::TargetNotCreated;
   if (progress != nullptr) progress->Started();
-  const EncryptOutcome written = WritePayload(*staged, *input.file, password, progress);
+  std::string contentDigest;
+  const EncryptOutcome written = WritePayload(*staged, *input.file, password, progress, contentDigest);
   if (written != EncryptOutcome::Written) return written;
-  return Name<EncryptOutcome>(*staged, target, rules);
+  if (StopAsked(progress)) return EncryptOutcome::Stopped;
+  const EncryptOutcome named = Name<EncryptOutcome>(*staged, target, rules);
+  if (named != EncryptOutcome::Written || !rules.removeSource) return named;
+  // Where the system cannot tell what the open file is, it cannot be removed safely.
+  if (!before) return EncryptOutcome::SourceNotRemovable;
+  return RemoveEncryptedSource(files, {source, *input.file, *before, target, contentDigest}, password);
 }
 
-DecryptOutcome VerifyEncryptedFile(Files& files, const std::string& source, std::string_view password,
+DecryptOutcome VerifyEncryptedFile(Files& files, const std::string& source, const PasswordKeys& password,
                                    ContentSink& sink, ProgressListener* progress) {
-  CheckedSource checked = OpenChecked(files, source, password);
+  CheckedSource checked = Checked(files, source, OpenEncrypted(files, source), password);
   if (checked.outcome != DecryptOutcome::Written) return checked.outcome;
   if (progress != nullptr) progress->Started();
   const PayloadCheck content = checked.reader->readContent(sink, progress);
   return content == PayloadCheck::Good ? DecryptOutcome::Verified : ToDecryptOutcome(content);
 }
 
-DecryptOutcome VerifyFile(Files& files, const std::string& source, std::string_view password,
+DecryptOutcome VerifyFile(Files& files, const std::string& source, const PasswordKeys& password,
                           ProgressListener* progress) {
   DiscardingSink discard;
   return VerifyEncryptedFile(files, source, password, discard, progress);
 }
 
 DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std::string& target,
-                             std::string_view password, ProgressListener* progress, TargetPolicy policy) {
+                             const PasswordKeys& password, ProgressListener* progress, TargetPolicy policy) {
   return DecryptFileTo(files, source, target, password, progress, OutputRules{.policy = policy});
 }
 
 DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std::string& target,
-                             std::string_view password, ProgressListener* progress, const OutputRules& rules) {
-  if (const auto refused = DecryptSourceRefusal(files, source)) return *refused;
+                             const PasswordKeys& password, ProgressListener* progress, const OutputRules& rules) {
+  // The source is opened first: a missing one is refused before the target is looked at.
+  std::unique_ptr<File> input = OpenEncrypted(files, source);
+  if (!input) return DecryptOutcome::SourceUnopenable;
   if (const auto refused = DecryptTargetRefusal(files, source, target, rules, StagingTrial::Skipped)) return *refused;
-  CheckedSource checked = OpenChecked(files, source, password);
+  CheckedSource checked = Checked(files, source, std::move(input), password);
   if (checked.outcome != DecryptOutcome::Written) return checked.outcome;
+  const std::optional<FileState> before = rules.removeSource ? StateOf(*checked.read) : std::nullopt;
 
   std::unique_ptr<StagedOutput> staged = Stage(files, target, rules);
   if (!staged) return DecryptOutcome::TargetNotCreated;
@@ -187,9 +221,16 @@ DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std:
   const PayloadCheck content = checked.reader->readContent(sink, progress);
   if (sink.writeFailed()) return DecryptOutcome::TargetWriteFailed;
   if (content != PayloadCheck::Good) return ToDecryptOutcome(content);
-  // The source closes before the rename, which may replace the source itself.
+  if (StopAsked(progress)) return DecryptOutcome::Stopped;
   checked.file->Close();
-  return Name<DecryptOutcome>(*staged, target, rules);
+  // The source closes before the rename, which may replace the source
+  // itself; a source to be removed is never the target and stays open, so
+  // that its removal can make sure it is still the file read.
+  if (!rules.removeSource) checked.read.reset();
+  const DecryptOutcome named = Name<DecryptOutcome>(*staged, target, rules);
+  if (named != DecryptOutcome::Written || !rules.removeSource) return named;
+  if (!before) return DecryptOutcome::SourceNotRemovable;
+  return RemoveDecryptedSource(files, {source, *checked.read, *before, target, checked.reader->storedDigest()});
 }
 
 DecryptOutcome WriteContentTo(Files& files, const std::string& target, std::span<const std::uint8_t> content,

@@ -11,6 +11,7 @@
 
 #include "payload/payload_reader.h"
 #include "payload/progress.h"
+#include "engine/password_keys.h"
 #include "engine/staged_output.h"
 #include "platform/files.h"
 
@@ -38,6 +39,10 @@ struct OutputRules {
   // The outputs of the run this one belongs to, which it may never replace
   // (see jobs/run_outputs.h); none for a job on its own.
   RunOutputs* run = nullptr;
+  // Remove the source once its output is named, on the disk and read back
+  // the same (see engine/source_removal_step.h). REQUIRES: the source is
+  // never the target.
+  bool removeSource = false;
 };
 
 // The save dialog asks before an existing file is replaced, so a file there
@@ -55,6 +60,12 @@ enum class EncryptOutcome {
   TargetExists,       // and the policy was CreateOnly
   TargetNotRegular,   // a folder, device, pipe... is never replaced
   TargetTaken,        // another output of the same run has that name
+  SpoolFailed,        // a stream's spool cannot be made or has no room
+  // The output is written, but the source asked to be removed stays:
+  OutputUnconfirmed,   // the output did not read back the same
+  SourceChanged,       // the source changed during the run, or its name now names another file
+  SourceLinked,        // the source has other hard links
+  SourceNotRemovable,  // the system refused the removal
   Stopped,            // the progress listener asked to stop; nothing was left
 };
 
@@ -80,27 +91,38 @@ enum class DecryptOutcome {
   TargetExists,
   TargetNotRegular,
   TargetTaken,
+  TooLarge,     // a stream longer than any encrypted file
+  SpoolFailed,  // a stream's spool cannot be made or has no room
+  // The output is written, but the source asked to be removed stays:
+  OutputUnconfirmed,
+  SourceChanged,
+  SourceLinked,
+  SourceNotRemovable,
   Stopped,            // the progress listener asked to stop; nothing was left
 };
 
+// The decrypting functions try the password's older spelling when its own
+// bytes meet the wrong password (see engine/password_keys.h).
+//
 // Checks marker, password and content digest, streaming the content into
 // sink (see payload/content_sinks.h) and writing nothing. Verified when all
 // three agree.
-[[nodiscard]] DecryptOutcome VerifyEncryptedFile(Files& files, const std::string& source, std::string_view password,
-                                                 ContentSink& sink, ProgressListener* progress);
+[[nodiscard]] DecryptOutcome VerifyEncryptedFile(Files& files, const std::string& source,
+                                                 const PasswordKeys& password, ContentSink& sink,
+                                                 ProgressListener* progress);
 // The same, keeping nothing of the content.
-[[nodiscard]] DecryptOutcome VerifyFile(Files& files, const std::string& source, std::string_view password,
+[[nodiscard]] DecryptOutcome VerifyFile(Files& files, const std::string& source, const PasswordKeys& password,
                                         ProgressListener* progress);
 
 // Checks marker, password and content digest, streaming the content to a
 // staged target that is renamed into place only when the digest matched.
 // A target that is the source itself is refused unless the rules allow it.
 [[nodiscard]] DecryptOutcome DecryptFileTo(Files& files, const std::string& source,
-                                           const std::string& target, std::string_view password,
+                                           const std::string& target, const PasswordKeys& password,
                                            ProgressListener* progress,
                                            TargetPolicy policy = TargetPolicy::MayReplace);
 [[nodiscard]] DecryptOutcome DecryptFileTo(Files& files, const std::string& source,
-                                           const std::string& target, std::string_view password,
+                                           const std::string& target, const PasswordKeys& password,
                                            ProgressListener* progress, const OutputRules& rules);
 
 // Writes content that was already verified (held in memory) to target, with

@@ -16,6 +16,11 @@ std::optional<Text> FailureText(EncryptOutcome outcome) {
     case EncryptOutcome::TargetNotRegular: return Text::TargetNotRegular;
     case EncryptOutcome::TargetTaken: return Text::TargetTaken;
     case EncryptOutcome::Stopped: return Text::CancelledNothingLeft;
+    case EncryptOutcome::SpoolFailed: return Text::SpoolFailed;
+    case EncryptOutcome::OutputUnconfirmed: return Text::SourceKeptUnconfirmed;
+    case EncryptOutcome::SourceChanged: return Text::SourceKeptChanged;
+    case EncryptOutcome::SourceLinked: return Text::SourceKeptLinked;
+    case EncryptOutcome::SourceNotRemovable: return Text::SourceKeptNotPermitted;
   }
   return Text::WriteEncryptedFailed;
 }
@@ -37,6 +42,12 @@ std::optional<Text> FailureText(DecryptOutcome outcome) {
     case DecryptOutcome::TargetNotRegular: return Text::TargetNotRegular;
     case DecryptOutcome::TargetTaken: return Text::TargetTaken;
     case DecryptOutcome::Stopped: return Text::CancelledNothingLeft;
+    case DecryptOutcome::TooLarge: return Text::TooLarge;
+    case DecryptOutcome::SpoolFailed: return Text::SpoolFailed;
+    case DecryptOutcome::OutputUnconfirmed: return Text::SourceKeptUnconfirmed;
+    case DecryptOutcome::SourceChanged: return Text::SourceKeptChanged;
+    case DecryptOutcome::SourceLinked: return Text::SourceKeptLinked;
+    case DecryptOutcome::SourceNotRemovable: return Text::SourceKeptNotPermitted;
   }
   return Text::WriteDecryptedFailed;
 }

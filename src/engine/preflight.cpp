@@ -3,21 +3,37 @@
 #include "engine/run_outputs.h"
 #include "engine/staged_output.h"
 #include "payload/payload_layout.h"
+#include "payload/payload_reader.h"
+#include "container/encrypted_file.h"
 
 namespace zorvanel {
 namespace {
 
+// What an existing target may not be.
 template <typename Outcome>
-std::optional<Outcome> TargetRefusal(Files& files, const std::string& source, const std::string& target,
-                                     const OutputRules& rules, StagingTrial trial) {
-  if (rules.sourceAsTarget == SourceAsTarget::Refused && (target == source || files.SameFile(source, target))) {
+std::optional<Outcome> ExistingTargetRefusal(Files& files, const std::string& source, const std::string& target,
+                                             const OutputRules& rules) {
+  if (rules.sourceAsTarget == SourceAsTarget::Refused && files.SameFile(source, target)) {
     return Outcome::TargetIsSource;
   }
   // Not even replacing turns a folder, a device or a pipe into a file.
   const PathKind kind = files.Kind(target);
   if (kind == PathKind::Folder || kind == PathKind::Other) return Outcome::TargetNotRegular;
   if (rules.run != nullptr && rules.run->Holds(target)) return Outcome::TargetTaken;
-  if (rules.policy == TargetPolicy::CreateOnly && files.Exists(target)) return Outcome::TargetExists;
+  if (rules.policy == TargetPolicy::CreateOnly) return Outcome::TargetExists;
+  return std::nullopt;
+}
+
+template <typename Outcome>
+std::optional<Outcome> TargetRefusal(Files& files, const std::string& source, const std::string& target,
+                                     const OutputRules& rules, StagingTrial trial) {
+  if (rules.sourceAsTarget == SourceAsTarget::Refused && target == source) return Outcome::TargetIsSource;
+  // Usually nothing is there yet (in a run over many files, nearly always):
+  // then one look settles every rule below, since nothing there is no source,
+  // no folder and no output of the run.
+  if (files.Exists(target)) {
+    if (const auto refused = ExistingTargetRefusal<Outcome>(files, source, target, rules)) return refused;
+  }
   if (trial == StagingTrial::Made && !StagedOutput::Create(files, target, rules.folders)) {
     return Outcome::TargetNotCreated;
   }
@@ -27,8 +43,10 @@ std::optional<Outcome> TargetRefusal(Files& files, const std::string& source, co
 }  // namespace
 
 SourceToEncrypt OpenSourceToEncrypt(Files& files, const std::string& source, Share share) {
-  if (files.Kind(source) != PathKind::RegularFile) return {nullptr, EncryptOutcome::SourceMissing};
+  // The open refuses anything but a regular file; only a refusal needs a
+  // second look, to tell a missing source from an unreadable one.
   std::unique_ptr<File> file = files.OpenRegular(source, share);
+  if (!file && files.Kind(source) != PathKind::RegularFile) return {nullptr, EncryptOutcome::SourceMissing};
   const std::optional<std::int64_t> size = file ? file->Size() : std::nullopt;
   if (!size) return {nullptr, EncryptOutcome::SourceUnreadable};
   if (*size > kMaxContentLength) return {nullptr, EncryptOutcome::TooLarge};
@@ -42,6 +60,15 @@ std::optional<EncryptOutcome> EncryptSourceRefusal(Files& files, const std::stri
 std::optional<DecryptOutcome> DecryptSourceRefusal(Files& files, const std::string& source) {
   // A folder opens for reading on some systems; it is no encrypted file either way.
   if (files.Kind(source) != PathKind::RegularFile) return DecryptOutcome::SourceUnopenable;
+  return std::nullopt;
+}
+
+std::optional<DecryptOutcome> MarkerRefusal(Files& files, const std::string& source) {
+  if (const auto refused = DecryptSourceRefusal(files, source)) return refused;
+  std::unique_ptr<EncryptedFile> file =
+      EncryptedFile::Adopt(files.OpenRegular(source, Share::ReadWrite), {}, kPayloadPlainPrefix);
+  if (!file) return DecryptOutcome::SourceUnopenable;
+  if (PayloadReader(*file).readMagic() != PayloadCheck::Good) return DecryptOutcome::NotEncrypted;
   return std::nullopt;
 }
 

@@ -25,6 +25,9 @@ struct SourceToEncrypt {
 // An encrypted file's own checks need the password; before it, only that it
 // is a regular file.
 [[nodiscard]] std::optional<DecryptOutcome> DecryptSourceRefusal(Files& files, const std::string& source);
+// The marker needs no password: a file without it is refused before anyone
+// is asked for one.
+[[nodiscard]] std::optional<DecryptOutcome> MarkerRefusal(Files& files, const std::string& source);
 
 // Whether a trial output is staged at the target and dropped unnamed. It
 // finds a missing or read-only folder and a name the file system cannot hold

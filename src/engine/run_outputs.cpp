@@ -7,16 +7,26 @@ bool RunOutputs::Holds(const std::string& target) {
   return HoldsLocked(target);
 }
 
-std::optional<Publication> RunOutputs::Publish(const std::string& target, const std::function<Publication()>& name) {
+std::optional<Publication> RunOutputs::Publish(const std::string& target, bool mayReplace,
+                                               const std::function<Publication()>& name) {
   const std::lock_guard<std::mutex> lock(mutex_);
-  if (HoldsLocked(target)) return std::nullopt;
+  if (stopped_) return Publication::Failed;
+  if (mayReplace && HoldsLocked(target)) return std::nullopt;
   const Publication named = name();
+  if (named == Publication::TargetExists && HoldsLocked(target)) return std::nullopt;
   if (named == Publication::Published) {
+    namedTargets_.insert(target);
     // Looked up again: the identity is what the name holds now.
     const PathFacts facts = folders_.Facts(target);
     if (facts.kind != PathKind::Missing) named_.insert(facts.identity);
   }
   return named;
+}
+
+std::set<std::string> RunOutputs::Stop() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  stopped_ = true;
+  return namedTargets_;
 }
 
 bool RunOutputs::HoldsLocked(const std::string& target) {

@@ -8,7 +8,8 @@
 //
 // One lock is held from the look at the final name, through the naming, to
 // the record of what the name holds afterwards, so the rule holds however
-// many files of the run are named side by side.
+// many files of the run are named side by side; and an interrupted run stops
+// naming at one moment, after which it knows exactly which outputs exist.
 #pragma once
 
 #include <functional>
@@ -30,9 +31,18 @@ class RunOutputs {
   [[nodiscard]] bool Holds(const std::string& target);
 
   // Names a finished output with name() unless target already holds an
-  // output of this run; then nothing, and name() is not called.
-  [[nodiscard]] std::optional<Publication> Publish(const std::string& target,
+  // output of this run; then nothing is named. A name() that may replace
+  // (mayReplace) is not called then; one that may not refuses any file at
+  // the target itself (TargetExists), and only then is it asked whether that
+  // file is an output of this run, which saves a look at every new name.
+  // Once the run is stopped, nothing more is named: Publication::Failed, and
+  // the output is discarded.
+  [[nodiscard]] std::optional<Publication> Publish(const std::string& target, bool mayReplace,
                                                    const std::function<Publication()>& name);
+
+  // Stops all naming (one in progress finishes first) and returns the
+  // targets named so far, as they were given to Publish.
+  [[nodiscard]] std::set<std::string> Stop();
 
  private:
   [[nodiscard]] bool HoldsLocked(const std::string& target);
@@ -40,6 +50,8 @@ class RunOutputs {
   Folders& folders_;
   std::mutex mutex_;
   std::set<FileIdentity> named_;
+  std::set<std::string> namedTargets_;
+  bool stopped_ = false;
 };
 
 }  // namespace zorvanel

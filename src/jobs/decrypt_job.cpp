@@ -27,7 +27,7 @@ class DecryptRun {
     path_ = window_.ReadPathBox();
     extension_ = ExtensionPart(path_, conventions_);
     if (!readPassword()) return;
-    display_ = window_.OpenProgress();
+    display_ = window_.OpenProgress(messages_.language());
     if (!verify()) return;
     display_->Idle();
 
@@ -50,14 +50,13 @@ class DecryptRun {
       return;
     }
     window_.SetPathBox(target);
-    messages_.ShowSuccess(DecryptedSuccessMessage(target, conventions_.charset));
+    messages_.ShowSuccess(DecryptedSuccessMessage(target, conventions_.charset, messages_.language()));
   }
 
  private:
   bool readPassword() {
-    BoxedPassword password = ReadPasswordBoxes(window_, conventions_, Confirmation::NotRequired);
-    if (!password.bytes) return fail(password.refusal);
-    passwordBytes_ = std::move(*password.bytes);
+    password_ = ReadPasswordBoxes(window_, conventions_, Confirmation::NotRequired);
+    if (!password_.bytes) return fail(password_.refusal);
     return true;
   }
 
@@ -68,7 +67,7 @@ class DecryptRun {
   bool verify() {
     CaptionWhileWorking caption(messages_, Text::VerifyingCaption);
     StageProgress progress(*display_, &caption, JobStage::Verifying, path_);
-    const DecryptOutcome outcome = VerifyEncryptedFile(files_, path_, passwordBytes_, kept_, &progress);
+    const DecryptOutcome outcome = VerifyEncryptedFile(files_, path_, password_.keys(), kept_, &progress);
     display_->Idle();
     if (outcome == DecryptOutcome::Stopped) {
       showCancelled();
@@ -97,13 +96,13 @@ class DecryptRun {
     }
     // Too large to keep: read and checked again, straight into the target.
     // Replacing the encrypted file itself is safe: the rename comes last.
-    return DecryptFileTo(files_, path_, target, passwordBytes_, &progress,
+    return DecryptFileTo(files_, path_, target, password_.keys(), &progress,
                          OutputRules{.policy = policy, .sourceAsTarget = SourceAsTarget::Allowed});
   }
 
   void showCancelled() {
-    window_.ShowMessage(FormatText(Text::CancelledFile, conventions_.charset, {path_}), MessageIcon::Information,
-                        messages_.text(Text::CancelledTitle));
+    window_.ShowMessage(FormatText(Text::CancelledFile, conventions_.charset, messages_.language(), {path_}),
+                        MessageIcon::Information, messages_.text(Text::CancelledTitle));
   }
 
   bool fail(Text message) {
@@ -119,7 +118,7 @@ class DecryptRun {
   std::unique_ptr<JobProgress> display_;
   std::string path_;
   std::string extension_;
-  std::string passwordBytes_;
+  BoxedPassword password_;
 };
 
 }  // namespace

@@ -59,7 +59,7 @@ class EncryptRun {
   // The progress display lives as long as the write: it is gone before the
   // outcome's box shows.
   EncryptOutcome writeEncryptedFile(const CheckedInput& input, const std::string& target) {
-    const std::unique_ptr<JobProgress> display = window_.OpenProgress();
+    const std::unique_ptr<JobProgress> display = window_.OpenProgress(messages_.language());
     CaptionWhileWorking caption(messages_, Text::EncryptingCaption);
     StageProgress progress(*display, &caption, JobStage::Encrypting, input.path);
     const EncryptOutcome outcome =
@@ -70,8 +70,8 @@ class EncryptRun {
 
   void report(EncryptOutcome outcome, const std::string& source, const std::string& target) {
     if (outcome == EncryptOutcome::Stopped) {
-      window_.ShowMessage(FormatText(Text::CancelledFile, conventions_.charset, {source}), MessageIcon::Information,
-                          messages_.text(Text::CancelledTitle));
+      window_.ShowMessage(FormatText(Text::CancelledFile, conventions_.charset, messages_.language(), {source}),
+                          MessageIcon::Information, messages_.text(Text::CancelledTitle));
       return;
     }
     if (const std::optional<Text> failure = FailureText(outcome)) {
@@ -79,7 +79,7 @@ class EncryptRun {
       return;
     }
     window_.SetPathBox(target);
-    messages_.ShowSuccess(EncryptedSuccessMessage(target, conventions_.charset));
+    messages_.ShowSuccess(EncryptedSuccessMessage(target, conventions_.charset, messages_.language()));
   }
 
   std::nullopt_t fail(Text message) {

@@ -26,8 +26,10 @@ bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != 
 // progress display, whose Cancel stops the run.
 class WindowReport final : public BatchObserver {
  public:
-  WindowReport(JobWindow& window, BatchKind kind, const PathConventions& conventions, const BatchPlan& plan)
-      : window_(window), kind_(kind), conventions_(conventions), display_(window.OpenProgress()) {
+  WindowReport(JobWindow& window, BatchKind kind, const PathConventions& conventions, Language language,
+               const BatchPlan& plan)
+      : window_(window), kind_(kind), conventions_(conventions), language_(language),
+        display_(window.OpenProgress(language)) {
     for (const BatchItem& item : plan.items) {
       if (!item.refusal) runnable_.push_back(item.source);
     }
@@ -60,7 +62,7 @@ class WindowReport final : public BatchObserver {
     display_.reset();
     if (captionShown_) window_.SetCaption(text(Text::ProductCaption));
     if (!notDone_.empty()) return tellCancelled(tally);
-    const std::string summary = SummaryMessage(tally.done, tally.failed, conventions_.charset);
+    const std::string summary = SummaryMessage(tally.done, tally.failed, conventions_.charset, language_);
     if (failures_.empty()) {
       if (!written_.empty()) window_.SetPathBox(PathBoxText(written_));
       window_.ShowMessage(WithLines(summary, leftOut_), MessageIcon::Information, text(Text::SuccessTitle));
@@ -72,7 +74,7 @@ class WindowReport final : public BatchObserver {
   }
 
  private:
-  std::string_view text(Text which) const { return TextOf(which, conventions_.charset); }
+  std::string_view text(Text which) const { return TextOf(which, conventions_.charset, language_); }
 
   // The file shown is the first one not yet finished, numbered among the
   // files that are run.
@@ -94,7 +96,8 @@ class WindowReport final : public BatchObserver {
     const std::string counts = std::to_string(tally.done);
     const std::string failures = std::to_string(failed);
     const std::string notDone = std::to_string(notDone_.size());
-    const std::string summary = FormatText(Text::CancelledSummary, conventions_.charset, {counts, failures, notDone});
+    const std::string summary = FormatText(Text::CancelledSummary, conventions_.charset, language_,
+                                           {counts, failures, notDone});
     std::vector<std::string> lines;
     if (!written_.empty()) {
       lines.emplace_back(text(Text::FilesDoneHeading));
@@ -126,6 +129,7 @@ class WindowReport final : public BatchObserver {
   JobWindow& window_;
   BatchKind kind_;
   const PathConventions& conventions_;
+  Language language_;
   std::unique_ptr<JobProgress> display_;
   std::vector<std::string> runnable_;
   bool captionShown_ = false;
@@ -138,10 +142,15 @@ class WindowReport final : public BatchObserver {
 class FilesRun {
  public:
   FilesRun(JobWindow& window, Files& files, Folders& folders, const PathConventions& conventions, BatchKind kind)
-      : window_(window), files_(files), folders_(folders), conventions_(conventions), kind_(kind) {}
+      : window_(window),
+        files_(files),
+        folders_(folders),
+        conventions_(conventions),
+        kind_(kind),
+        language_(window.ReadLanguage()) {}
 
   void Run(std::vector<std::string> paths) {
-    const std::optional<std::string> password = checkPassword();
+    const std::optional<BoxedPassword> password = checkPassword();
     if (!password) return;
     std::string folder = FolderPart(paths.front(), conventions_);
     if (!window_.OpenFolderDialog(text(Text::FolderDialogTitle), folder)) return;  // cancelled: nothing to say
@@ -156,31 +165,32 @@ class FilesRun {
       fail(RefusalText(*plan.targetFolderRefusal));
       return;
     }
-    WindowReport report(window_, kind_, conventions_, plan);
-    const BatchTally tally = RunBatch(plan, *password, files_, folders_, conventions_, report);
+    WindowReport report(window_, kind_, conventions_, language_, plan);
+    const BatchTally tally = RunBatch(plan, password->keys(), files_, folders_, conventions_, report);
     report.Tell(tally);
   }
 
  private:
   // The same checks, in the same order, as for one file.
-  std::optional<std::string> checkPassword() {
+  std::optional<BoxedPassword> checkPassword() {
     const Confirmation confirmation = kind_ == BatchKind::Encrypt ? Confirmation::Required : Confirmation::NotRequired;
     BoxedPassword password = ReadPasswordBoxes(window_, conventions_, confirmation);
     if (!password.bytes) return fail(password.refusal);
-    return password.bytes;
+    return password;
   }
 
   std::nullopt_t fail(Text message) {
     window_.ShowMessage(text(message), MessageIcon::Error, text(Text::ErrorTitle));
     return std::nullopt;
   }
-  std::string_view text(Text which) const { return TextOf(which, conventions_.charset); }
+  std::string_view text(Text which) const { return TextOf(which, conventions_.charset, language_); }
 
   JobWindow& window_;
   Files& files_;
   Folders& folders_;
   const PathConventions& conventions_;
   BatchKind kind_;
+  Language language_;  // as the window spoke when the run started
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // JobMessages: how a window job speaks to the user: texts in the window's
-// charset, errors and successes in message boxes with their fixed titles, and
-// the progress word in the caption while the content is worked on.
+// charset and in the language the window spoke when the job started, errors
+// and successes in message boxes with their fixed titles, and the progress
+// word in the caption while the content is worked on.
 #pragma once
 
 #include <string>
@@ -15,9 +16,11 @@ namespace zorvanel {
 
 class JobMessages {
  public:
-  JobMessages(JobWindow& window, Charset charset) : window_(window), charset_(charset) {}
+  JobMessages(JobWindow& window, Charset charset)
+      : window_(window), charset_(charset), language_(window.ReadLanguage()) {}
 
-  [[nodiscard]] std::string_view text(Text which) const { return TextOf(which, charset_); }
+  [[nodiscard]] std::string_view text(Text which) const { return TextOf(which, charset_, language_); }
+  [[nodiscard]] Language language() const { return language_; }
   void ShowError(Text message);
   void ShowSuccess(std::string_view message);
   void SetCaption(Text caption);
@@ -25,6 +28,7 @@ class JobMessages {
  private:
   JobWindow& window_;
   Charset charset_;
+  Language language_;
 };
 
 // Shows a progress word in the caption from the moment the engine starts on

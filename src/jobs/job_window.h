@@ -4,11 +4,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "jobs/file_dialog.h"
 #include "jobs/job_progress.h"
+#include "texts/texts.h"
 
 namespace zorvanel {
 
@@ -25,6 +27,16 @@ class JobWindow {
   virtual void SetPathBox(std::string_view text) = 0;
   virtual void SetCaption(std::string_view caption) = 0;
 
+  // The language the window speaks now. A job asks once, as it starts, and
+  // speaks it to the end even if the user picks another meanwhile.
+  [[nodiscard]] virtual Language ReadLanguage() = 0;
+
+  // The bytes of a remembered password while the password box still shows it
+  // as it was restored: files are keyed with them exactly as stored, even
+  // bytes code page 936 cannot read. Nothing otherwise, and from a window
+  // that remembers no password.
+  [[nodiscard]] virtual std::optional<std::string> ReadRememberedPasswordBytes() { return std::nullopt; }
+
   // Shows a message box with one OK button and returns once it is closed.
   // Turns always-on-top off around the box when it is on, and afterwards puts
   // it back to what the always-on-top check box shows at that moment.
@@ -40,10 +52,13 @@ class JobWindow {
   // chosen; false on cancel, folder unchanged.
   [[nodiscard]] virtual bool OpenFolderDialog(std::string_view title, std::string& folder) = 0;
 
-  // A progress display of the job's own, with its Cancel; the job holds it
-  // to its end. Unlike the calls above it may be called from any thread and
-  // its object is used from the job's thread.
-  [[nodiscard]] virtual std::unique_ptr<JobProgress> OpenProgress() { return std::make_unique<NoJobProgress>(); }
+  // A progress display of the job's own, with its Cancel, in the language
+  // the job speaks; the job holds it to its end. Unlike the calls above it
+  // may be called from any thread and its object is used from the job's thread.
+  [[nodiscard]] virtual std::unique_ptr<JobProgress> OpenProgress(Language language) {
+    (void)language;
+    return std::make_unique<NoJobProgress>();
+  }
 };
 
 }  // namespace zorvanel

@@ -8,9 +8,12 @@ BoxedPassword ReadPasswordBoxes(JobWindow& window, const PathConventions& conven
   if (confirmation == Confirmation::Required && window.ReadConfirmationBox() != password) {
     return {std::nullopt, Text::PasswordsDiffer};
   }
-  std::optional<std::string> bytes = conventions.passwordBytes(password);
+  std::optional<std::string> bytes = window.ReadRememberedPasswordBytes();
+  if (!bytes) bytes = conventions.passwordBytes(password);
   if (!bytes) return {std::nullopt, Text::PasswordUnrepresentable};
-  return {std::move(bytes), Text::EnterPassword};
+  std::optional<std::string> olderBytes =
+      conventions.olderPasswordBytes != nullptr ? conventions.olderPasswordBytes(password) : std::nullopt;
+  return {std::move(bytes), Text::EnterPassword, std::move(olderBytes)};
 }
 
 }  // namespace zorvanel

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/password_keys.h"
 #include "jobs/job_window.h"
 #include "platform/path_conventions.h"
 #include "texts/texts.h"
@@ -18,6 +19,14 @@ enum class Confirmation { Required, NotRequired };
 struct BoxedPassword {
   std::optional<std::string> bytes;  // the bytes to digest and key with, when the checks passed
   Text refusal = Text::EnterPassword;  // otherwise the message that says why
+  // The same text as an older build keyed it, where that may differ (see
+  // PathConventions::olderPasswordBytes); tried on a wrong password.
+  std::optional<std::string> olderBytes = std::nullopt;
+
+  // Both spellings, as opening a file tries them; views into this object.
+  [[nodiscard]] PasswordKeys keys() const {
+    return PasswordKeys(bytes ? std::string_view(*bytes) : std::string_view(), olderBytes);
+  }
 };
 
 [[nodiscard]] BoxedPassword ReadPasswordBoxes(JobWindow& window, const PathConventions& conventions,

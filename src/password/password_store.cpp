@@ -30,6 +30,12 @@ PressResult PasswordStore::forget() {
   return PressResult::Forgotten;
 }
 
+void PasswordStore::SetCaptions(RememberCaptions captions) {
+  const bool remembering = controls_.RememberButtonCaption() == captions_.remember;
+  captions_ = std::move(captions);
+  controls_.SetRememberButtonCaption(remembering ? captions_.remember : captions_.forget);
+}
+
 PressResult PasswordStore::click() {
   if (controls_.RememberButtonCaption() == captions_.remember) return remember();
   return forget();

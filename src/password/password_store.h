@@ -49,6 +49,9 @@ class PasswordStore {
   PressResult forget();
   // The remember button: remember when its caption is "记住密码", else forget.
   PressResult click();
+  // New captions, another language's: the button keeps saying the same thing
+  // in the new words, so the next press does what it would have done.
+  void SetCaptions(RememberCaptions captions);
 
  private:
   UserStore& store_;

@@ -1,6 +1,7 @@
 // UserStore: one per-user string value (the registry on Windows, QSettings on
-// Linux, or a file beside a portable program). No operation reports anything
-// to the user itself.
+// Linux, or a file beside a portable program), named when the store is made.
+// A window keeps one store for each value it remembers: the password and the
+// language. No operation reports anything to the user itself.
 #pragma once
 
 #include <string>

@@ -28,7 +28,8 @@ PayloadCheck PayloadReader::checkPassword(std::string_view password) {
 }
 
 PayloadCheck PayloadReader::readContent(ContentSink& sink, ProgressListener* progress) {
-  const std::string stored = ReadText(file_, static_cast<std::int32_t>(kDigestTextLength));
+  storedDigest_ = ReadText(file_, static_cast<std::int32_t>(kDigestTextLength));
+  const std::string& stored = storedDigest_;
   // A stored digest cut short by a terminator or the end of the file matches
   // no content at all; nothing more needs reading.
   if (stored.size() != kDigestTextLength) return PayloadCheck::ContentTampered;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "container/encrypted_file.h"
@@ -42,8 +43,13 @@ class PayloadReader {
   // the result is ContentTampered and the caller asks its sink why.
   [[nodiscard]] PayloadCheck readContent(ContentSink& sink, ProgressListener* progress);
 
+  // The content digest readContent found stored; after Good, the digest of
+  // the content.
+  [[nodiscard]] const std::string& storedDigest() const { return storedDigest_; }
+
  private:
   EncryptedFile& file_;
+  std::string storedDigest_;
 };
 
 }  // namespace zorvanel

@@ -1,6 +1,7 @@
 #include "payload/payload_writer.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "container/digest_text.h"
 #include "container/md5.h"
@@ -62,7 +63,39 @@ StreamResult PayloadWriter::streamContent(File& source, ProgressListener* progre
 
   const std::optional<std::int64_t> end = file_.GetPosition();
   if (!end || !file_.Seek(*digestPosition, Origin::Begin)) return StreamResult::TargetWriteFailed;
-  if (!WriteText(file_, DigestTextOf(contentDigest.Final()))) return StreamResult::TargetWriteFailed;
+  contentDigest_ = DigestTextOf(contentDigest.Final());
+  if (!WriteText(file_, contentDigest_)) return StreamResult::TargetWriteFailed;
+  if (!file_.Seek(*end, Origin::Begin)) return StreamResult::TargetWriteFailed;
+  return StreamResult::Written;
+}
+
+StreamResult PayloadWriter::streamUnsizedContent(File& source) {
+  const std::optional<std::int64_t> digestPosition = file_.GetPosition();
+  if (!digestPosition) return StreamResult::TargetWriteFailed;
+  if (!WriteText(file_, std::string(kDigestTextLength, '0'))) return StreamResult::TargetWriteFailed;
+  if (!WriteInt32(file_, 0)) return StreamResult::TargetWriteFailed;
+
+  Md5 contentDigest;
+  std::vector<std::uint8_t> chunk(static_cast<std::size_t>(kContentChunkSize));
+  std::int64_t total = 0;
+  for (;;) {
+    const std::optional<std::size_t> count = source.Read(chunk);
+    if (!count) return StreamResult::SourceReadFailed;
+    if (*count == 0) break;
+    total += static_cast<std::int64_t>(*count);
+    if (total > kMaxContentLength) return StreamResult::TooLarge;
+    const std::span<const std::uint8_t> bytes(chunk.data(), *count);
+    contentDigest.Update(bytes);
+    if (!file_.Write(bytes)) return StreamResult::TargetWriteFailed;
+  }
+
+  // The cipher depends on the position alone, so the two fields filled in
+  // now are stored as if they had been written first.
+  const std::optional<std::int64_t> end = file_.GetPosition();
+  if (!end || !file_.Seek(*digestPosition, Origin::Begin)) return StreamResult::TargetWriteFailed;
+  contentDigest_ = DigestTextOf(contentDigest.Final());
+  if (!WriteText(file_, contentDigest_)) return StreamResult::TargetWriteFailed;
+  if (!WriteInt32(file_, static_cast<std::int32_t>(total))) return StreamResult::TargetWriteFailed;
   if (!file_.Seek(*end, Origin::Begin)) return StreamResult::TargetWriteFailed;
   return StreamResult::Written;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "container/encrypted_file.h"
@@ -29,8 +30,17 @@ class PayloadWriter {
   // or more before writing anything.
   [[nodiscard]] StreamResult streamContent(File& source, ProgressListener* progress);
 
+  // The same for a source whose length is known only at its end (a pipe):
+  // read until it ends, the length word filled in with the digest. Stops
+  // with TooLarge as soon as the content passes the greatest length.
+  [[nodiscard]] StreamResult streamUnsizedContent(File& source);
+
+  // The DigestText of the content written, once a stream was Written.
+  [[nodiscard]] const std::string& contentDigest() const { return contentDigest_; }
+
  private:
   EncryptedFile& file_;
+  std::string contentDigest_;
 };
 
 }  // namespace zorvanel

@@ -1,5 +1,6 @@
-// Charset: the two encodings texts come in. Windows programs speak code page
-// 936 bytes through the ANSI API; Linux speaks UTF-8.
+// Charset: the two encodings texts come in. The programs speak UTF-8 on
+// every platform; code page 936 is what passwords are keyed with and what
+// the older Windows builds spoke.
 #pragma once
 
 namespace zorvanel {

@@ -1,6 +1,6 @@
 // Files: the one seam between portable code and the operating system's files.
-// Paths are byte strings in the platform's own text encoding (UTF-8 on Linux,
-// code page 936 on Windows); nothing above this seam knows which OS it runs on.
+// Paths are UTF-8 byte strings (on Windows WTF-8, so that a name holding a
+// lone surrogate survives); nothing above this seam knows which OS it runs on.
 #pragma once
 
 #include <compare>
@@ -55,6 +55,10 @@ class File {
   // Closes the handle and reports whether everything written reached the OS.
   // Afterwards every operation fails. Idempotent.
   [[nodiscard]] virtual bool Close() = 0;
+
+  // The OS's own handle of the open file (a descriptor, a HANDLE), for the
+  // platform's operations on the file itself; nothing when there is none.
+  [[nodiscard]] virtual std::optional<std::intptr_t> NativeHandle() const { return std::nullopt; }
 };
 
 // What became of giving a finished output the target's name.

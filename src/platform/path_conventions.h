@@ -1,9 +1,14 @@
 // PathConventions: how a platform spells paths and texts, and which bytes a
-// typed password is digested and keyed with. Windows texts are code page 936
-// with "\" and double-byte characters whose second byte may be 0x5C; Linux
-// texts are UTF-8 with "/", where no byte of a multi-byte character can be
-// mistaken for the separator, and passwords are converted to code page 936 so
-// a Chinese password opens the same files in every build.
+// typed password is digested and keyed with. Texts inside the program are
+// UTF-8 on every platform (Windows converts to UTF-16 only at its API), where
+// no byte of a multi-byte character can be mistaken for a separator: "\" on
+// Windows, "/" on Linux. A typed password is converted to code page 936, named
+// explicitly whatever the system's own code page, so a Chinese password opens
+// the same files in every build, the older Chinese Windows builds included.
+//
+// The older Windows builds spelled every text in code page 936, where a byte
+// of 0x80 or more takes the next one with it (doubleByteLeads); the path rules
+// still know that spelling.
 #pragma once
 
 #include <optional>
@@ -11,6 +16,7 @@
 #include <string_view>
 
 #include "platform/charset.h"
+#include "platform/text_codec.h"
 
 namespace zorvanel {
 
@@ -25,12 +31,17 @@ struct PathConventions {
   bool doubleByteLeads;  // a byte >= 0x80 takes the next byte with it
   Charset charset;
   PasswordEncoder passwordBytes;
+  // The bytes an older build keyed the same typed text with, where they may
+  // differ: tried once more when passwordBytes meet the wrong password. None
+  // where every build keyed with code page 936 (Linux).
+  PasswordEncoder olderPasswordBytes = nullptr;
 };
 
-inline constexpr PathConventions kWindowsPaths{'\\', true, Charset::Cp936, &PasswordBytesUnchanged};
+// The Windows builds before Unicode keyed with the system's ANSI code page.
+inline constexpr PathConventions kWindowsPaths{'\\', false, Charset::Utf8, &Utf8ToCp936, &Utf8ToAnsiCodePage};
 
-// The running platform's conventions (defined by the platform library): on
-// Linux "/" and UTF-8, with passwords converted by Utf8ToCp936.
+// The running platform's conventions (defined by the platform library):
+// kWindowsPaths on Windows; "/" and UTF-8 on Linux, passwords alike.
 [[nodiscard]] const PathConventions& NativeConventions();
 
 }  // namespace zorvanel

@@ -18,4 +18,11 @@ namespace zorvanel {
 // bytes are not valid code page 936.
 [[nodiscard]] std::optional<std::string> Cp936ToUtf8(std::string_view cp936);
 
+// The bytes the Windows builds before Unicode keyed a typed password with:
+// the text in the system's ANSI code page, converted the way the ANSI
+// functions did it (a best-fit look-alike or "?" for a character the page
+// lacks, as those builds got them too). Nothing for text that is not UTF-8,
+// and on systems without an ANSI code page.
+[[nodiscard]] std::optional<std::string> Utf8ToAnsiCodePage(std::string_view utf8);
+
 }  // namespace zorvanel

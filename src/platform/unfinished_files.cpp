@@ -2,7 +2,11 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace zorvanel {
 namespace {
@@ -54,6 +58,36 @@ void RemoveUnfinishedFiles() {
   for (Slot& slot : slots) {
     if (slot.live.exchange(false)) RemovePathNow(slot.path);
   }
+}
+
+namespace {
+
+std::mutex hookMutex;
+// Under hookMutex: the hooks that live, each under its own number.
+std::map<std::uint64_t, std::function<void()>> hooks;
+std::uint64_t lastHookNumber = 0;
+std::atomic<std::size_t> hookCount{0};
+
+}  // namespace
+
+InterruptionHook::InterruptionHook(std::function<void()> beforeEnd) {
+  const std::lock_guard lock(hookMutex);
+  number_ = ++lastHookNumber;
+  hooks.emplace(number_, std::move(beforeEnd));
+  hookCount.store(hooks.size());
+}
+
+InterruptionHook::~InterruptionHook() {
+  const std::lock_guard lock(hookMutex);
+  hooks.erase(number_);
+  hookCount.store(hooks.size());
+}
+
+bool InterruptionHooked() { return hookCount.load() > 0; }
+
+void RunInterruptionHook() {
+  const std::lock_guard lock(hookMutex);
+  for (const auto& [number, hook] : hooks) hook();
 }
 
 }  // namespace zorvanel

@@ -3,6 +3,8 @@
 // mid-job) removes them, so an interruption leaves no partial file behind.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zorvanel {
@@ -30,5 +32,27 @@ void RemoveUnfinishedFiles();
 // SIGTERM, SIGHUP on POSIX) that remove the unfinished files and then end
 // the process as the signal would have.
 void RemoveUnfinishedFilesOnInterrupt();
+
+// While one lives, an interruption handled as above first calls beforeEnd,
+// on a thread of its own (never inside a signal handler, so it may lock and
+// print; the process's other threads go on meanwhile), and only then removes
+// the unfinished files and ends the process. A run over many files tells
+// with it what it finished. Several may live at once (runs side by side);
+// destroying one waits for a call in progress.
+class InterruptionHook {
+ public:
+  explicit InterruptionHook(std::function<void()> beforeEnd);
+  ~InterruptionHook();
+  InterruptionHook(const InterruptionHook&) = delete;
+  InterruptionHook& operator=(const InterruptionHook&) = delete;
+
+ private:
+  std::uint64_t number_;
+};
+
+// For the platforms' handlers: whether any hook lives (safe inside a signal
+// handler), and calling every one (never inside one).
+[[nodiscard]] bool InterruptionHooked();
+void RunInterruptionHook();
 
 }  // namespace zorvanel

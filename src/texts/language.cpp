@@ -2,17 +2,12 @@
 
 #include <cstdlib>
 
+#include "platform/user_interface_language.h"
+
 namespace zorvanel {
 namespace {
 
 constexpr std::string_view kLocaleVariables[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-
-std::optional<Language> LanguageOfCode(std::string_view code) {
-  for (const Language language : kEveryLanguage) {
-    if (LanguageCode(language) == code) return language;
-  }
-  return std::nullopt;
-}
 
 Language LanguageOfLocale(std::string_view locale) {
   return locale.starts_with("zh") ? Language::Chinese : Language::English;
@@ -29,10 +24,18 @@ std::optional<std::string> LocaleValue(const EnvironmentReader& environment, std
 
 }  // namespace
 
-Language ChooseLanguage(const EnvironmentReader& environment) {
+std::optional<Language> LanguageOfCode(std::string_view code) {
+  for (const Language language : kEveryLanguage) {
+    if (LanguageCode(language) == code) return language;
+  }
+  return std::nullopt;
+}
+
+Language ChooseLanguage(const EnvironmentReader& environment, const std::optional<std::string>& interfaceLanguage) {
   if (const std::optional<std::string> chosen = environment("ZORVANEL_LANGUAGE"); chosen && !chosen->empty()) {
     if (const std::optional<Language> language = LanguageOfCode(*chosen)) return *language;
   }
+  if (interfaceLanguage) return LanguageOfLocale(*interfaceLanguage);
   for (const std::string_view name : kLocaleVariables) {
     if (const std::optional<std::string> locale = LocaleValue(environment, name)) return LanguageOfLocale(*locale);
   }
@@ -44,7 +47,7 @@ Language LanguageOfEnvironment() {
     const char* value = std::getenv(std::string(name).c_str());
     if (value == nullptr) return std::nullopt;
     return std::string(value);
-  });
+  }, UserInterfaceLanguage());
 }
 
 }  // namespace zorvanel

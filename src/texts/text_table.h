@@ -50,8 +50,22 @@
   X(TargetFolderIsSource, "目标文件夹不能是要处理的文件夹！", "The target folder cannot be a folder being processed!")                     \
   X(TargetFolderNotFolder, "目标文件夹不是文件夹！", "The target folder is not a folder!")                              \
   X(RememberNotSaved, "无法保存密码：程序所在的文件夹不可写！", "Cannot keep the password: the program's folder cannot be written!") \
+  X(LanguageNotSaved, "无法保存语言：程序所在的文件夹不可写！", "Cannot keep the language: the program's folder cannot be written!") \
   X(TargetFolderUnwritable, "无法在目标文件夹中创建文件！", "Cannot create files in the target folder!")                       \
   X(TargetFolderLeftOut, "这是目标文件夹，其中的文件没有处理", "This is the target folder; its files were not processed")                    \
+  X(SpoolFailed, "临时文件夹空间不足，无法暂存数据！", "No room in the temporary folder to hold the data!")             \
+  X(OutputIsTerminal, "不能把文件内容写到终端！", "File contents are not written to a terminal!")                        \
+  /* --remove-source: why the source stays although its output is written     */ \
+  X(SourceKeptUnconfirmed, "输出文件回读不一致，源文件未删除！", "The output did not read back the same; the source was kept!") \
+  X(SourceKeptChanged, "源文件在处理期间已改变，未删除！", "The source changed during the run; it was kept!")                 \
+  X(SourceKeptLinked, "源文件还有其他硬链接，未删除！", "The source has other hard links; it was kept!")                     \
+  X(SourceKeptNotPermitted, "无权删除源文件，源文件未删除！", "Not allowed to remove the source; it was kept!")               \
+  /* Single-file messages of zorvanel-cli that name the file: {0} is its path */ \
+  X(FileMissingNamed, "指定文件“{0}”不存在！", "The file \"{0}\" does not exist!")                                  \
+  X(SourceNotRegularNamed, "“{0}”不是普通文件！", "\"{0}\" is not a regular file!")                                  \
+  X(OpenEncryptedFailedNamed, "打开加密文件“{0}”失败！", "Could not open the encrypted file \"{0}\"!")              \
+  X(TargetExistsNamed, "目标文件“{0}”已经存在！", "The target file \"{0}\" already exists!")                         \
+  X(TargetNotRegularNamed, "目标“{0}”不是普通文件！", "The target \"{0}\" is not a regular file!")                  \
   /* The summary after many files: {0} files done, {1} failed */                \
   X(Summary, "完成 {0} 个，失败 {1} 个", "{0} done, {1} failed")                                          \
   X(FolderDialogTitle, "选择保存文件夹", "Choose a folder to save in")                                          \
@@ -98,12 +112,130 @@
   X(OnTopCaption, "置顶", "On top")                                                         \
   X(AboutCaption, "关于", "About")                                                         \
   X(ShowPasswordCaption, "查看密码", "Show")                                              \
-  X(RememberCaption, "记住密码", "Remember")                                                  \
+  X(RememberCaption, "记住密码", "Keep")                                                      \
   X(ForgetCaption, "删除密码", "Forget")                                                    \
   X(PasswordLabel, "密码：", "Pass:")                                                      \
-  X(ConfirmLabel, "确认：", "Again:")                                                       \
+  X(ConfirmLabel, "确认：", "Conf:")                                                        \
   X(PathBoxInitial, "可直接拖拽文件到这里", "Drop a file here")                                       \
   X(AllFilesFilter, "所有文件|*.*", "All files|*.*")                                               \
+  /* Full wording of each control, shown as its tooltip where a caption is short */ \
+  X(BrowseTooltip, "选择要加密或解密的文件", "Choose the file to encrypt or decrypt")                 \
+  X(EncryptTooltip, "加密文件", "Encrypt the file")                                             \
+  X(DecryptTooltip, "解密文件", "Decrypt the file")                                             \
+  X(OnTopTooltip, "窗口总在其他窗口之上", "Keep the window on top of the others")                   \
+  X(AboutTooltip, "关于本软件", "About Zorvanel")                                               \
+  X(ShowPasswordTooltip, "显示输入的密码", "Show the password as typed")                          \
+  X(RememberTooltip, "记住密码，下次启动时自动填入", "Remember the password for the next start")     \
+  X(ForgetTooltip, "删除记住的密码", "Forget the remembered password")                            \
+  X(PasswordTooltip, "密码", "Password")                                                       \
+  X(ConfirmTooltip, "再次输入密码", "Type the password again")                                   \
+  /* Each language's own name, as the window's language menu lists it */       \
+  X(LanguageName, "中文", "English")                                                           \
+  /* zorvanel-cli's password prompts on the terminal */                         \
+  X(PasswordPrompt, "密码：", "Password: ")                                                    \
+  X(ConfirmPrompt, "确认：", "Password again: ")                                               \
+  /* zorvanel-cli --help: {0} and {1} are the output-name prefixes */           \
+  X(Usage,                                                                       \
+    "用法：\r\n"                                                                   \
+    "  zorvanel-cli encrypt [-f] [-q] [-p FILE] SOURCE [TARGET]\r\n"               \
+    "  zorvanel-cli decrypt [-f] [-q] [-p FILE] SOURCE [TARGET]\r\n"               \
+    "  zorvanel-cli encrypt [-f] [-q] [-p FILE] -t DIR SOURCE...\r\n"              \
+    "  zorvanel-cli decrypt [-f] [-q] [-p FILE] -t DIR SOURCE...\r\n"              \
+    "  zorvanel-cli verify  [-q] [-p FILE] SOURCE...\r\n"                          \
+    "  zorvanel-cli --help | --version\r\n"                                        \
+    "\r\n"                                                                         \
+    "用密码加密文件，或校验并还原加密文件。\r\n"                                   \
+    "TARGET 默认在 SOURCE 所在的文件夹，名字是 SOURCE 的名字加上前缀\r\n"          \
+    "“{0}”（encrypt）或“{1}”（decrypt）。\r\n"                                     \
+    "verify 做 decrypt 的全部校验，不写任何文件。\r\n"                             \
+    "有 -t 时，每个 SOURCE 以原来的名字写入 DIR（DIR 不存在时创建）；\r\n"         \
+    "SOURCE 是文件夹时处理其中的全部文件，写入 DIR/<文件夹名>/ 下\r\n"             \
+    "相同的子文件夹。每个文件一行，最后一行汇总；返回第一个失败的\r\n"             \
+    "退出码，其余的文件照常处理。\r\n"                                             \
+    "\r\n"                                                                         \
+    "选项：\r\n"                                                                   \
+    "  -f, --force               替换已经存在的 TARGET（或 DIR 中的文件）\r\n"     \
+    "  -t, --target-dir DIR      全部输出写入 DIR\r\n"                             \
+    "  -q, --quiet               不显示成功信息和进度条\r\n"                       \
+    "  -p, --password-file FILE  密码是 FILE 的第一行；\r\n"                       \
+    "                            “-”表示从标准输入读取\r\n"                       \
+    "      --remove-source       输出写好、写入磁盘并读回核对一致后，\r\n"                           \
+    "                            删除对应的 SOURCE 文件（文件夹保留；\r\n"                       \
+    "                            删除不等于粉碎）\r\n"                                     \
+    "不用 -p 时在终端上询问密码（encrypt 询问两次）。\r\n"                         \
+    "\r\n"                                                                         \
+    "标准输入输出，每次一个文件：\r\n"                                                           \
+    "  SOURCE -  读取标准输入（此时必须给出 TARGET；键入的密码来自终端，\r\n"                              \
+    "            不能用 -p -）\r\n"                                                    \
+    "  TARGET -  写到标准输出，只在全部内容校验通过之后（不能是终端；\r\n"                                   \
+    "            不显示成功信息）\r\n"                                                     \
+    "  名为 - 的文件写作 ./-。在管道中请检查每个退出码\r\n"                                            \
+    "  （set -o pipefail）。等待中的数据以加密形式暂存在 $TMPDIR（或 /tmp）。\r\n"                      \
+    "\r\n"                                                                         \
+    "退出码：\r\n"                                                                 \
+    "  0  成功\r\n"                                                                \
+    "  1  用法错误或输入有误（密码为空、不一致、太长或无法使用，\r\n"              \
+    "     TARGET 已经存在而没有 -f，TARGET 是 SOURCE 或不是普通文件，\r\n"         \
+    "     SOURCE 有 2 GB 或更大）\r\n"                                             \
+    "  2  SOURCE 不存在或无法读取，或（--remove-source）源文件保留：\r\n"                            \
+    "     已改变、另有链接或无权删除\r\n"                                                       \
+    "  3  SOURCE 不是加密文件\r\n"                                                 \
+    "  4  密码不正确\r\n"                                                          \
+    "  5  内容已经被篡改\r\n"                                                      \
+    "  6  无法创建或写入 TARGET，或没有空间暂存（不留下任何文件）；\r\n"                                    \
+    "     有 --remove-source 时，TARGET 读回不一致\r\n",                             \
+    /* English */                                                                \
+    "Usage:\r\n"                                                                   \
+    "  zorvanel-cli encrypt [-f] [-q] [-p FILE] SOURCE [TARGET]\r\n"               \
+    "  zorvanel-cli decrypt [-f] [-q] [-p FILE] SOURCE [TARGET]\r\n"               \
+    "  zorvanel-cli encrypt [-f] [-q] [-p FILE] -t DIR SOURCE...\r\n"              \
+    "  zorvanel-cli decrypt [-f] [-q] [-p FILE] -t DIR SOURCE...\r\n"              \
+    "  zorvanel-cli verify  [-q] [-p FILE] SOURCE...\r\n"                          \
+    "  zorvanel-cli --help | --version\r\n"                                        \
+    "\r\n"                                                                         \
+    "Encrypts files with a password, or checks and restores encrypted ones.\r\n"  \
+    "TARGET defaults to SOURCE's folder and name with the prefix \"{0}\" (encrypt)\r\n" \
+    "or \"{1}\" (decrypt).\r\n"                                                    \
+    "verify runs every check of decrypt and writes nothing.\r\n"                   \
+    "With -t every SOURCE goes into DIR under that name (DIR is made if missing);\r\n" \
+    "a SOURCE folder is walked, its files landing in DIR/<folder name>/ with the\r\n" \
+    "same sub-folders. One line per file, then a summary; the first failure's\r\n" \
+    "exit code is returned, and the other files are still done.\r\n"               \
+    "\r\n"                                                                         \
+    "Options:\r\n"                                                                 \
+    "  -f, --force               replace an existing TARGET (or file in DIR)\r\n"  \
+    "  -t, --target-dir DIR      write every output into DIR\r\n"                  \
+    "  -q, --quiet               no success message and no progress bar\r\n"       \
+    "  -p, --password-file FILE  the password is the first line of FILE;\r\n"      \
+    "                            \"-\" reads it from standard input\r\n"           \
+    "      --remove-source       remove each SOURCE file once its output is written,\r\n"\
+    "                            flushed and read back the same (folders stay;\r\n"\
+    "                            removing is not shredding)\r\n"                   \
+    "Without -p the password is asked on the terminal (twice for encrypt).\r\n"    \
+    "\r\n"                                                                         \
+    "Standard streams, one file at a time:\r\n"                                    \
+    "  SOURCE -  reads standard input (TARGET must then be given; a typed\r\n"     \
+    "            password comes from the terminal, never from -p -)\r\n"           \
+    "  TARGET -  writes standard output, only after the whole content checked\r\n" \
+    "            out (never to a terminal; no success line)\r\n"                   \
+    "  A file named - is ./-. In a pipeline, check every exit status\r\n"          \
+    "  (set -o pipefail). What waits is kept enciphered in $TMPDIR (or /tmp).\r\n" \
+    "\r\n"                                                                         \
+    "Exit codes:\r\n"                                                              \
+    "  0  success\r\n"                                                             \
+    "  1  usage error or bad input (empty, mismatched, too long or unusable\r\n"   \
+    "     password, existing TARGET without -f, TARGET is SOURCE or not a\r\n"     \
+    "     regular file, SOURCE of 2 GB or more)\r\n"                               \
+    "  2  SOURCE missing or unreadable, or (--remove-source) kept: changed,\r\n"   \
+    "     linked elsewhere or not removable\r\n"                                   \
+    "  3  SOURCE is not an encrypted file\r\n"                                     \
+    "  4  wrong password\r\n"                                                      \
+    "  5  content tampered\r\n"                                                    \
+    "  6  TARGET cannot be created or written, or no room to hold it (nothing\r\n" \
+    "     is left behind); with --remove-source, TARGET did not read back the same\r\n") \
+  /* The system's file and folder dialogs stop at 260 characters */             \
+  X(DialogPathTooLong, "路径超过260个字符，系统对话框无法打开。请拖放文件或使用命令行。", \
+    "The path is longer than 260 characters, which the system's dialog cannot open. Drop the files on the window or use the command line instead.") \
   /* The about box */                                                            \
   X(AboutText,                                                                   \
     "简介：\r\n\r\n"                                                              \

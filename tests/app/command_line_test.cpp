@@ -17,8 +17,9 @@ struct SplitCase {
   std::vector<std::string> arguments;
 };
 
-// \xd6\xb8 is one code page 936 character; \xb0\x22 and \xb0\x20 are
-// characters whose second byte looks like a quote or a space.
+// The line is UTF-8 (the Windows program's UTF-16 line converted): no byte
+// pairs with the next, so a byte of 0x80 or more never hides a quote or a
+// separator, and one at the very end is kept.
 const SplitCase kSplitCases[] = {
     {"QuotedProgramAndQuotedPathWithSpaces", "\"C:\\Zorvanel.exe\" \"D:\\My Files\\a b.txt\" x",
      {"D:\\My Files\\a b.txt", "x"}},
@@ -34,12 +35,13 @@ const SplitCase kSplitCases[] = {
     {"UnclosedQuoteRunsToTheEnd", "p \"a b", {"a b"}},
     {"QuoteInsideAWordOpensAQuotedArgument", "p ab\"c d\"e", {"ab", "c d", "e"}},
     {"BackslashIsOrdinary", "p \"a\\\" b", {"a\\", "b"}},
-    {"DoubleByteCharacterKeepsItsQuoteTrail", "p \"\xb0\x22x\" y", {"\xb0\x22x", "y"}},
-    {"DoubleByteCharacterKeepsItsSpaceTrail", "p \xb0\x20x y", {"\xb0\x20x", "y"}},
-    {"ChineseFileName", "p \"D:\\\xd6\xb8.txt\"", {"D:\\\xd6\xb8.txt"}},
-    {"LastByteLeadIsDroppedFromUnquoted", "p ab\xd6", {"ab"}},
-    {"LastByteLeadIsDroppedFromQuoted", "p \"ab\xd6", {"ab"}},
-    {"LastByteLeadAloneEndsSplitting", "p a \xd6", {"a", ""}},
+    {"KoreanQuotedPathWithASpace", "\"C:\\Zorvanel.exe\" \"C:\\\xed\x95\x9c\xea\xb5\xad\xec\x96\xb4 \xed\x8c\x8c\xec\x9d\xbc.txt\"",
+     {"C:\\\xed\x95\x9c\xea\xb5\xad\xec\x96\xb4 \xed\x8c\x8c\xec\x9d\xbc.txt"}},
+    {"EmojiUnquotedStopsAtTheSpace", "p \xf0\x9f\x98\x80 smile.txt", {"\xf0\x9f\x98\x80", "smile.txt"}},
+    {"ByteAfterHighByteStillSeparates", "p \xc3\xa9 \"x\"", {"\xc3\xa9", "x"}},
+    {"HighByteAtTheEndIsKept", "p ab\xd6", {"ab\xd6"}},
+    {"LoneSurrogateTravelsAsWtf8", "p \"\xed\xa0\x80.txt\"", {"\xed\xa0\x80.txt"}},
+    {"ChineseFileName", "p \"D:\\\xe6\x8c\x87.txt\"", {"D:\\\xe6\x8c\x87.txt"}},
     {"ZeroByteEndsTheLine", std::string("p a\0b", 5), {"a"}},
 };
 

@@ -77,7 +77,8 @@ TEST(CliFilesTest, QuietSucceedsWithoutAWord) {
   EXPECT_EQ(folder.Read("back.txt"), folder.Read("report.txt"));
 }
 
-TEST(CliFilesTest, VerifyChecksAGoodFileAndWritesNothing) {
+// One file verified says so, as each file of several does.
+TEST(CliFilesTest, VerifyChecksAGoodFileSaysSoAndWritesNothing) {
   CliFolder folder;
   folder.Write("report.txt", testing::PatternText(70000, 5));
   folder.Write("pw", "secret\n");
@@ -87,7 +88,7 @@ TEST(CliFilesTest, VerifyChecksAGoodFileAndWritesNothing) {
   const CliRun run = folder.Run("verify -p pw report.enc");
 
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.standardError, "");
+  EXPECT_EQ(run.standardError, "校验通过！\n");
   EXPECT_EQ(folder.Snapshot(), before);
 }
 

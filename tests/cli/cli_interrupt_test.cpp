@@ -251,7 +251,7 @@ TEST_F(CliInterruptTest, FileAppearingAtTheTargetMidJobIsLeftAloneAndTheJobFails
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     const std::vector<std::uint8_t> said = testing::ReadBytes(logs.File("stderr"));
-    EXPECT_EQ(std::string(said.begin(), said.end()), "目标文件已经存在！\n");
+    EXPECT_EQ(std::string(said.begin(), said.end()), "目标文件“" + folder.File("out") + "”已经存在！\n");
     EXPECT_EQ(testing::ReadBytes(folder.File("out")), (std::vector<std::uint8_t>{'t', 'h', 'e', 'i', 'r', 's'}));
     std::vector<std::string> after = before;
     after.push_back("out");
@@ -303,6 +303,79 @@ TEST(CliBatchInterruptTest, InterruptedBatchKeepsTheFinishedFiles) {
   for (const auto& entry : std::filesystem::directory_iterator(out)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"已加密_first.txt", "已加密_second.txt"}));
+}
+
+}  // namespace
+}  // namespace zorvanel
+
+namespace zorvanel {
+namespace {
+
+// Several files side by side, the first one large: the small ones behind it
+// finish first, and their lines wait for it. Interrupted then, the run tells
+// every finished file, in the order given, keeps their outputs whole and
+// leaves nothing of the large one.
+TEST(CliBatchInterruptTest, InterruptedSideBySideRunTellsEveryFinishedFileInOrder) {
+  TempFolder folder;
+  testing::WriteBytes(folder.File("pw"), {'p', 'w', '\n'});
+  MakeSparseFile(folder.File("big.bin"), kSourceSize);
+  std::vector<std::string> arguments = {"encrypt", "-p", "pw", "-t", "out", "big.bin"};
+  std::vector<std::string> small;
+  for (int index = 10; index < 40; ++index) {
+    small.push_back("s" + std::to_string(index) + ".txt");
+    testing::WriteBytes(folder.File(small.back()), testing::PatternBytes(static_cast<std::size_t>(index * 97), 5));
+    arguments.push_back(small.back());
+  }
+  const int errors = ::open(folder.File("errors").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(errors, 0);
+  std::vector<char*> argv;
+  static char program[] = "zorvanel-cli";
+  argv.push_back(program);
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(errors, STDERR_FILENO);
+    if (::chdir(folder.path().c_str()) != 0) ::_exit(126);
+    ::setenv("ZORVANEL_LANGUAGE", "zh", 1);
+    ::setenv("ZORVANEL_WORKERS", "3", 1);
+    ::execv(ZORVANEL_CLI_PATH, argv.data());
+    ::_exit(127);
+  }
+  ::close(errors);
+  ASSERT_GT(child, 0);
+  const auto allSmallNamed = [&] {
+    return std::all_of(small.begin(), small.end(),
+                       [&](const std::string& name) { return std::filesystem::exists(folder.File("out/已加密_" + name)); });
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!allSmallNamed() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(allSmallNamed()) << "the small files were never done";
+  ::kill(child, SIGINT);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  if (WIFEXITED(status)) GTEST_SKIP() << "finished before the signal arrived";
+
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+  std::string expectedLines;
+  for (const std::string& name : small) expectedLines += name + ": 创建加密文件“out/已加密_" + name + "”成功！\n";
+  const std::vector<std::uint8_t> told = testing::ReadBytes(folder.File("errors"));
+  EXPECT_EQ(std::string(told.begin(), told.end()), expectedLines) << "every finished file, in the order given";
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.File("out"))) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expectedNames;
+  for (const std::string& name : small) expectedNames.push_back("已加密_" + name);
+  EXPECT_EQ(names, expectedNames) << "nothing of the large file";
+  for (const std::string& name : small) {
+    const std::string alone = folder.File("alone.enc");
+    ASSERT_EQ(EncryptFileTo(SystemFiles(), folder.File(name), alone, kPassword, nullptr), EncryptOutcome::Written);
+    EXPECT_EQ(testing::ReadBytes(folder.File("out/已加密_" + name)), testing::ReadBytes(alone)) << name << " is whole";
+  }
 }
 
 }  // namespace

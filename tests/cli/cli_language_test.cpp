@@ -1,6 +1,6 @@
 // zorvanel-cli speaks the language the environment chooses: its messages,
-// prompts, batch lines and summary. The help text, the exit codes and every
-// byte written are the same in every language.
+// prompts, help, batch lines and summary. The exit codes and every byte
+// written are the same in every language.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -68,7 +68,8 @@ class CliLanguageTest : public ::testing::TestWithParam<EnvironmentCase> {
 TEST_P(CliLanguageTest, MessagesAreInTheChosenLanguageWithTheSameExitCode) {
   const CliRun missing = Run("encrypt -p pw missing.txt out.enc");
   EXPECT_EQ(missing.exitCode, 2);
-  EXPECT_EQ(missing.standardError, English() ? "The file does not exist!\n" : "指定文件不存在！\n");
+  EXPECT_EQ(missing.standardError,
+            English() ? "The file \"missing.txt\" does not exist!\n" : "指定文件“missing.txt”不存在！\n");
 
   const CliRun encrypted = Run("encrypt -p pw a.txt a.enc");
   EXPECT_EQ(encrypted.exitCode, 0);
@@ -92,18 +93,21 @@ TEST_P(CliLanguageTest, BatchLinesAndSummaryAreInTheChosenLanguage) {
                                              "完成 1 个，失败 1 个\n");
 }
 
-// The help text is English in every language, and names the same prefixes.
-TEST_P(CliLanguageTest, HelpIsTheSameInEveryLanguage) {
+// The help text is in the chosen language, names the same prefixes in every
+// one, and breaks its lines for a terminal.
+TEST_P(CliLanguageTest, HelpIsInTheChosenLanguage) {
+  const std::string heading = English() ? "Usage:\n" : "用法：\n";
   const CliRun help = Run("--help");
-  const CliRun pinned = RunCli({"--help"}, folder.path());
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.standardOutput, pinned.standardOutput);
-  EXPECT_TRUE(help.standardOutput.starts_with("Usage:\n")) << help.standardOutput;
-  EXPECT_NE(help.standardOutput.find("已加密_"), std::string::npos);
+  EXPECT_TRUE(help.standardOutput.starts_with(heading)) << help.standardOutput;
+  EXPECT_NE(help.standardOutput.find(English() ? "Exit codes:\n" : "退出码：\n"), std::string::npos);
+  const std::string prefixes = English() ? "\"已加密_\" (encrypt)\nor \"已解密_\" (decrypt)" : "“已加密_”（encrypt）或“已解密_”（decrypt）";
+  EXPECT_NE(help.standardOutput.find(prefixes), std::string::npos) << help.standardOutput;
+  EXPECT_EQ(help.standardOutput.find('\r'), std::string::npos);
 
   const CliRun usage = Run("shred a.txt");
   EXPECT_EQ(usage.exitCode, 1);
-  EXPECT_TRUE(usage.standardError.starts_with("zorvanel-cli: unknown command shred\n\nUsage:\n"))
+  EXPECT_TRUE(usage.standardError.starts_with("zorvanel-cli: unknown command shred\n\n" + heading))
       << usage.standardError;
 }
 
@@ -129,10 +133,15 @@ struct PromptCase {
 };
 
 const PromptCase kPrompts[] = {
-    {"NoLanguageVariables", {}, "Pass:", "Again:", "Created the encrypted file \"report.enc\"!"},
-    {"LangEnglish", {{"LANG", "en_US.UTF-8"}}, "Pass:", "Again:", "Created the encrypted file \"report.enc\"!"},
-    {"LangC", {{"LANG", "C"}}, "Pass:", "Again:", "Created the encrypted file \"report.enc\"!"},
+    {"NoLanguageVariables", {}, "Password: ", "Password again: ", "Created the encrypted file \"report.enc\"!"},
+    {"LangEnglish", {{"LANG", "en_US.UTF-8"}}, "Password: ", "Password again: ",
+     "Created the encrypted file \"report.enc\"!"},
+    {"LangC", {{"LANG", "C"}}, "Password: ", "Password again: ", "Created the encrypted file \"report.enc\"!"},
     {"LangChinese", {{"LANG", "zh_CN.UTF-8"}}, "密码：", "确认：", "创建加密文件“report.enc”成功！"},
+    {"AllOverLang", {{"LC_ALL", "zh_CN.UTF-8"}, {"LANG", "en_US.UTF-8"}}, "密码：", "确认：",
+     "创建加密文件“report.enc”成功！"},
+    {"OwnVariableOverAll", {{"ZORVANEL_LANGUAGE", "en"}, {"LC_ALL", "zh_CN.UTF-8"}}, "Password: ", "Password again: ",
+     "Created the encrypted file \"report.enc\"!"},
 };
 
 class CliPromptLanguageTest : public ::testing::TestWithParam<PromptCase> {};

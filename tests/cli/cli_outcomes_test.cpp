@@ -24,18 +24,23 @@ struct OutcomeCase {
 };
 
 constexpr OutcomeCase kOutcomes[] = {
-    {"EncryptMissingSource", "encrypt -p pw missing.txt out.enc", 2, "指定文件不存在！"},
-    {"EncryptFolderAsSource", "encrypt -p pw folder out.enc", 2, "指定文件不存在！"},
-    {"DecryptMissingSource", "decrypt -p pw missing.enc out.txt", 2, "打开指定加密文件失败！"},
-    {"VerifyMissingSource", "verify -p pw missing.enc", 2, "打开指定加密文件失败！"},
+    {"EncryptMissingSource", "encrypt -p pw missing.txt out.enc", 2, "指定文件“missing.txt”不存在！"},
+    {"EncryptFolderAsSource", "encrypt -p pw folder out.enc", 2, "“folder”不是普通文件！"},
+    {"DecryptMissingSource", "decrypt -p pw missing.enc out.txt", 2, "指定文件“missing.enc”不存在！"},
+    {"DecryptFolderAsSource", "decrypt -p pw folder out.txt", 2, "“folder”不是普通文件！"},
+    {"EncryptOverExistingDefaultTarget", "encrypt -p pw secret.enc", 1, "目标文件“已加密_secret.enc”已经存在！"},
+    {"VerifyMissingSource", "verify -p pw missing.enc", 2, "指定文件“missing.enc”不存在！"},
     {"DecryptOrdinaryFile", "decrypt -p pw plain.txt out.txt", 3, "指定文件不是加密文件！"},
+    // No -p and no terminal: the marker is looked at before any password is asked for.
+    {"DecryptOrdinaryFileAsksNoPassword", "decrypt plain.txt out.txt", 3, "指定文件不是加密文件！"},
+    {"VerifyOrdinaryFileAsksNoPassword", "verify plain.txt", 3, "指定文件不是加密文件！"},
     {"VerifyFileShorterThanMarker", "verify -p pw short.bin", 3, "指定文件不是加密文件！"},
     {"DecryptWrongPassword", "decrypt -p wrongpw secret.enc out.txt", 4, "不正确的密码！"},
     {"VerifyWrongPassword", "verify -p wrongpw secret.enc", 4, "不正确的密码！"},
     {"DecryptTamperedContent", "decrypt -p pw tampered.enc out.txt", 5, "文件已经被非法篡改！"},
     {"VerifyTamperedContent", "verify -p pw tampered.enc", 5, "文件已经被非法篡改！"},
-    {"EncryptOverExistingTarget", "encrypt -p pw plain.txt taken.enc", 1, "目标文件已经存在！"},
-    {"DecryptOverExistingTarget", "decrypt -p pw secret.enc taken.enc", 1, "目标文件已经存在！"},
+    {"EncryptOverExistingTarget", "encrypt -p pw plain.txt taken.enc", 1, "目标文件“taken.enc”已经存在！"},
+    {"DecryptOverExistingTarget", "decrypt -p pw secret.enc taken.enc", 1, "目标文件“taken.enc”已经存在！"},
     {"EncryptOntoItself", "encrypt -f -p pw plain.txt plain.txt", 1, "目标文件不能是源文件！"},
     {"EncryptOntoItselfSpelledOtherwise", "encrypt -f -p pw plain.txt ./folder/../plain.txt", 1,
      "目标文件不能是源文件！"},
@@ -55,10 +60,10 @@ constexpr OutcomeCase kOutcomes[] = {
     {"VerifyWithPasswordHoldingAZeroByte", "verify -p nulpw secret.enc", 1, "密码不能含有零字节！"},
     {"EncryptIntoMissingFolder", "encrypt -p pw plain.txt nofolder/out.enc", 6, "创建加密文件失败！"},
     {"DecryptIntoMissingFolder", "decrypt -p pw secret.enc nofolder/out.txt", 6, "写入解密文件失败！"},
-    {"EncryptOverAFolder", "encrypt -f -p pw plain.txt folder", 1, "目标不是普通文件！"},
-    {"DecryptOverAFolder", "decrypt -f -p pw secret.enc folder", 1, "目标不是普通文件！"},
-    {"EncryptOverADevice", "encrypt -f -p pw plain.txt /dev/null", 1, "目标不是普通文件！"},
-    {"DecryptOverADevice", "decrypt -f -p pw secret.enc /dev/null", 1, "目标不是普通文件！"},
+    {"EncryptOverAFolder", "encrypt -f -p pw plain.txt folder", 1, "目标“folder”不是普通文件！"},
+    {"DecryptOverAFolder", "decrypt -f -p pw secret.enc folder", 1, "目标“folder”不是普通文件！"},
+    {"EncryptOverADevice", "encrypt -f -p pw plain.txt /dev/null", 1, "目标“/dev/null”不是普通文件！"},
+    {"DecryptOverADevice", "decrypt -f -p pw secret.enc /dev/null", 1, "目标“/dev/null”不是普通文件！"},
     {"NoArguments", "", 1, nullptr},
     {"UnknownCommand", "shred plain.txt", 1, nullptr},
     {"UnknownOption", "encrypt -x -p pw plain.txt out.enc", 1, nullptr},
@@ -84,6 +89,7 @@ class CliOutcomeTest : public ::testing::TestWithParam<OutcomeCase> {
     folder.Write("emojipw", "\xf0\x9f\x98\x80\n");
     folder.Write("short.bin", "\x31\x43\x32");
     folder.Write("taken.enc", "already here");
+    folder.Write("已加密_secret.enc", "in the way of the default name");
     folder.Write("已加密_plain.txt", "prefixed");
     folder.Write("已解密_plain.txt", "prefixed");
     folder.MakeFolder("folder");
@@ -115,9 +121,10 @@ TEST_P(CliOutcomeTest, ExitsWithItsCodeAndMessageAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Cases, CliOutcomeTest, ::testing::ValuesIn(kOutcomes),
                          [](const ::testing::TestParamInfo<OutcomeCase>& row) { return row.param.name; });
 
-// A usage error says what is wrong in its first line, then the usage text;
-// nothing is read or written. -p and -t may be given once, however spelled,
-// and an argument quoted back is escaped like any name.
+// A usage error says what is wrong in its first line, then the usage text
+// (Chinese, as these tests run); nothing is read or written. -p and -t may be
+// given once, however spelled, and an argument quoted back is escaped like any
+// name.
 TEST(CliUsageErrorTest, FirstLineNamesTheMistake) {
   struct UsageCase {
     const char* commandLine;
@@ -142,7 +149,7 @@ TEST(CliUsageErrorTest, FirstLineNamesTheMistake) {
     SCOPED_TRACE(row.commandLine);
     const CliRun run = folder.Run(row.commandLine, "secret\n");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.standardError.starts_with(std::string(row.firstLine) + "\n\nUsage:\n")) << run.standardError;
+    EXPECT_TRUE(run.standardError.starts_with(std::string(row.firstLine) + "\n\n用法：\n")) << run.standardError;
     EXPECT_EQ(run.standardOutput, "");
   }
   EXPECT_EQ(folder.Snapshot(), before);

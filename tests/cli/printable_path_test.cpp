@@ -1,5 +1,6 @@
 // How zorvanel-cli shows a path on standard error, with the Linux and the
-// Windows conventions (this test runs on both, under Wine for the latter):
+// Windows conventions and the older builds' code page 936 spelling (this test
+// runs on both systems, under Wine for Windows):
 // nothing a terminal would act on gets through, ordinary paths read as typed,
 // and the shown text always leads back to the one path it came from.
 #include "cli/printable_path.h"
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "platform/text_codec.h"
+#include "support/code_page_936_paths.h"
 
 namespace zorvanel {
 namespace {
@@ -60,6 +62,24 @@ TEST(PrintablePathTest, LinuxPathsShowControlsBidiAndStrayBytesEscaped) {
 TEST(PrintablePathTest, WindowsPathsKeepTheirBackslashesAndMarkEscapesWithAngles) {
   const ShownCase cases[] = {
       {"ordinary", "C:\\docs\\report.txt", "C:\\docs\\report.txt"},
+      {"Chinese", "D:\\资料\\已加密_报告.txt", "D:\\资料\\已加密_报告.txt"},
+      {"Korean and emoji", "D:\\한국어 파일\\😀 smile.txt", "D:\\한국어 파일\\😀 smile.txt"},
+      {"forged result line", "new\nline: 创建加密文件“fake”成功！", "new<u{a}>line: 创建加密文件“fake”成功！"},
+      {"colour escape", "C:\\\x1b[31mred", "C:\\<u{1b}>[31mred"},
+      {"right-to-left override", "abc\xe2\x80\xaetxt.exe", "abc<u{202e}>txt.exe"},
+      {"byte that is never UTF-8", "a\xff", "a<xff>"},
+      {"lone surrogate a name may hold", "\xed\xa0\x80.txt", "<xed><xa0><x80>.txt"},
+      {"code page 936 bytes", "\xd7\xca\xc1\xcf", "<xd7><xca><xc1><xcf>"},
+      {"angle brackets", "a<x1b>", "a<<x1b>"},
+  };
+  for (const ShownCase& row : cases) {
+    EXPECT_EQ(PrintablePath(row.path, kWindowsPaths), row.shown) << row.name;
+  }
+}
+
+TEST(PrintablePathTest, CodePage936PathsStepOverTrailBytes) {
+  const ShownCase cases[] = {
+      {"ordinary", "C:\\docs\\report.txt", "C:\\docs\\report.txt"},
       {"Chinese", Cp936("D:\\资料\\已加密_报告.txt"), Cp936("D:\\资料\\已加密_报告.txt")},
       {"trail byte 0x5C", "C:\\\x95\x5c\\\xb1\x5c.txt", "C:\\\x95\x5c\\\xb1\x5c.txt"},
       {"trail byte 0x7C", "\x81\x7c", "\x81\x7c"},
@@ -72,10 +92,10 @@ TEST(PrintablePathTest, WindowsPathsKeepTheirBackslashesAndMarkEscapesWithAngles
       {"lead byte before a line feed", "\x81\n", "<x81><u{a}>"},
       {"lead byte before a digit", "\x81" "0", "<x81>0"},
       {"angle brackets", "a<x1b>", "a<<x1b>"},
-      {"UTF-8 name on Windows", "\xe4\xb8\xad", "\xe4\xb8<xad>"},
+      {"UTF-8 name in code page 936", "\xe4\xb8\xad", "\xe4\xb8<xad>"},
   };
   for (const ShownCase& row : cases) {
-    EXPECT_EQ(PrintablePath(row.path, kWindowsPaths), row.shown) << row.name;
+    EXPECT_EQ(PrintablePath(row.path, kCodePage936Paths), row.shown) << row.name;
   }
 }
 
@@ -142,7 +162,7 @@ void ExpectShownWithoutControlsAndReadBack(const std::string& path, const PathCo
 // through, and reading the output back gives the path, so no two paths look
 // alike.
 TEST(PrintablePathTest, EveryShortPathShowsWithoutControlsAndReadsBackUnchanged) {
-  for (const PathConventions* conventions : {&kLinuxPaths, &kWindowsPaths}) {
+  for (const PathConventions* conventions : {&kLinuxPaths, &kWindowsPaths, &kCodePage936Paths}) {
     SCOPED_TRACE(conventions->separator);
     for (const std::string_view prefix : {"", "\xe2"}) {
       if (!prefix.empty() && conventions->charset != Charset::Utf8) continue;

@@ -171,26 +171,31 @@ TEST(BatchPlanTest, FoldersThatCannotBeReadOrEnteredAreOneRefusalEach) {
 }
 
 // Names the plan cannot tell apart by spelling are caught where they are
-// named: the second output would land on the first, and is refused.
+// named: the second output would land on the first, and is refused, whether
+// the run may replace files (looked at first) or not (refused by the naming).
 TEST(RunOutputsTest, AnOutputNeverReplacesAnotherOfTheSameRunOnACaseFoldingFileSystem) {
-  TreeFolders disk(/*foldsCase=*/true);
-  disk.AddFolder("out");
-  RunOutputs outputs(disk);
-  int named = 0;
-  const auto publishAs = [&](const std::string& path) {
-    return [&, path] {
-      ++named;
-      disk.AddFile(path);
-      return Publication::Published;
+  for (const bool mayReplace : {true, false}) {
+    SCOPED_TRACE(mayReplace ? "may replace" : "create only");
+    TreeFolders disk(/*foldsCase=*/true);
+    disk.AddFolder("out");
+    RunOutputs outputs(disk);
+    int named = 0;
+    const auto publishAs = [&](const std::string& path) {
+      return [&, path] {
+        if (!mayReplace && disk.Facts(path).kind != PathKind::Missing) return Publication::TargetExists;
+        ++named;
+        disk.AddFile(path);
+        return Publication::Published;
+      };
     };
-  };
 
-  EXPECT_EQ(outputs.Publish("out/Report.txt", publishAs("out/Report.txt")), Publication::Published);
-  EXPECT_TRUE(outputs.Holds("out/REPORT.txt"));
-  EXPECT_EQ(outputs.Publish("out/report.TXT", publishAs("out/report.TXT")), std::nullopt);
-  EXPECT_EQ(named, 1) << "the second output was never named";
-  EXPECT_EQ(outputs.Publish("out/other.txt", publishAs("out/other.txt")), Publication::Published);
-  EXPECT_FALSE(outputs.Holds("out/third.txt"));
+    EXPECT_EQ(outputs.Publish("out/Report.txt", mayReplace, publishAs("out/Report.txt")), Publication::Published);
+    EXPECT_TRUE(outputs.Holds("out/REPORT.txt"));
+    EXPECT_EQ(outputs.Publish("out/report.TXT", mayReplace, publishAs("out/report.TXT")), std::nullopt);
+    EXPECT_EQ(named, 1) << "the second output was never named";
+    EXPECT_EQ(outputs.Publish("out/other.txt", mayReplace, publishAs("out/other.txt")), Publication::Published);
+    EXPECT_FALSE(outputs.Holds("out/third.txt"));
+  }
 }
 
 }  // namespace

@@ -163,6 +163,28 @@ TEST_F(FileEncryptionTest, DecryptFailuresWriteNothingAndKeepAnExistingTarget) {
   }
 }
 
+// A file an older build keyed with other bytes for the same typed text (é as
+// E9, an English Windows's ANSI code page, where code page 936 has A8 A6)
+// opens through the password's older spelling; the spelling of today comes
+// first, and a wrong password stays wrong in both.
+TEST_F(FileEncryptionTest, AWrongPasswordIsTriedOnceMoreInItsOlderSpelling) {
+  const std::string older = folder.File("older.enc");
+  ASSERT_EQ(EncryptFileTo(files, Source(), older, "caf\xE9", nullptr), EncryptOutcome::Written);
+  const std::optional<std::string> olderSpelling = "caf\xE9";
+  const PasswordKeys typed("caf\xA8\xA6", olderSpelling);
+
+  EXPECT_EQ(VerifyFile(files, older, "caf\xA8\xA6", nullptr), DecryptOutcome::WrongPassword);
+  EXPECT_EQ(VerifyFile(files, older, typed, nullptr), DecryptOutcome::Verified);
+  ASSERT_EQ(DecryptFileTo(files, older, folder.File("opened.bin"), typed, nullptr), DecryptOutcome::Written);
+  EXPECT_EQ(ReadBytes(folder.File("opened.bin")), content);
+
+  EXPECT_EQ(VerifyFile(files, Encrypted(), PasswordKeys(kPassword, olderSpelling), nullptr), DecryptOutcome::Verified);
+  const PasswordKeys wrong("cafe", std::optional<std::string>("caf\xE8"));
+  EXPECT_EQ(VerifyFile(files, older, wrong, nullptr), DecryptOutcome::WrongPassword);
+  EXPECT_EQ(DecryptFileTo(files, older, folder.File("never.bin"), wrong, nullptr), DecryptOutcome::WrongPassword);
+  EXPECT_FALSE(std::filesystem::exists(folder.File("never.bin")));
+}
+
 TEST_F(FileEncryptionTest, VerifyingOnlyWritesNothing) {
   const std::string encrypted = Encrypted();
   const auto before = folder.Names();

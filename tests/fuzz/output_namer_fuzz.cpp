@@ -1,5 +1,6 @@
 // Fuzz target: the naming functions on arbitrary paths, with the Windows
-// conventions (code page 936, "\", double-byte characters) and the native ones.
+// conventions ("\"), the older builds' code page 936 spelling (double-byte
+// characters) and the native ones.
 // The name is a tail of the path and the folder a head, joined by one
 // separator; the extension is a tail starting with "."; a suggested name
 // carries its prefix once and naming it again changes nothing.
@@ -11,6 +12,7 @@
 #include "fuzz_check.h"
 #include "jobs/output_namer.h"
 #include "engine/path_names.h"
+#include "support/code_page_936_paths.h"
 
 namespace {
 
@@ -55,6 +57,7 @@ void CheckSuggestion(std::string_view name, zorvanel::Text prefix, zorvanel::Cha
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view path(reinterpret_cast<const char*>(data), size);
   CheckParts(path, zorvanel::kWindowsPaths);
+  CheckParts(path, zorvanel::kCodePage936Paths);
   CheckParts(path, zorvanel::NativeConventions());
   for (const auto prefix : {zorvanel::Text::EncryptedPrefix, zorvanel::Text::DecryptedPrefix}) {
     for (const auto charset : {zorvanel::Charset::Cp936, zorvanel::Charset::Utf8}) {

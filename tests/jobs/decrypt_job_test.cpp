@@ -176,12 +176,40 @@ TEST_F(DecryptJobTest, WrongPasswordWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(target));
 }
 
-TEST_F(DecryptJobTest, WindowsConventionsSpeakCodePage936) {
+// As an older Windows build on an English system keyed a typed password: the
+// code page 1252 bytes of é.
+std::optional<std::string> Cp1252Spelling(std::string_view typed) {
+  return typed == "café" ? std::string("caf\xE9") : std::string(typed);
+}
+
+// A file such a build made opens from the password box, on the second try;
+// one that today's spelling opens needs no second try, and a wrong password
+// stays wrong.
+TEST_F(DecryptJobTest, AFileAnOlderBuildKeyedInItsAnsiCodePageOpens) {
+  const PathConventions& native = NativeConventions();
+  const PathConventions olderWindows{native.separator, false, Charset::Utf8, native.passwordBytes, &Cp1252Spelling};
+  WriteBytes(plain, content);
+  ASSERT_EQ(EncryptFileTo(files, plain, encrypted, "caf\xE9", nullptr), EncryptOutcome::Written);
+  window.passwordBox = "café";
+  window.saveDialogAnswers = {target};
+  Run(olderWindows);
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_EQ(window.messages[0].text, "创建解密文件“" + target + "”成功！");
+  EXPECT_EQ(ReadBytes(target), content);
+
+  window.pathBox = encrypted;
+  window.passwordBox = "cafe";
+  Run(olderWindows);
+  ASSERT_EQ(window.messages.size(), 2u);
+  EXPECT_EQ(window.messages[1].text, "不正确的密码！");
+}
+
+TEST_F(DecryptJobTest, WindowsConventionsSpeakUtf8) {
   window.passwordBox = "Secret";
   Run(kWindowsPaths);
   ASSERT_EQ(window.messages.size(), 1u);
-  EXPECT_EQ(window.messages[0].text, "\xb2\xbb\xd5\xfd\xc8\xb7\xb5\xc4\xc3\xdc\xc2\xeb\xa3\xa1");
-  EXPECT_EQ(window.messages[0].title, "\xb4\xed\xce\xf3");
+  EXPECT_EQ(window.messages[0].text, "不正确的密码！");
+  EXPECT_EQ(window.messages[0].title, "错误");
 }
 
 // Content beyond the kept limit is verified while it streams past and read

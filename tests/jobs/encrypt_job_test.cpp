@@ -248,21 +248,24 @@ TEST_F(EncryptJobTest, EmptySourceGivesA72ByteFile) {
   EXPECT_EQ(window.captions, (std::vector<std::string>{"正在加密", "Zorvanel"}));
 }
 
-TEST_F(EncryptJobTest, WindowsConventionsSpeakCodePage936) {
+// The Windows program speaks UTF-8 inside, like the Linux one, and keys a
+// Chinese password with its code page 936 bytes.
+TEST_F(EncryptJobTest, WindowsConventionsSpeakUtf8AndKeyWithCodePage936) {
   window.passwordBox = "";
   Run(kWindowsPaths);
   ASSERT_EQ(window.messages.size(), 1u);
-  EXPECT_EQ(window.messages[0].text, "\xc7\xeb\xca\xe4\xc8\xeb\xc3\xdc\xc2\xeb\xa3\xa1");
-  EXPECT_EQ(window.messages[0].title, "\xb4\xed\xce\xf3");
+  EXPECT_EQ(window.messages[0].text, "请输入密码！");
+  EXPECT_EQ(window.messages[0].title, "错误");
 
-  window.passwordBox = "secret";
+  window.passwordBox = "密码";
+  window.confirmationBox = "密码";
   window.saveDialogAnswers = {target};
   Run(kWindowsPaths);
   ASSERT_EQ(window.messages.size(), 2u);
-  EXPECT_EQ(window.messages[1].text, "\xb4\xb4\xbd\xa8\xbc\xd3\xc3\xdc\xce\xc4\xbc\xfe\xa1\xb0" + target +
-                                         "\xa1\xb1\xb3\xc9\xb9\xa6\xa3\xa1");
-  EXPECT_EQ(window.messages[1].title, "\xb3\xc9\xb9\xa6");
-  EXPECT_EQ(window.captions, (std::vector<std::string>{"\xd5\xfd\xd4\xda\xbc\xd3\xc3\xdc", "Zorvanel"}));
+  EXPECT_EQ(window.messages[1].text, "创建加密文件“" + target + "”成功！");
+  EXPECT_EQ(window.messages[1].title, "成功");
+  EXPECT_EQ(window.captions, (std::vector<std::string>{"正在加密", "Zorvanel"}));
+  EXPECT_EQ(Decrypted(target, "\xC3\xDC\xC2\xEB"), content);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -149,6 +150,22 @@ TEST_F(JobCancelTest, CancelMidVerifyLeavesTheFolderAsBeforeAndAsksNothing) {
   ExpectCancelledBox(encrypted);
 }
 
+// The progress display and the cancelled box speak the job's language; a
+// language picked while the job runs waits for the next job.
+TEST_F(JobCancelTest, CancelledJobsSpeakTheLanguageTheyStartedIn) {
+  MakeEncrypted();
+  window.language = Language::English;
+  window.cancelWhen = [this](const JobStatus& status) {
+    window.language = Language::Chinese;
+    return MidStage(status, JobStage::Verifying);
+  };
+  DecryptJob(window, files, NativeConventions());
+  EXPECT_EQ(window.progressLanguages, std::vector<Language>{Language::English});
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_EQ(window.messages[0].title, "Cancelled");
+  EXPECT_EQ(window.messages[0].text, "Cancelled: \"" + encrypted + "\" was not finished, and nothing of it was left.");
+}
+
 // Content too large to keep in memory is read a second time into the target:
 // Cancel there leaves no target, and a target being replaced stays as it was.
 TEST_F(JobCancelTest, CancelMidDecryptLeavesTheFolderAsBefore) {
@@ -174,9 +191,12 @@ TEST_F(JobCancelTest, CancelMidDecryptLeavesTheFolderAsBefore) {
   }
 }
 
+// One file at a time, so that the files Cancel finds done are always the
+// same; a stop with files side by side is tested in batch_run_test.
 class FilesJobCancelTest : public ::testing::Test {
  protected:
   FilesJobCancelTest() {
+    ::setenv("ZORVANEL_WORKERS", "1", 1);
     std::filesystem::create_directory(sources.path() / "out");
     for (const char* name : {"a.bin", "b.bin", "c.bin", "d.bin", "e.bin"}) {
       paths.push_back(sources.File(name));
@@ -187,6 +207,8 @@ class FilesJobCancelTest : public ::testing::Test {
     window.confirmationBox = "secret";
     window.folderDialogAnswers = {out};
   }
+
+  ~FilesJobCancelTest() override { ::unsetenv("ZORVANEL_WORKERS"); }
 
   static constexpr std::size_t kFileSize = 3 * kContentChunkSize + 77;
   TempFolder sources;
@@ -236,6 +258,21 @@ TEST_F(FilesJobCancelTest, CancelInTheThirdOfFiveKeepsTheFirstTwoAndNothingMore)
   EXPECT_EQ(window.pathBox, PathBoxText(paths)) << "the list stays for another try";
   EXPECT_EQ(window.caption, "Zorvanel");
   EXPECT_EQ(window.progressOpened, window.progressClosed);
+}
+
+TEST_F(FilesJobCancelTest, CancelledFilesSpeakTheWindowsLanguage) {
+  window.language = Language::English;
+  window.cancelWhen = [](const JobStatus& status) {
+    return status.fileNumber == 3 && status.bytesDone > static_cast<std::int64_t>(2 * kFileSize);
+  };
+  EncryptFilesJob(window, SystemFiles(), SystemFolders(), NativeConventions());
+  EXPECT_EQ(window.progressLanguages, std::vector<Language>{Language::English});
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_EQ(window.messages[0].title, "Cancelled");
+  EXPECT_EQ(window.messages[0].text.substr(0, window.messages[0].text.find("\r\n")),
+            "Cancelled: 2 done, 0 failed, 3 not done");
+  EXPECT_NE(window.messages[0].text.find("Done and kept:\r\n"), std::string::npos);
+  EXPECT_NE(window.messages[0].text.find("Not done, nothing of them left:\r\n" + paths[2]), std::string::npos);
 }
 
 }  // namespace

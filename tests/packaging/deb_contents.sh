@@ -22,8 +22,11 @@ echo "== control fields"
 for library in libc6 libstdc++6 libqt6core6 libqt6widgets6; do
   field Depends | tr ',' '\n' | grep -q "^ *$library (>= " || fail "Depends lacks a versioned $library: $(field Depends)"
 done
-# Files shows the context-menu entry only through python3-nautilus.
-[ "$(field Recommends)" = python3-nautilus ] || fail "Recommends is '$(field Recommends)', not python3-nautilus"
+# Files shows the context-menu entry only through python3-nautilus; Qt's own
+# dialogs speak the window's language only with Qt's translations.
+for recommended in python3-nautilus qt6-translations-l10n; do
+  field Recommends | tr ',' '\n' | grep -q "^ *$recommended\$" || fail "Recommends lacks $recommended: $(field Recommends)"
+done
 
 echo "== file list"
 dpkg-deb -c "$deb" | awk '{print $1, $2, $6}' >"$work/files"

@@ -7,33 +7,12 @@
 
 #include "texts/texts.h"
 #include "password/password_cipher.h"
+#include "support/memory_user_store.h"
 
 namespace zorvanel {
 namespace {
 
-// The per-user value as a plain optional string; can be told to refuse writes
-// and to ask that a refused write be reported.
-class MemoryUserStore : public UserStore {
- public:
-  bool ValueExists() override { return value.has_value(); }
-  std::string ReadValue() override { return value.value_or(""); }
-  bool WriteValue(std::string_view text) override {
-    if (refuseWrites) return false;
-    value = std::string(text);
-    return true;
-  }
-  bool DeleteValue() override {
-    const bool existed = value.has_value();
-    value.reset();
-    return existed;
-  }
-
-  bool ReportsRefusedWrites() const override { return reportsRefusals; }
-
-  std::optional<std::string> value;
-  bool refuseWrites = false;
-  bool reportsRefusals = false;
-};
+using testing::MemoryUserStore;
 
 class BoxControls : public PasswordControls {
  public:
@@ -146,6 +125,24 @@ TEST_P(PasswordStoreTest, HandEditedValueStillRestores) {
   passwords.restore();
   EXPECT_EQ(controls.passwordBox, std::string(1, static_cast<char>(222 ^ 0x15)));
   EXPECT_EQ(controls.caption, Forget());
+}
+
+// Switching the window's language re-words the button without changing what
+// it does next.
+TEST_P(PasswordStoreTest, NewCaptionsKeepWhatTheButtonDoesNext) {
+  const RememberCaptions english{std::string(TextOf(Text::RememberCaption, GetParam(), Language::English)),
+                                 std::string(TextOf(Text::ForgetCaption, GetParam(), Language::English))};
+  passwords.restore();
+  passwords.SetCaptions(english);
+  EXPECT_EQ(controls.caption, english.remember);
+
+  controls.passwordBox = "secret";
+  EXPECT_EQ(passwords.click(), PressResult::Remembered);
+  EXPECT_EQ(controls.caption, english.forget);
+  passwords.SetCaptions({Remember(), Forget()});
+  EXPECT_EQ(controls.caption, Forget());
+  EXPECT_EQ(passwords.click(), PressResult::Forgotten);
+  EXPECT_FALSE(store.value.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Charsets, PasswordStoreTest, ::testing::Values(Charset::Utf8, Charset::Cp936),

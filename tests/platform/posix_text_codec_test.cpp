@@ -46,6 +46,8 @@ TEST(PosixTextCodecTest, NativeConventionsKeyPasswordsInCp936) {
   EXPECT_FALSE(native.doubleByteLeads);
   EXPECT_EQ(native.charset, Charset::Utf8);
   EXPECT_EQ(native.passwordBytes("\xE5\xAF\x86\xE7\xA0\x81"), "\xC3\xDC\xC2\xEB");
+  EXPECT_EQ(native.olderPasswordBytes, nullptr) << "every Linux build keyed with code page 936";
+  EXPECT_EQ(Utf8ToAnsiCodePage("caf\xC3\xA9"), std::nullopt);
 }
 
 }  // namespace

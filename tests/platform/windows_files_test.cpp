@@ -4,10 +4,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 #include <string_view>
 
 #include "platform/path_conventions.h"
 #include "platform/text_codec.h"
+#include "platform/windows/system_path.h"
 #include "support/temp_folder.h"
 
 namespace zorvanel {
@@ -107,7 +110,7 @@ TEST(WindowsFilesTest, StagedOutputVanishesUnlessPublished) {
 
 TEST(WindowsFilesTest, StagedOutputNeverReplacesAFolder) {
   TempFolder folder;
-  ASSERT_TRUE(::CreateDirectoryA(folder.File("sub").c_str(), nullptr));
+  ASSERT_TRUE(SystemFolders().Make(folder.File("sub")));
   auto staged = files().Stage(folder.File("sub"));
   ASSERT_NE(staged, nullptr);
   EXPECT_EQ(staged->Publish(true), Publication::TargetNotRegular);
@@ -146,6 +149,116 @@ TEST(WindowsFilesTest, FindFirstExistenceKindAndIdentity) {
   EXPECT_TRUE(files().Remove(file));
 }
 
+// Names no ANSI code page spells, through every operation of the seam: each
+// file lands under its own name and is listed back under it.
+TEST(WindowsFilesTest, NamesInEveryScriptWorkThroughTheWholeSeam) {
+  TempFolder folder;
+  for (const std::string name : {"한국어 파일.txt", "😀 smile.txt", "已加密_文件.bin"}) {
+    SCOPED_TRACE(name);
+    const std::string target = folder.File("sub\\" + name);
+    auto staged = files().StageMakingFolders(target);
+    ASSERT_NE(staged, nullptr);
+    ASSERT_TRUE(staged->content().Write(BytesOf(name)));
+    ASSERT_EQ(staged->Publish(false), Publication::Published);
+    staged.reset();
+    EXPECT_TRUE(files().Exists(target));
+    EXPECT_EQ(files().Kind(target), PathKind::RegularFile);
+    EXPECT_EQ(SystemFolders().Facts(target).size, static_cast<std::int64_t>(name.size()));
+    EXPECT_NE(files().OpenRegular(target, Share::ReadWrite), nullptr);
+    EXPECT_EQ(testing::ReadBytes(target), BytesOf(name));
+  }
+  const std::optional<std::vector<FolderEntry>> listed = SystemFolders().List(folder.File("sub"));
+  ASSERT_TRUE(listed);
+  std::vector<std::string> names;
+  for (const FolderEntry& entry : *listed) names.push_back(entry.name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"已加密_文件.bin", "한국어 파일.txt", "😀 smile.txt"}));
+  for (const std::string& name : names) EXPECT_TRUE(files().Remove(folder.File("sub\\" + name)));
+  EXPECT_TRUE(SystemFolders().RemoveEmpty(folder.File("sub")));
+  EXPECT_TRUE(folder.Names().empty());
+}
+
+// A whole path far beyond 260 characters: folders made, an output staged and
+// named, opened, looked at, listed, removed.
+TEST(WindowsFilesTest, PathsBeyondTwoHundredSixtyCharactersWork) {
+  TempFolder folder;
+  std::string deep = folder.File(std::string(100, 'a'));
+  deep += "\\" + std::string(100, 'b') + "\\" + std::string(100, 'c');
+  const std::string target = deep + "\\한국어 " + std::string(40, 'n') + ".txt";
+  ASSERT_GT(target.size(), 300u);
+  auto staged = files().StageMakingFolders(target);
+  ASSERT_NE(staged, nullptr);
+  ASSERT_TRUE(staged->content().Write(BytesOf("far away")));
+  ASSERT_EQ(staged->Publish(false), Publication::Published);
+  staged.reset();
+  EXPECT_EQ(files().Kind(target), PathKind::RegularFile);
+  EXPECT_TRUE(files().Exists(target));
+  EXPECT_EQ(SystemFolders().Facts(deep).kind, PathKind::Folder);
+  const std::optional<std::vector<FolderEntry>> listed = SystemFolders().List(deep);
+  ASSERT_TRUE(listed);
+  ASSERT_EQ(listed->size(), 1u);
+  EXPECT_EQ(deep + "\\" + listed->front().name, target);
+  std::unique_ptr<File> opened = files().Open(target, Access::Read, Disposition::OpenExisting, Share::ReadWrite);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->Size(), 8);
+  opened.reset();
+  EXPECT_TRUE(files().SameFile(target, deep + "\\..\\" + std::string(100, 'c') + "\\" + listed->front().name));
+  EXPECT_TRUE(files().Remove(target));
+  EXPECT_EQ(files().Kind(target), PathKind::Missing);
+  EXPECT_TRUE(SystemFolders().RemoveEmpty(deep));
+}
+
+// Bytes that are not UTF-8 name no file: refused everywhere, and never
+// written to the disk under a name with "?" or U+FFFD in it.
+TEST(WindowsFilesTest, APathThatDoesNotConvertIsRefusedNotGuessed) {
+  TempFolder folder;
+  const std::string bad = folder.File("bad") + "\xff";
+  const std::string broken = bad + " name.txt";
+  EXPECT_EQ(files().Stage(broken), nullptr);
+  EXPECT_EQ(files().StageMakingFolders(bad + "\\x.txt"), nullptr);
+  EXPECT_EQ(files().Open(broken, Access::Write, Disposition::CreateAlways, Share::None), nullptr);
+  EXPECT_FALSE(files().Exists(broken));
+  EXPECT_EQ(files().Kind(broken), PathKind::Missing);
+  EXPECT_FALSE(SystemFolders().Make(bad));
+  EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST(SystemPathTest, MakesAbsoluteLongFormPaths) {
+  EXPECT_EQ(SystemPath("C:\\docs\\a.txt"), L"\\\\?\\C:\\docs\\a.txt");
+  EXPECT_EQ(SystemPath("C:/docs/../x/./b.txt"), L"\\\\?\\C:\\x\\b.txt");
+  EXPECT_EQ(SystemPath("\\\\server\\share\\d\\e.txt"), L"\\\\?\\UNC\\server\\share\\d\\e.txt");
+  EXPECT_EQ(SystemPath("\\\\?\\C:\\as\\given"), L"\\\\?\\C:\\as\\given");
+  EXPECT_EQ(SystemPath("\\\\.\\pipe\\name"), L"\\\\.\\pipe\\name");
+  EXPECT_EQ(SystemPath("D:\\한국어\\😀.txt"), L"\\\\?\\D:\\\uD55C\uAD6D\uC5B4\\\xD83D\xDE00.txt");
+  EXPECT_EQ(SystemPath(""), std::nullopt);
+  EXPECT_EQ(SystemPath("C:\\a\xff"), std::nullopt);
+
+  const std::optional<std::wstring> relative = SystemPath("rel.txt");
+  ASSERT_TRUE(relative);
+  EXPECT_TRUE(relative->starts_with(L"\\\\?\\")) << "made absolute against the current folder";
+  EXPECT_TRUE(relative->ends_with(L"\\rel.txt"));
+}
+
+TEST(SystemPathTest, FindsRootsAndParents) {
+  EXPECT_EQ(RootLength(L"\\\\?\\C:\\a\\b"), 7u);
+  EXPECT_EQ(RootLength(L"\\\\?\\UNC\\srv\\share\\a"), 18u);
+  EXPECT_EQ(ParentOf(L"\\\\?\\C:\\a\\b"), L"\\\\?\\C:\\a");
+  EXPECT_EQ(ParentOf(L"\\\\?\\C:\\a"), L"") << "the drive's root is no folder to make";
+  EXPECT_EQ(ParentOf(L"\\\\?\\UNC\\srv\\share\\a\\b"), L"\\\\?\\UNC\\srv\\share\\a");
+  EXPECT_EQ(ParentOf(L"\\\\?\\UNC\\srv\\share\\a"), L"");
+  EXPECT_EQ(NtPathOf(L"\\\\?\\C:\\a"), L"\\??\\C:\\a");
+  EXPECT_EQ(NtPathOf(L"\\\\?\\UNC\\srv\\share\\a"), L"\\??\\UNC\\srv\\share\\a");
+}
+
+// The older builds' spelling of a password follows the system's ANSI code page.
+TEST(WindowsTextCodecTest, OlderSpellingIsTheAnsiCodePage) {
+  if (GetACP() == 936) EXPECT_EQ(Utf8ToAnsiCodePage("密码"), "\xC3\xDC\xC2\xEB");
+  if (GetACP() == 1252) EXPECT_EQ(Utf8ToAnsiCodePage("café"), "caf\xE9");
+  EXPECT_EQ(Utf8ToAnsiCodePage("plain"), "plain");
+  EXPECT_EQ(Utf8ToAnsiCodePage("a\xff"), std::nullopt);
+  EXPECT_EQ(NativeConventions().olderPasswordBytes, &Utf8ToAnsiCodePage);
+}
+
 TEST(WindowsTextCodecTest, StrictBothWays) {
   EXPECT_EQ(Utf8ToCp936("\xE5\xAF\x86\xE7\xA0\x81"), "\xC3\xDC\xC2\xEB");
   EXPECT_EQ(Utf8ToCp936(""), "");
@@ -154,7 +267,9 @@ TEST(WindowsTextCodecTest, StrictBothWays) {
   EXPECT_EQ(Cp936ToUtf8("\xC3\xDC\xC2\xEB"), "\xE5\xAF\x86\xE7\xA0\x81");
   EXPECT_EQ(Cp936ToUtf8("ab\x81"), std::nullopt);
   EXPECT_EQ(NativeConventions().separator, '\\');
-  EXPECT_EQ(NativeConventions().charset, Charset::Cp936);
+  EXPECT_EQ(NativeConventions().charset, Charset::Utf8);
+  EXPECT_FALSE(NativeConventions().doubleByteLeads);
+  EXPECT_EQ(NativeConventions().passwordBytes("\xE5\xAF\x86\xE7\xA0\x81"), "\xC3\xDC\xC2\xEB");
 }
 
 }  // namespace

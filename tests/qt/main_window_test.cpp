@@ -172,7 +172,8 @@ TEST(ProgramTest, ARelativePathIsTakenAgainstTheFolderTheProgramWasStartedFrom) 
   const TempFolder configuration;
   const TempFolder startFolder;
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Utf8(configuration.path().string()));
-  qt::SettingsUserStore store;
+  qt::SettingsUserStore store(qt::kPasswordValue);
+  qt::SettingsUserStore languageStore(qt::kLanguageValue);
   const QString currentBefore = QDir::currentPath();
   QString pathAtStart;
   QString currentWhileRunning;
@@ -188,7 +189,7 @@ TEST(ProgramTest, ARelativePathIsTakenAgainstTheFolderTheProgramWasStartedFrom) 
   const QObject guard;
   QTimer::singleShot(20000, &guard, [] { QCoreApplication::exit(1); });
 
-  EXPECT_EQ(qt::RunProgram(store, {"资料/notes.txt"}, startFolder.path().string()), 0);
+  EXPECT_EQ(qt::RunProgram(store, languageStore, {"资料/notes.txt"}, startFolder.path().string()), 0);
   QDir::setCurrent(currentBefore);
 
   EXPECT_EQ(pathAtStart, Utf8(startFolder.File("资料/notes.txt")));
@@ -198,7 +199,8 @@ TEST(ProgramTest, ARelativePathIsTakenAgainstTheFolderTheProgramWasStartedFrom) 
 TEST(ProgramTest, EscEndsTheProgramWithExitCodeZero) {
   const TempFolder configuration;
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Utf8(configuration.path().string()));
-  qt::SettingsUserStore store;
+  qt::SettingsUserStore store(qt::kPasswordValue);
+  qt::SettingsUserStore languageStore(qt::kLanguageValue);
   QString pathAtStart;
   QTimer::singleShot(0, [&] {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -211,7 +213,7 @@ TEST(ProgramTest, EscEndsTheProgramWithExitCodeZero) {
   // Should Esc fail, the loop still ends, with another code.
   const QObject guard;
   QTimer::singleShot(20000, &guard, [] { QCoreApplication::exit(1); });
-  EXPECT_EQ(qt::RunWindow(store, {"/data/a b.txt"}), 0);
+  EXPECT_EQ(qt::RunWindow(store, languageStore, {"/data/a b.txt"}), 0);
   EXPECT_EQ(pathAtStart, QStringLiteral("/data/a b.txt"));
 }
 

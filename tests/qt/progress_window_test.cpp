@@ -193,7 +193,10 @@ TEST_F(ProgressWindowTest, TwoJobsShowTwoWindowsAndCancellingOneLetsTheOtherFini
   EXPECT_EQ(ReadBytes(check), ReadBytes(second));
 }
 
+// One file at a time, so that the files Cancel finds done are always the
+// same; a stop with files side by side is tested in batch_run_test.
 TEST_F(ProgressWindowTest, CancelInTheThirdOfFiveFilesKeepsTheFirstTwo) {
+  ::setenv("ZORVANEL_WORKERS", "1", 1);
   std::vector<std::string> sources;
   QString boxText;
   for (const char* name : {"a.bin", "b.bin", "c.bin", "d.bin", "e.bin"}) {
@@ -223,6 +226,7 @@ TEST_F(ProgressWindowTest, CancelInTheThirdOfFiveFilesKeepsTheFirstTwo) {
   WaitForJobsToEnd();
   EXPECT_EQ(NamesIn(out), (std::vector<std::string>{"已加密_a.bin", "已加密_b.bin"}));
   EXPECT_EQ(PathBox().text(), boxText);
+  ::unsetenv("ZORVANEL_WORKERS");
 }
 
 // What the launcher icon is told, in order.

@@ -54,7 +54,8 @@ std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
 void WindowTest::SetUp() {
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                      QString::fromStdString(configuration_.path().string()));
-  store_ = std::make_unique<qt::SettingsUserStore>();
+  store_ = std::make_unique<qt::SettingsUserStore>(qt::kPasswordValue);
+  languageStore_ = std::make_unique<qt::SettingsUserStore>(qt::kLanguageValue);
 }
 
 void WindowTest::TearDown() {
@@ -67,7 +68,7 @@ void WindowTest::TearDown() {
 }
 
 void WindowTest::StartWindow(const std::vector<std::string>& arguments) {
-  window_ = std::make_unique<qt::MainWindow>(*store_);
+  window_ = std::make_unique<qt::MainWindow>(*store_, *languageStore_);
   window_->Start(arguments);
   window_->show();
 }

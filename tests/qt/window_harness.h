@@ -87,6 +87,7 @@ class WindowTest : public ::testing::Test {
   // The user's configuration folder, apart from the files a test makes.
   TempFolder configuration_;
   std::unique_ptr<qt::SettingsUserStore> store_;
+  std::unique_ptr<qt::SettingsUserStore> languageStore_;
   std::unique_ptr<qt::MainWindow> window_;
 };
 

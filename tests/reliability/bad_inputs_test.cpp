@@ -1,6 +1,7 @@
 // Inputs at the edges of what the engine and the naming functions accept:
 // files of 0, 3 and 71 bytes, passwords of 1 and 10,000 bytes, a path of 300
-// bytes, and Windows paths whose double-byte characters end in the byte of "\".
+// bytes, and code page 936 paths (the older Windows builds' spelling) whose
+// double-byte characters end in the byte of "\".
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/path_names.h"
 #include "payload/payload_layout.h"
 #include "platform/files.h"
+#include "support/code_page_936_paths.h"
 #include "support/temp_folder.h"
 
 namespace zorvanel {
@@ -73,7 +75,7 @@ TEST(BadInputsTest, APathOfThreeHundredBytesWorks) {
   ExpectRoundTrip(source, PatternBytes(1000, 4), "password");
 }
 
-struct WindowsPath {
+struct CodePage936Path {
   const char* what;
   const char* path;
   const char* folder;
@@ -82,7 +84,7 @@ struct WindowsPath {
 };
 
 // 0x95 0x5C is one character of code page 936; its second byte is "\".
-constexpr WindowsPath kDoubleBytePaths[] = {
+constexpr CodePage936Path kDoubleBytePaths[] = {
     {"trail byte in the name", "C:\\docs\\\x95\x5c.txt", "C:\\docs", "\x95\x5c.txt", ".txt"},
     {"name made of one such character", "C:\\docs\\\x95\x5c", "C:\\docs", "\x95\x5c", ""},
     {"trail byte ending a folder", "C:\\\x95\x5c\\a.txt", "C:\\\x95\x5c", "a.txt", ".txt"},
@@ -91,26 +93,26 @@ constexpr WindowsPath kDoubleBytePaths[] = {
     {"no separator at all", "\x95\x5c\x95\x5c", "", "\x95\x5c\x95\x5c", ""},
 };
 
-TEST(BadInputsTest, WindowsPathsNeverSplitADoubleByteCharacter) {
-  for (const WindowsPath& row : kDoubleBytePaths) {
+TEST(BadInputsTest, CodePage936PathsNeverSplitADoubleByteCharacter) {
+  for (const CodePage936Path& row : kDoubleBytePaths) {
     SCOPED_TRACE(row.what);
-    EXPECT_EQ(FolderPart(row.path, kWindowsPaths), row.folder);
-    EXPECT_EQ(FileNamePart(row.path, kWindowsPaths), row.name);
-    EXPECT_EQ(ExtensionPart(row.path, kWindowsPaths), row.extension);
+    EXPECT_EQ(FolderPart(row.path, kCodePage936Paths), row.folder);
+    EXPECT_EQ(FileNamePart(row.path, kCodePage936Paths), row.name);
+    EXPECT_EQ(ExtensionPart(row.path, kCodePage936Paths), row.extension);
     const std::string prefix(TextOf(Text::EncryptedPrefix, Charset::Cp936));
-    EXPECT_EQ(SuggestedName(FileNamePart(row.path, kWindowsPaths), Text::EncryptedPrefix, Charset::Cp936),
+    EXPECT_EQ(SuggestedName(FileNamePart(row.path, kCodePage936Paths), Text::EncryptedPrefix, Charset::Cp936),
               prefix + row.name);
   }
 }
 
-TEST(BadInputsTest, AWindowsPathOfThreeHundredBytesIsNamedWhole) {
+TEST(BadInputsTest, ACodePage936PathOfThreeHundredBytesIsNamedWhole) {
   const std::string folder = "C:\\" + std::string(150, 'f') + "\\\x95\x5c" + std::string(40, 'g');
   const std::string name = std::string(100, 'n') + ".txt";
   const std::string path = folder + "\\" + name;
   ASSERT_GE(path.size(), 300u);
-  EXPECT_EQ(FolderPart(path, kWindowsPaths), folder);
-  EXPECT_EQ(FileNamePart(path, kWindowsPaths), name);
-  EXPECT_EQ(ExtensionPart(path, kWindowsPaths), ".txt");
+  EXPECT_EQ(FolderPart(path, kCodePage936Paths), folder);
+  EXPECT_EQ(FileNamePart(path, kCodePage936Paths), name);
+  EXPECT_EQ(ExtensionPart(path, kCodePage936Paths), ".txt");
   const std::string decryptedPrefix(TextOf(Text::DecryptedPrefix, Charset::Cp936));
   EXPECT_EQ(SuggestedName(decryptedPrefix + name, Text::EncryptedPrefix, Charset::Cp936),
             std::string(TextOf(Text::EncryptedPrefix, Charset::Cp936)) + name);

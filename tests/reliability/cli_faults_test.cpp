@@ -239,9 +239,9 @@ TEST_F(CliFaultTest, ASourceThatIsNoRegularFileIsRefusedWithoutWaiting) {
   for (const std::string& source : {pipe, subfolder}) {
     SCOPED_TRACE(source);
     ExpectFailure(Cli({"encrypt", "-p", passwordFile, source, folder.File("out")}), kSourceProblem,
-                  "指定文件不存在！");
+                  "“" + source + "”不是普通文件！");
     ExpectFailure(Cli({"decrypt", "-p", passwordFile, source, folder.File("out")}), kSourceProblem,
-                  "打开指定加密文件失败！");
+                  "“" + source + "”不是普通文件！");
   }
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"password", "pipe", "sub"}));
 }
@@ -311,9 +311,9 @@ TEST_F(CliFaultTest, WhatIsNotARegularFileIsNeverReplacedEvenWithForce) {
       const std::function<void()> setUp = dropRoot ? std::function<void()>(&testing::DropRoot) : nullptr;
       // No password on standard input: the refusal comes before it is read.
       ExpectFailure(testing::RunProgram({ZORVANEL_CLI, "encrypt", "-f", "-p", "-", plain, target}, "", setUp), 1,
-                    "目标不是普通文件！");
+                    "目标“" + target + "”不是普通文件！");
       ExpectFailure(testing::RunProgram({ZORVANEL_CLI, "decrypt", "-f", "-p", "-", encrypted, target}, "", setUp),
-                    1, "目标不是普通文件！");
+                    1, "目标“" + target + "”不是普通文件！");
     }
   }
   struct stat status {};
@@ -380,7 +380,7 @@ TEST_F(CliFaultTest, AFolderAsTargetIsRefusedBeforeAnyWork) {
     SCOPED_TRACE(force);
     std::vector<std::string> arguments{ZORVANEL_CLI, "encrypt", "-p", "-", plain, sub};
     if (force) arguments.insert(arguments.begin() + 2, "-f");
-    ExpectFailure(testing::RunProgram(arguments, ""), 1, "目标不是普通文件！");
+    ExpectFailure(testing::RunProgram(arguments, ""), 1, "目标“" + sub + "”不是普通文件！");
   }
   EXPECT_TRUE(std::filesystem::is_empty(sub));
 }

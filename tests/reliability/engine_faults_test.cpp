@@ -115,26 +115,24 @@ constexpr Cut kCuts[] = {
     {"an empty content one byte short", true, 71, DecryptOutcome::Written},
 };
 
-// The system's files, except that the first look at one path is followed at
-// once by that file being swapped for a named pipe: what anyone who may
-// rename files in a shared folder can do between a check and an open.
+// The system's files, except that one path is swapped for a named pipe right
+// after the first look at it, or right before it is first opened, whichever
+// comes first: what anyone who may rename files in a shared folder can do
+// between a check and an open.
 class SwapsForAPipeAfterTheLook final : public Files {
  public:
   explicit SwapsForAPipeAfterTheLook(std::string path) : path_(std::move(path)) {}
 
   PathKind Kind(const std::string& path) override {
     const PathKind kind = inner_.Kind(path);
-    if (path == path_ && !swapped_) {
-      swapped_ = true;
-      std::filesystem::remove(path_);
-      EXPECT_EQ(::mkfifo(path_.c_str(), 0600), 0);
-    }
+    SwapOnce(path);
     return kind;
   }
   std::unique_ptr<File> Open(const std::string& path, Access access, Disposition disposition, Share share) override {
     return inner_.Open(path, access, disposition, share);
   }
   std::unique_ptr<File> OpenRegular(const std::string& path, Share share) override {
+    SwapOnce(path);
     return inner_.OpenRegular(path, share);
   }
   bool Exists(const std::string& path) override { return inner_.Exists(path); }
@@ -146,6 +144,13 @@ class SwapsForAPipeAfterTheLook final : public Files {
   bool Remove(const std::string& path) override { return inner_.Remove(path); }
 
  private:
+  void SwapOnce(const std::string& path) {
+    if (path != path_ || swapped_) return;
+    swapped_ = true;
+    std::filesystem::remove(path_);
+    EXPECT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+  }
+
   Files& inner_ = SystemFiles();
   std::string path_;
   bool swapped_ = false;
@@ -167,9 +172,11 @@ TEST_F(EngineFaultTest, ASourceSwappedForAPipeAfterTheCheckIsRefusedWithoutWaiti
   {
     WriteBytes(plain, PatternBytes(100, 9));
     SwapsForAPipeAfterTheLook swapping(plain);
+    // Opening is the only look at the source before its bytes: it meets the
+    // pipe, which is no regular file.
     EXPECT_EQ(WithinTenSeconds<EncryptOutcome>(
                   plain, [&] { return EncryptFileTo(swapping, plain, encrypted, kPassword, nullptr); }),
-              EncryptOutcome::SourceUnreadable);
+              EncryptOutcome::SourceMissing);
     ExpectOnly({"report.txt"});
     std::filesystem::remove(plain);
   }

@@ -22,7 +22,10 @@ class FakeProgress final : public JobProgress {
 
 }  // namespace
 
-std::unique_ptr<JobProgress> FakeJobWindow::OpenProgress() { return std::make_unique<FakeProgress>(*this); }
+std::unique_ptr<JobProgress> FakeJobWindow::OpenProgress(Language spoken) {
+  progressLanguages.push_back(spoken);
+  return std::make_unique<FakeProgress>(*this);
+}
 
 std::vector<JobStatus> FakeJobWindow::StatusesShown() const {
   std::vector<JobStatus> statuses;
@@ -67,7 +70,8 @@ bool FakeJobWindow::OpenSaveDialog(FileDialogSettings& settings) {
   return true;
 }
 
-bool FakeJobWindow::OpenFolderDialog(std::string_view, std::string& folder) {
+bool FakeJobWindow::OpenFolderDialog(std::string_view title, std::string& folder) {
+  folderDialogTitles.emplace_back(title);
   events.push_back("folderDialog:" + folder);
   if (folderDialogAnswers.empty()) return false;
   const std::optional<std::string> answer = folderDialogAnswers.front();

@@ -33,6 +33,8 @@ class FakeJobWindow : public JobWindow {
   std::string passwordBox;
   std::string confirmationBox;
   std::string caption = "Zorvanel";
+  // The window's language; Chinese unless a test says otherwise.
+  Language language = Language::Chinese;
 
   // Answers of the save dialog, one per showing: a path is typed and OK
   // pressed; nothing means cancel. No answer left also cancels.
@@ -54,6 +56,7 @@ class FakeJobWindow : public JobWindow {
   std::vector<std::string> captions;
   std::vector<ShownMessage> messages;
   std::vector<FileDialogSettings> dialogsShown;
+  std::vector<std::string> folderDialogTitles;
   int passwordReads = 0;
 
   // The progress displays: Cancel is pressed on the first status for which
@@ -63,16 +66,18 @@ class FakeJobWindow : public JobWindow {
   std::vector<ProgressCall> progressCalls;
   int progressOpened = 0;
   int progressClosed = 0;
+  std::vector<Language> progressLanguages;  // of each display opened, in order
 
   std::string ReadPathBox() override { return pathBox; }
   std::string ReadPasswordBox() override;
   std::string ReadConfirmationBox() override { return confirmationBox; }
   void SetPathBox(std::string_view text) override;
   void SetCaption(std::string_view text) override;
+  Language ReadLanguage() override { return language; }
   void ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) override;
   bool OpenSaveDialog(FileDialogSettings& settings) override;
   bool OpenFolderDialog(std::string_view title, std::string& folder) override;
-  std::unique_ptr<JobProgress> OpenProgress() override;
+  std::unique_ptr<JobProgress> OpenProgress(Language language) override;
 
   // The Working calls' statuses alone.
   [[nodiscard]] std::vector<JobStatus> StatusesShown() const;

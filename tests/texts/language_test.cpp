@@ -11,12 +11,14 @@ namespace {
 
 using Environment = std::map<std::string, std::string, std::less<>>;
 
-Language ChosenIn(const Environment& variables) {
-  return ChooseLanguage([&](std::string_view name) -> std::optional<std::string> {
-    const auto found = variables.find(name);
-    if (found == variables.end()) return std::nullopt;
-    return found->second;
-  });
+Language ChosenIn(const Environment& variables, const std::optional<std::string>& interfaceLanguage = std::nullopt) {
+  return ChooseLanguage(
+      [&](std::string_view name) -> std::optional<std::string> {
+        const auto found = variables.find(name);
+        if (found == variables.end()) return std::nullopt;
+        return found->second;
+      },
+      interfaceLanguage);
 }
 
 struct LanguageCase {
@@ -60,6 +62,21 @@ TEST_P(LanguageRuleTest, ChoosesTheLanguage) { EXPECT_EQ(ChosenIn(GetParam().var
 
 INSTANTIATE_TEST_SUITE_P(Environments, LanguageRuleTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Where the system keeps the user's interface language (Windows), it decides
+// after ZORVANEL_LANGUAGE, and the locale variables (which Wine, for one,
+// passes on from Linux) have no say.
+TEST(LanguageRuleTest, TheInterfaceLanguageComesAfterTheOwnVariableAndBeforeTheLocale) {
+  const Environment chineseLocale{{"LANG", "zh_CN.UTF-8"}, {"LC_ALL", "zh_CN.UTF-8"}};
+  EXPECT_EQ(ChosenIn(chineseLocale, "en-US"), Language::English);
+  EXPECT_EQ(ChosenIn({{"LANG", "en_US.UTF-8"}}, "zh-CN"), Language::Chinese);
+  EXPECT_EQ(ChosenIn({}, "zh-TW"), Language::Chinese);
+  EXPECT_EQ(ChosenIn({}, "zh"), Language::Chinese);
+  EXPECT_EQ(ChosenIn({}, "de-DE"), Language::English);
+  EXPECT_EQ(ChosenIn({{"ZORVANEL_LANGUAGE", "en"}}, "zh-CN"), Language::English);
+  EXPECT_EQ(ChosenIn({{"ZORVANEL_LANGUAGE", "zh"}}, "en-US"), Language::Chinese);
+  EXPECT_EQ(ChosenIn({{"ZORVANEL_LANGUAGE", ""}}, "en-US"), Language::English);
+}
 
 }  // namespace
 }  // namespace zorvanel

@@ -117,6 +117,18 @@ DWORD DropFiles(HWND over, const std::vector<std::string>& paths) {
   return Drag(over, new OneFormatData(CF_HDROP, bytes));
 }
 
+DWORD DropWideFiles(HWND over, const std::vector<std::wstring>& paths) {
+  DROPFILES header{};
+  header.pFiles = sizeof(header);
+  header.fWide = TRUE;
+  std::wstring names;
+  for (const std::wstring& path : paths) names.append(path).push_back(L'\0');
+  names.push_back(L'\0');
+  std::string bytes(reinterpret_cast<const char*>(&header), sizeof(header));
+  bytes.append(reinterpret_cast<const char*>(names.data()), names.size() * sizeof(wchar_t));
+  return Drag(over, new OneFormatData(CF_HDROP, bytes));
+}
+
 DWORD DropText(HWND over, const std::string& text) {
   return Drag(over, new OneFormatData(CF_TEXT, text + '\0'));
 }

@@ -1,5 +1,5 @@
 // The portable program: with the marker file beside it, the remembered
-// password lives in a file in its folder and nothing is written under
+// password and language live in files in its folder and nothing is written under
 // HKEY_CURRENT_USER "software\qoxtv"; without the marker the registry keeps it.
 #include <windows.h>
 
@@ -35,6 +35,22 @@ class PortableProgramTest : public ZorvanelWindowTest {
     EXPECT_FALSE(stored.valueExists);
   }
 };
+
+TEST_F(PortableProgramTest, KeepsTheLanguageChoiceInItsFolder) {
+  const auto englishBrowse = std::string(TextOf(Text::BrowseCaption, Charset::Utf8, Language::English));
+  {
+    auto program = Start();
+    ASSERT_TRUE(program->started());
+    PostMessageW(program->window(), WM_SYSCOMMAND,
+                 kFirstLanguageCommand + kLanguageCommandStep * static_cast<unsigned>(Language::English), 0);
+    EXPECT_TRUE(WaitUntil([&] { return program->TextUtf8(ControlId::BrowseButton) == englishBrowse; }));
+    EXPECT_TRUE(WaitUntil([&] { return ReadWholeFile(folder_.File(kPortableLanguageFileName)) == Bytes("en"); }));
+    ExpectNoRegistryKey();
+  }
+  auto program = Start();
+  ASSERT_TRUE(program->started());
+  EXPECT_EQ(program->TextUtf8(ControlId::BrowseButton), englishBrowse);
+}
 
 TEST_F(PortableProgramTest, RemembersInItsFolderRestoresAtTheNextStartAndForgets) {
   const std::string password = "\xc3\xdc\xc2\xeb" "a1";  // 密码a1

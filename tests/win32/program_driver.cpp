@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/windows/wide_text.h"
+
 namespace zorvanel::ui {
 namespace {
 
@@ -25,6 +27,19 @@ std::string WindowText(HWND window) {
   const auto copied = SendMessageA(window, WM_GETTEXT, static_cast<WPARAM>(length + 1), reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<std::size_t>(copied));
   return text;
+}
+
+std::string WindowTextUtf8(HWND window) {
+  const int length = static_cast<int>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const auto copied = SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(length + 1), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(copied));
+  return Utf8FromWide(text);
+}
+
+void SetWindowTextUtf8(HWND window, const std::string& text) {
+  const std::wstring wide = WideFromUtf8(text);
+  SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 std::vector<HWND> TopWindowsOf(DWORD processId) {
@@ -132,6 +147,21 @@ ProgramDriver::ProgramDriver(const std::string& program, const std::string& comm
     process_ = PROCESS_INFORMATION{};
     return;
   }
+  WaitForWindow();
+}
+
+ProgramDriver::ProgramDriver(const std::wstring& program, const std::wstring& commandLine) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  std::wstring line = commandLine;
+  if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_)) {
+    process_ = PROCESS_INFORMATION{};
+    return;
+  }
+  WaitForWindow();
+}
+
+void ProgramDriver::WaitForWindow() {
   WaitForInputIdle(process_.hProcess, 20000);
   WaitUntil([&] {
     for (HWND window : TopWindowsOf(process_.dwProcessId)) {
@@ -160,6 +190,12 @@ void ProgramDriver::SetText(ControlId id, const std::string& text) const {
 }
 
 std::string ProgramDriver::Caption() const { return WindowText(window_); }
+
+std::string ProgramDriver::TextUtf8(ControlId id) const { return WindowTextUtf8(Control(id)); }
+
+void ProgramDriver::SetTextUtf8(ControlId id, const std::string& text) const { SetWindowTextUtf8(Control(id), text); }
+
+std::string ProgramDriver::CaptionUtf8() const { return WindowTextUtf8(window_); }
 
 bool ProgramDriver::IsChecked(ControlId id) const {
   return SendMessageA(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -201,7 +237,8 @@ std::optional<MessageBoxSeen> ProgramDriver::WaitForMessageBox() const {
   SendMessageTimeoutA(box, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
   RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   WaitUntil([&] { return JudgeIcon(box) != BoxIcon::Other; }, std::chrono::seconds(2));
-  return MessageBoxSeen{box, WindowText(box), WindowText(GetDlgItem(box, kMessageText)), JudgeIcon(box)};
+  HWND text = GetDlgItem(box, kMessageText);
+  return MessageBoxSeen{box, WindowText(box), WindowText(text), JudgeIcon(box), WindowTextUtf8(box), WindowTextUtf8(text)};
 }
 
 void ProgramDriver::CloseMessageBox(const MessageBoxSeen& box) const {
@@ -234,6 +271,15 @@ std::vector<HWND> ProgramDriver::WaitForSaveDialogs(std::size_t count) const {
 }
 
 std::string ProgramDriver::SaveDialogName(HWND dialog) const { return WindowText(GetDlgItem(dialog, kNameField)); }
+
+std::string ProgramDriver::SaveDialogNameUtf8(HWND dialog) const {
+  return WindowTextUtf8(GetDlgItem(dialog, kNameField));
+}
+
+void ProgramDriver::ConfirmSaveDialogUtf8(HWND dialog, const std::string& name) const {
+  SetWindowTextUtf8(GetDlgItem(dialog, kNameField), name);
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
 
 void ProgramDriver::ConfirmSaveDialog(HWND dialog, const std::string& name) const {
   SendMessageA(GetDlgItem(dialog, kNameField), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
@@ -297,6 +343,10 @@ void TypeKeys(std::initializer_list<std::pair<WORD, DWORD>> strokes) {
     keys.push_back(input);
   }
   SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+}
+
+bool WaitForCaptionUtf8(const ProgramDriver& program, const std::string& caption) {
+  return WaitUntil([&] { return program.CaptionUtf8() == caption; });
 }
 
 bool WaitForCaption(const ProgramDriver& program, const std::string& caption) {

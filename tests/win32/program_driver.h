@@ -24,9 +24,11 @@ enum class BoxIcon { None, Error, Information, Other };
 
 struct MessageBoxSeen {
   HWND box = nullptr;
-  std::string title;
+  std::string title;  // as the ANSI functions give it
   std::string text;
   BoxIcon icon = BoxIcon::Other;
+  std::string titleUtf8;  // as the wide functions give it, in UTF-8
+  std::string textUtf8;
 };
 
 // Waits until condition holds or the limit passes; true when it held.
@@ -37,6 +39,8 @@ class ProgramDriver {
   // program: the .exe to run; commandLine: the whole line, program name
   // included; folder: the current folder it starts in.
   ProgramDriver(const std::string& program, const std::string& commandLine);
+  // The same with a UTF-16 command line, for names no code page holds.
+  ProgramDriver(const std::wstring& program, const std::wstring& commandLine);
   ~ProgramDriver();  // ends the program if it still runs
   ProgramDriver(const ProgramDriver&) = delete;
   ProgramDriver& operator=(const ProgramDriver&) = delete;
@@ -48,6 +52,11 @@ class ProgramDriver {
   [[nodiscard]] std::string Text(ControlId id) const;
   void SetText(ControlId id, const std::string& text) const;
   [[nodiscard]] std::string Caption() const;
+  // The same through the wide functions, in UTF-8: what the window really
+  // shows, whatever the system's code page.
+  [[nodiscard]] std::string TextUtf8(ControlId id) const;
+  void SetTextUtf8(ControlId id, const std::string& text) const;
+  [[nodiscard]] std::string CaptionUtf8() const;
   [[nodiscard]] bool IsChecked(ControlId id) const;
   [[nodiscard]] bool IsTopmost() const;
   // Posted, like a real click: the program may open a modal box in response.
@@ -70,8 +79,10 @@ class ProgramDriver {
   // Waits until count save dialogs are open at once and returns them.
   [[nodiscard]] std::vector<HWND> WaitForSaveDialogs(std::size_t count) const;
   [[nodiscard]] std::string SaveDialogName(HWND dialog) const;
+  [[nodiscard]] std::string SaveDialogNameUtf8(HWND dialog) const;
   // Types name into the name field and presses OK.
   void ConfirmSaveDialog(HWND dialog, const std::string& name) const;
+  void ConfirmSaveDialogUtf8(HWND dialog, const std::string& name) const;
   void CancelSaveDialog(HWND dialog) const;
 
   [[nodiscard]] HWND WaitForFolderDialog() const;
@@ -87,6 +98,8 @@ class ProgramDriver {
   [[nodiscard]] DWORD processId() const { return process_.dwProcessId; }
 
  private:
+  void WaitForWindow();
+
   PROCESS_INFORMATION process_{};
   HWND window_ = nullptr;
 };
@@ -95,6 +108,9 @@ class ProgramDriver {
 // a virtual key and 0 (down) or KEYEVENTF_KEYUP. Unlike posted key messages,
 // these change the key state, so Shift is really down.
 void TypeKeys(std::initializer_list<std::pair<WORD, DWORD>> strokes);
+
+// Waits until the window's caption equals caption (UTF-8: read as UTF-16).
+bool WaitForCaptionUtf8(const ProgramDriver& program, const std::string& caption);
 
 // Waits until the window's caption equals caption.
 bool WaitForCaption(const ProgramDriver& program, const std::string& caption);

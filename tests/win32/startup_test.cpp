@@ -141,6 +141,12 @@ TEST_F(StartUpTest, ProgramFileCarriesIconVersionAndManifest) {
   EXPECT_EQ(value("FileVersion"), "1.0.0.0");
   EXPECT_EQ(value("ProductVersion"), "1.0.0.0");
   EXPECT_EQ(value("ProductName"), "Zorvanel");
+  // An English block beside it, for the shell of an English Windows.
+  wchar_t* english = nullptr;
+  UINT englishLength = 0;
+  ASSERT_TRUE(VerQueryValueW(version.data(), L"\\StringFileInfo\\040904b0\\FileDescription",
+                             reinterpret_cast<void**>(&english), &englishLength));
+  EXPECT_EQ(std::wstring(english), L"Encrypts any file");
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT length = 0;
   ASSERT_TRUE(VerQueryValueA(version.data(), "\\", reinterpret_cast<void**>(&fixed), &length));

@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "app/window_layout.h"
+#include "engine/file_encryption.h"
+#include "password/password_cipher.h"
+#include "password/password_store.h"
+#include "platform/files.h"
 #include "win32/file_drop.h"
 #include "win32/ui_fixture.h"
 
@@ -212,6 +216,45 @@ TEST_F(RememberedPasswordTest, RememberedAtOneStartRestoredAtTheNextThenForgotte
   ASSERT_TRUE(program->started());
   EXPECT_EQ(program->Text(ControlId::PasswordBox), "");
   EXPECT_EQ(program->Text(ControlId::RememberButton), Cp936(Text::RememberCaption));
+}
+
+// A value an older build stored from another code page's typing: bytes code
+// page 936 cannot read. The boxes show what they can, and files are keyed
+// with the stored bytes themselves while the box is left as restored.
+TEST_F(RememberedPasswordTest, StoredBytesCodePage936CannotReadStillKeyTheFiles) {
+  const std::string storedBytes = "pw\xff";
+  {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, "software\\qoxtv", &key), ERROR_SUCCESS);
+    const std::string cipher = PasswordCipher::encrypt(storedBytes, PasswordKeyText);
+    RegSetValueExA(key, "password", 0, REG_SZ, reinterpret_cast<const BYTE*>(cipher.c_str()),
+                   static_cast<DWORD>(cipher.size() + 1));
+    RegCloseKey(key);
+  }
+  const std::vector<std::uint8_t> content = SampleContent(3000, 5);
+  ASSERT_TRUE(WriteWholeFile(folder_.File("plain.bin"), content));
+  auto program = Start("\"" + folder_.File("plain.bin") + "\"");
+  ASSERT_TRUE(program->started());
+  EXPECT_EQ(program->Text(ControlId::RememberButton), Cp936(Text::ForgetCaption));
+  program->Click(ControlId::EncryptButton);
+  HWND dialog = program->WaitForSaveDialog();
+  ASSERT_NE(dialog, nullptr);
+  program->ConfirmSaveDialog(dialog, "sealed.bin");
+  const auto box = program->WaitForMessageBox();
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->icon, BoxIcon::Information) << box->text;
+  program->CloseMessageBox(*box);
+
+  EXPECT_EQ(DecryptFileTo(SystemFiles(), folder_.File("sealed.bin"), folder_.File("open.bin"), storedBytes, nullptr),
+            DecryptOutcome::Written);
+  EXPECT_EQ(ReadWholeFile(folder_.File("open.bin")), content);
+
+  // Remembering again without touching the box keeps the very same bytes.
+  program->Click(ControlId::RememberButton);  // forget
+  program->Click(ControlId::RememberButton);  // remember
+  EXPECT_TRUE(WaitUntil([&] { return program->Text(ControlId::RememberButton) == Cp936(Text::ForgetCaption); }));
+  const StoredPassword stored = ReadStoredPassword();
+  EXPECT_EQ(PasswordCipher::decrypt(stored.data.c_str(), PasswordKeyText), storedBytes);
 }
 
 TEST_F(RememberedPasswordTest, EmptyPasswordIsRememberedAsAnEmptyString) {

@@ -64,6 +64,29 @@ bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& by
 
 bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::vector<std::uint8_t> bytes(GetFileSize(file, nullptr));
+  DWORD read = 0;
+  const BOOL ok = bytes.empty() || ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+  CloseHandle(file);
+  if (!ok || read != bytes.size()) return std::nullopt;
+  return bytes;
+}
+
+bool WriteWholeFile(const std::wstring& path, const std::vector<std::uint8_t>& bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const BOOL ok = bytes.empty() || WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+  return ok && written == bytes.size();
+}
+
+bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 std::vector<std::uint8_t> SampleContent(std::size_t size, std::uint32_t seed) {
@@ -98,6 +121,28 @@ StoredPassword ReadStoredPassword() {
   }
   RegCloseKey(key);
   return stored;
+}
+
+std::optional<std::string> StoredLanguage(unsigned long* type) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, "software\\qoxtv", 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
+  char data[32] = {};
+  DWORD size = sizeof(data) - 1;
+  DWORD valueType = 0;
+  const bool found =
+      RegQueryValueExA(key, "language", nullptr, &valueType, reinterpret_cast<BYTE*>(data), &size) == ERROR_SUCCESS;
+  RegCloseKey(key);
+  if (!found) return std::nullopt;
+  if (type != nullptr) *type = valueType;
+  return std::string(data);
+}
+
+void StoreLanguage(const std::string& code) {
+  HKEY key = nullptr;
+  if (RegCreateKeyA(HKEY_CURRENT_USER, "software\\qoxtv", &key) != ERROR_SUCCESS) return;
+  RegSetValueExA(key, "language", 0, REG_SZ, reinterpret_cast<const BYTE*>(code.c_str()),
+                 static_cast<DWORD>(code.size() + 1));
+  RegCloseKey(key);
 }
 
 void RemoveStoredPasswordKey() {

@@ -1,5 +1,6 @@
-// Disk and registry helpers for the UI tests, in code page 936 through the
-// ANSI functions, the way the program itself sees names.
+// Disk and registry helpers for the UI tests: in code page 936 through the
+// ANSI functions, the way older builds saw names, and through the wide
+// functions for names no code page holds.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,11 @@ class WindowsTempFolder {
 bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 [[nodiscard]] bool FileExists(const std::string& path);
 [[nodiscard]] std::vector<std::uint8_t> Bytes(const std::string& text);
+
+// The same through the wide functions, for names no code page holds.
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::wstring& path);
+bool WriteWholeFile(const std::wstring& path, const std::vector<std::uint8_t>& bytes);
+[[nodiscard]] bool FileExists(const std::wstring& path);
 [[nodiscard]] std::vector<std::uint8_t> SampleContent(std::size_t size, std::uint32_t seed);
 
 // A Windows path for a path of the build machine (Wine shows "/" as Z:).
@@ -40,6 +46,10 @@ struct StoredPassword {
   std::string data;  // the raw bytes, terminator included
 };
 [[nodiscard]] StoredPassword ReadStoredPassword();
+// The remembered language: "zh" or "en", REG_SZ; nothing when none is stored.
+[[nodiscard]] std::optional<std::string> StoredLanguage(unsigned long* type = nullptr);
+void StoreLanguage(const std::string& code);
+// Removes the whole key: the password and the language.
 void RemoveStoredPasswordKey();
 
 }  // namespace zorvanel::ui

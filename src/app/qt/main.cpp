@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
   QApplication application(qtArgumentCount, qtArguments);
   QApplication::setWindowIcon(ProgramIcon());
 
-  zorvanel::qt::SettingsUserStore store;
-  return zorvanel::qt::RunProgram(store, Paths(argc, argv), startFolder);
+  zorvanel::qt::SettingsUserStore passwordStore(zorvanel::qt::kPasswordValue);
+  zorvanel::qt::SettingsUserStore languageStore(zorvanel::qt::kLanguageValue);
+  return zorvanel::qt::RunProgram(passwordStore, languageStore, Paths(argc, argv), startFolder);
 }

@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -20,9 +22,11 @@
 #include "app/command_line.h"
 #include "app/queued_files.h"
 #include "app/remember_captions.h"
+#include "app/window_language.h"
 #include "app/window_layout.h"
 #include "dropped_files.h"
 #include "jobs/files_job.h"
+#include "texts/language.h"
 #include "texts/texts.h"
 #include "message_box.h"
 #include "path_text.h"
@@ -40,8 +44,6 @@ namespace {
 constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
-
-QString Caption(Text text) { return FromUtf8(TextOf(text, Charset::Utf8)); }
 
 // Dropped files are taken by the window, so the boxes must not take text drops.
 QLineEdit* NewEditBox(QWidget* parent, const QString& text) {
@@ -77,16 +79,61 @@ QString BrowseFolder(const QString& pathText) {
 
 }  // namespace
 
-MainWindow::MainWindow(UserStore& store, QWidget* parent)
+MainWindow::MainWindow(UserStore& passwordStore, UserStore& languageStore, QWidget* parent)
     : QWidget(parent, kWindowFlags),
+      languageStore_(languageStore),
+      language_(StartingLanguage(languageStore, LanguageOfEnvironment())),
       jobWindow_(*this),
-      passwordStore_(store, *this, RememberCaptionsIn(Charset::Utf8)) {
-  setWindowTitle(Caption(Text::ProductCaption));
+      passwordStore_(passwordStore, *this, RememberCaptionsIn(Charset::Utf8, language_)) {
+  setWindowTitle(Words(Text::ProductCaption));
   resize(ToQSize(kClientSize));
-  browseSettings_.filter = std::string(TextOf(Text::AllFilesFilter, Charset::Utf8));
   CreateControls();
+  SpeakLanguage(language_);
   ConnectHandlers();
   CentreOnScreen();
+}
+
+QString MainWindow::Words(Text text) const { return FromUtf8(TextOf(text, Charset::Utf8, language_)); }
+
+void MainWindow::PickLanguage(Language language) {
+  SpeakLanguage(language);
+  // Like the other per-user values, a refused write is kept silent.
+  (void)RememberLanguage(languageStore_, language);
+}
+
+void MainWindow::SpeakLanguage(Language language) {
+  const QString initialPathText = Words(Text::PathBoxInitial);
+  language_ = language;
+  translations_.Apply(language);
+  for (const ControlLayout& control : WindowLayout()) Reword(control);
+  // The path box's first words are a hint, not a path: they follow too.
+  if (pathBox_->text() == initialPathText) pathBox_->setText(Words(Text::PathBoxInitial));
+  browseSettings_.filter = std::string(TextOf(Text::AllFilesFilter, Charset::Utf8, language_));
+  passwordStore_.SetCaptions(RememberCaptionsIn(Charset::Utf8, language_));
+}
+
+// The caption and tooltip of one control; the remember button's come with
+// its state (SetRememberButtonCaption), the path box keeps what it holds.
+void MainWindow::Reword(const ControlLayout& control) {
+  if (control.kind == ControlKind::RememberButton || control.kind == ControlKind::PathBox) return;
+  auto* widget = findChild<QWidget*>(QString::fromLatin1(ObjectNameOf(control.kind)));
+  if (widget == nullptr) return;
+  if (const std::optional<Text> tooltip = TooltipOf(control.kind)) widget->setToolTip(Words(*tooltip));
+  if (!control.caption) return;
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(Words(*control.caption));
+  if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(Words(*control.caption));
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("languageMenu"));
+  for (const Language language : kEveryLanguage) {
+    QAction* choice = menu.addAction(FromUtf8(TextOf(Text::LanguageName, Charset::Utf8, language)));
+    choice->setCheckable(true);
+    choice->setChecked(language == language_);
+    connect(choice, &QAction::triggered, this, [this, language] { PickLanguage(language); });
+  }
+  menu.exec(event->globalPos());
 }
 
 MainWindow::~MainWindow() = default;
@@ -97,8 +144,8 @@ void MainWindow::CreateControls() {
   std::vector<QWidget*> tabStops;
   for (const ControlLayout& control : WindowLayout()) {
     QWidget* parent = control.inGroupFrame ? static_cast<QWidget*>(groupBox_) : this;
-    QWidget* widget =
-        NewControl(control.kind, parent, control.caption ? TextOf(*control.caption, Charset::Utf8) : std::string_view());
+    QWidget* widget = NewControl(control.kind, parent,
+                                 control.caption ? TextOf(*control.caption, Charset::Utf8, language_) : std::string_view());
     widget->setObjectName(QString::fromLatin1(ObjectNameOf(control.kind)));
     widget->setGeometry(ToQRect(PlaceInParent(control)));
     if (auto* button = qobject_cast<QPushButton*>(widget)) button->setAutoDefault(false);
@@ -271,7 +318,10 @@ void MainWindow::ShowPassword(bool shown) {
   confirmationBox_->setEchoMode(mode);
 }
 
-void MainWindow::About() { ShowMessage(TextOf(Text::AboutText, Charset::Utf8), MessageIcon::None, TextOf(Text::AboutTitle, Charset::Utf8)); }
+void MainWindow::About() {
+  ShowMessage(TextOf(Text::AboutText, Charset::Utf8, language_), MessageIcon::None,
+              TextOf(Text::AboutTitle, Charset::Utf8, language_));
+}
 
 void MainWindow::StartJob(Job job) {
   ++runningJobs_;
@@ -343,6 +393,8 @@ std::string MainWindow::RememberButtonCaption() { return rememberCaption_; }
 void MainWindow::SetRememberButtonCaption(std::string_view caption) {
   rememberCaption_ = std::string(caption);
   rememberButton_->setText(FromUtf8(caption));
+  const bool remembers = caption == TextOf(Text::RememberCaption, Charset::Utf8, language_);
+  rememberButton_->setToolTip(Words(remembers ? Text::RememberTooltip : Text::ForgetTooltip));
 }
 
 }  // namespace zorvanel::qt

@@ -1,6 +1,7 @@
 // MainWindow: the program's one window, its controls at the fixed pixel places
 // of the window layout, the always-on-top rule around message boxes, file
-// drops and the click handlers. Everything here runs on the GUI thread; jobs
+// drops, the click handlers and the language it speaks (the context menu of
+// the window picks one; the pick is remembered). Everything here runs on the GUI thread; jobs
 // reach it through QtJobWindow.
 #pragma once
 
@@ -21,6 +22,7 @@ class QFileDialog;
 #include "platform/files.h"
 #include "password/password_store.h"
 #include "qt_job_window.h"
+#include "qt_translations.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -34,7 +36,9 @@ class MainWindow final : public QWidget, private PasswordControls {
   Q_OBJECT
 
  public:
-  explicit MainWindow(UserStore& store, QWidget* parent = nullptr);
+  // passwordStore keeps the remembered password, languageStore the language
+  // picked; the window starts in that language, else in the environment's.
+  MainWindow(UserStore& passwordStore, UserStore& languageStore, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // The created sequence: accept drops, restore a remembered password, then
@@ -48,6 +52,11 @@ class MainWindow final : public QWidget, private PasswordControls {
   [[nodiscard]] QString ConfirmationText() const;
   void SetPathText(const QString& text);
   void SetCaption(const QString& caption);
+  // The language the window speaks now.
+  [[nodiscard]] Language CurrentLanguage() const { return language_; }
+  // The user's pick: spoken at once and remembered for the next start. A job
+  // already running keeps the language it started in.
+  void PickLanguage(Language language);
 
   [[nodiscard]] bool IsAlwaysOnTop() const;
   void SetAlwaysOnTop(bool on);
@@ -81,6 +90,8 @@ class MainWindow final : public QWidget, private PasswordControls {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // The language menu, wherever no control has a menu of its own.
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -89,7 +100,11 @@ class MainWindow final : public QWidget, private PasswordControls {
  private:
   using Job = void (*)(JobWindow&, Files&, Folders&, const PathConventions&);
 
+  [[nodiscard]] QString Words(Text text) const;
   void CreateControls();
+  // Every caption, tooltip and Qt's own words in the language now spoken.
+  void SpeakLanguage(Language language);
+  void Reword(const ControlLayout& control);
   [[nodiscard]] QWidget* NewControl(ControlKind kind, QWidget* parent, std::string_view caption);
   void SetTabOrder(const std::vector<QWidget*>& stops);
   void ConnectHandlers();
@@ -114,6 +129,9 @@ class MainWindow final : public QWidget, private PasswordControls {
   [[nodiscard]] std::string RememberButtonCaption() override;
   void SetRememberButtonCaption(std::string_view caption) override;
 
+  UserStore& languageStore_;
+  Language language_;
+  QtTranslations translations_;
   QtJobWindow jobWindow_;
   PasswordStore passwordStore_;
   OnTopAroundMessages onTopAroundMessages_;

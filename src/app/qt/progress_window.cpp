@@ -42,14 +42,13 @@ void FreeSlot(int slot) {
   taken.erase(std::remove(taken.begin(), taken.end(), slot), taken.end());
 }
 
-QString Words(Text text) { return FromUtf8(TextOf(text, Charset::Utf8)); }
-
 }  // namespace
 
-ProgressWindow::ProgressWindow(std::shared_ptr<ProgressState> state, QWidget* anchor)
+ProgressWindow::ProgressWindow(std::shared_ptr<ProgressState> state, Language language, QWidget* anchor)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::WindowMinimizeButtonHint),
       state_(std::move(state)),
+      language_(language),
       anchor_(anchor) {
   setObjectName(QStringLiteral("progressWindow"));
   auto* layout = new QVBoxLayout(this);
@@ -107,14 +106,14 @@ void ProgressWindow::Look() {
 }
 
 void ProgressWindow::Show(const JobStatus&) {
-  const QString title = FromUtf8(view_.Title(Charset::Utf8));
+  const QString title = FromUtf8(view_.Title(Charset::Utf8, language_));
   stageLabel_->setText(title);
-  const QString file = FromUtf8(view_.FileLine(Charset::Utf8));
+  const QString file = FromUtf8(view_.FileLine(Charset::Utf8, language_));
   fileLabel_->setText(fileLabel_->fontMetrics().elidedText(file, Qt::ElideMiddle, kWidth - 24));
   fileLabel_->setToolTip(file);
   bar_->setValue(view_.Percent());
   LauncherEntry::Instance().Showing(this, view_.Percent() / 100.0);
-  if (!state_->Cancelled()) detailLabel_->setText(FromUtf8(view_.Detail(Charset::Utf8)));
+  if (!state_->Cancelled()) detailLabel_->setText(FromUtf8(view_.Detail(Charset::Utf8, language_)));
   setWindowTitle(QStringLiteral("%1% %2").arg(view_.Percent()).arg(title));
   if (isVisible()) return;
   PlaceInFreeSlot();
@@ -137,6 +136,8 @@ void ProgressWindow::PlaceInFreeSlot() {
   if (top + step > area.bottom()) top = anchor.top() - (slot_ + 1) * step;
   move(left, std::max(area.top(), top));
 }
+
+QString ProgressWindow::Words(Text text) const { return FromUtf8(TextOf(text, Charset::Utf8, language_)); }
 
 void ProgressWindow::Cancel() {
   state_->Cancel();

@@ -25,8 +25,9 @@ class ProgressWindow final : public QWidget {
   Q_OBJECT
 
  public:
-  // anchor: the main window, which the progress windows keep clear of.
-  ProgressWindow(std::shared_ptr<ProgressState> state, QWidget* anchor);
+  // language: the job's; anchor: the main window, which the progress windows
+  // keep clear of.
+  ProgressWindow(std::shared_ptr<ProgressState> state, Language language, QWidget* anchor);
   ~ProgressWindow() override;
 
   // How long a job works before its window appears.
@@ -41,8 +42,10 @@ class ProgressWindow final : public QWidget {
   void Show(const JobStatus& status);
   void Cancel();
   void PlaceInFreeSlot();
+  [[nodiscard]] QString Words(Text text) const;
 
   std::shared_ptr<ProgressState> state_;
+  Language language_;
   QPointer<QWidget> anchor_;
   ProgressView view_;
   int slot_ = -1;  // its place among the progress windows shown, from the main window down

@@ -53,6 +53,10 @@ void QtJobWindow::SetCaption(std::string_view caption) {
   OnWindowThread(window_, [this, caption] { window_.SetCaption(FromUtf8(caption)); });
 }
 
+Language QtJobWindow::ReadLanguage() {
+  return OnWindowThread(window_, [this] { return window_.CurrentLanguage(); });
+}
+
 void QtJobWindow::ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) {
   if (OnWindowThreadNow(window_)) return window_.ShowMessage(text, icon, title);
   std::promise<void> closed;
@@ -92,9 +96,9 @@ bool QtJobWindow::OpenFolderDialog(std::string_view title, std::string& folder) 
   return true;
 }
 
-std::unique_ptr<JobProgress> QtJobWindow::OpenProgress() {
+std::unique_ptr<JobProgress> QtJobWindow::OpenProgress(Language language) {
   auto state = std::make_shared<ProgressState>();
-  OnWindowThread(window_, [this, state] { new ProgressWindow(state, &window_); });  // deletes itself when the job ends
+  OnWindowThread(window_, [this, state, language] { new ProgressWindow(state, language, &window_); });  // deletes itself when the job ends
   return std::make_unique<QtJobProgress>(state);
 }
 

@@ -19,11 +19,12 @@ class QtJobWindow final : public JobWindow {
   [[nodiscard]] std::string ReadConfirmationBox() override;
   void SetPathBox(std::string_view text) override;
   void SetCaption(std::string_view caption) override;
+  [[nodiscard]] Language ReadLanguage() override;
   void ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) override;
   [[nodiscard]] bool OpenSaveDialog(FileDialogSettings& settings) override;
   [[nodiscard]] bool OpenFolderDialog(std::string_view title, std::string& folder) override;
   // A progress window of the job's own (see ProgressWindow).
-  [[nodiscard]] std::unique_ptr<JobProgress> OpenProgress() override;
+  [[nodiscard]] std::unique_ptr<JobProgress> OpenProgress(Language language) override;
 
  private:
   MainWindow& window_;

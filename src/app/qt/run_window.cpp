@@ -11,8 +11,8 @@
 
 namespace zorvanel::qt {
 
-int RunWindow(UserStore& store, const std::vector<std::string>& arguments) {
-  MainWindow window(store);
+int RunWindow(UserStore& passwordStore, UserStore& languageStore, const std::vector<std::string>& arguments) {
+  MainWindow window(passwordStore, languageStore);
   // Closing the window ends the program, even while a job's box is still open.
   QObject::connect(&window, &MainWindow::closed, qApp, &QCoreApplication::quit);
   window.Start(arguments);
@@ -29,10 +29,11 @@ int RunWindow(UserStore& store, const std::vector<std::string>& arguments) {
   return exitCode;
 }
 
-int RunProgram(UserStore& store, const std::vector<std::string>& arguments, const std::string& startFolder) {
+int RunProgram(UserStore& passwordStore, UserStore& languageStore, const std::vector<std::string>& arguments,
+               const std::string& startFolder) {
   const std::vector<std::string> absolute = AgainstStartFolder(arguments, startFolder);
   QDir::setCurrent(QCoreApplication::applicationDirPath());
-  return RunWindow(store, absolute);
+  return RunWindow(passwordStore, languageStore, absolute);
 }
 
 }  // namespace zorvanel::qt

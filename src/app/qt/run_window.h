@@ -10,11 +10,13 @@
 namespace zorvanel::qt {
 
 // The exit code: 0 once the window has been closed. REQUIRES: a QApplication.
-int RunWindow(UserStore& store, const std::vector<std::string>& arguments);
+// passwordStore and languageStore as MainWindow takes them.
+int RunWindow(UserStore& passwordStore, UserStore& languageStore, const std::vector<std::string>& arguments);
 
 // The program's start-up: relative command-line paths taken against
 // startFolder, the current folder moved to the program's folder, then
 // RunWindow. REQUIRES: a QApplication.
-int RunProgram(UserStore& store, const std::vector<std::string>& arguments, const std::string& startFolder);
+int RunProgram(UserStore& passwordStore, UserStore& languageStore, const std::vector<std::string>& arguments,
+               const std::string& startFolder);
 
 }  // namespace zorvanel::qt

@@ -16,8 +16,6 @@ namespace zorvanel::qt {
 
 namespace {
 
-constexpr auto kValuePath = "software/qoxtv/password";
-
 // A fresh object per operation, so every call sees the file as it is now.
 std::unique_ptr<QSettings> UserSettings() {
   return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("zorvanel"),
@@ -59,10 +57,10 @@ std::unique_ptr<QSettings> PrivateSettings() {
 
 }  // namespace
 
-bool SettingsUserStore::ValueExists() { return PrivateSettings()->contains(QString::fromLatin1(kValuePath)); }
+bool SettingsUserStore::ValueExists() { return PrivateSettings()->contains(valuePath_); }
 
 std::string SettingsUserStore::ReadValue() {
-  const QVariant value = PrivateSettings()->value(QString::fromLatin1(kValuePath));
+  const QVariant value = PrivateSettings()->value(valuePath_);
   if (value.typeId() != QMetaType::QString) return {};
   return ToUtf8(value.toString());
 }
@@ -70,7 +68,7 @@ std::string SettingsUserStore::ReadValue() {
 bool SettingsUserStore::WriteValue(std::string_view text) {
   const std::unique_ptr<QSettings> settings = UserSettings();
   PrepareToWrite(settings->fileName());
-  settings->setValue(QString::fromLatin1(kValuePath), FromUtf8(text));
+  settings->setValue(valuePath_, FromUtf8(text));
   settings->sync();
   KeepPrivate(QFile::encodeName(settings->fileName()), kPrivateFile);
   return settings->status() == QSettings::NoError;
@@ -78,7 +76,7 @@ bool SettingsUserStore::WriteValue(std::string_view text) {
 
 bool SettingsUserStore::DeleteValue() {
   const std::unique_ptr<QSettings> settings = PrivateSettings();
-  const QString key = QString::fromLatin1(kValuePath);
+  const QString key = valuePath_;
   const bool existed = settings->contains(key);
   settings->remove(key);
   settings->sync();

@@ -43,6 +43,13 @@ constexpr ControlId ControlIdOf(ControlKind kind) {
   return ControlId::PathBox;  // not reached: every kind has its case above
 }
 
+// The language items of the window's system menu, one per language in the
+// order of the text table's columns. The system keeps the low four bits of a
+// system command for itself, and its own commands start at 0xF000.
+inline constexpr unsigned kFirstLanguageCommand = 0x0100;
+inline constexpr unsigned kLanguageCommandStep = 0x10;
+
 inline constexpr const char* kMainWindowClass = "ZorvanelMainWindow";
+inline constexpr const wchar_t* kMainWindowClassName = L"ZorvanelMainWindow";
 
 }  // namespace zorvanel

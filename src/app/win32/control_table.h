@@ -8,7 +8,7 @@
 #include <windows.h>
 
 #include <span>
-#include <string>
+#include <optional>
 
 #include "app/win32/control_ids.h"
 #include "app/window_layout.h"
@@ -17,11 +17,12 @@ namespace zorvanel {
 
 struct ControlSpec {
   ControlId id;
-  const char* windowClass;
+  const wchar_t* windowClass;
   DWORD style;    // WS_CHILD | WS_VISIBLE are added when the control is made
   DWORD exStyle;
   PixelRect place;
-  std::string text;  // code page 936
+  std::optional<Text> caption;  // in the window's language; none: empty
+  std::optional<Text> tip;
 };
 
 [[nodiscard]] std::span<const ControlSpec> ControlTable();

@@ -22,15 +22,15 @@ DWORD ChosenEffect(bool accepted, DWORD allowed) {
 
 }  // namespace
 
-std::string DroppedPathsText(HDROP files) {
-  const UINT count = DragQueryFileA(files, 0xFFFFFFFF, nullptr, 0);
-  std::string text;
+std::wstring DroppedPathsText(HDROP files) {
+  const UINT count = DragQueryFileW(files, 0xFFFFFFFF, nullptr, 0);
+  std::wstring text;
   for (UINT index = 0; index < count; ++index) {
-    const UINT length = DragQueryFileA(files, index, nullptr, 0);
-    std::vector<char> path(length + 1, '\0');
-    DragQueryFileA(files, index, path.data(), length + 1);
+    const UINT length = DragQueryFileW(files, index, nullptr, 0);
+    std::vector<wchar_t> path(length + 1, L'\0');
+    DragQueryFileW(files, index, path.data(), length + 1);
     text.append(path.data(), length);
-    if (count > 1) text += "\r\n";
+    if (count > 1) text += L"\r\n";
   }
   return text;
 }
@@ -78,7 +78,7 @@ HRESULT DropTarget::Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) {
     *effect = DROPEFFECT_NONE;
     return S_OK;
   }
-  const std::string paths = DroppedPathsText(static_cast<HDROP>(medium.hGlobal));
+  const std::wstring paths = DroppedPathsText(static_cast<HDROP>(medium.hGlobal));
   ReleaseStgMedium(&medium);
   *effect = ChosenEffect(true, *effect);
   filesDropped_(paths);

@@ -13,7 +13,7 @@ namespace zorvanel {
 
 class DropTarget final : public IDropTarget {
  public:
-  using FilesDropped = std::function<void(const std::string& paths)>;
+  using FilesDropped = std::function<void(const std::wstring& paths)>;
   explicit DropTarget(FilesDropped filesDropped) : filesDropped_(std::move(filesDropped)) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
@@ -34,6 +34,7 @@ class DropTarget final : public IDropTarget {
 };
 
 // The text of the paths in a shell file list, in the list's order.
-[[nodiscard]] std::string DroppedPathsText(HDROP files);
+// The names arrive as UTF-16, so any name the file system holds comes through.
+[[nodiscard]] std::wstring DroppedPathsText(HDROP files);
 
 }  // namespace zorvanel

@@ -2,66 +2,64 @@
 
 #include <commdlg.h>
 
-#include <array>
 #include <string>
+#include <vector>
+
+#include "app/win32/window_text.h"
 
 namespace zorvanel {
 namespace {
 
-// The name field holds at most 259 bytes and its terminator.
-constexpr std::size_t kNameFieldSize = 260;
+// Room for the longest path the dialog could hand back, and its terminator.
+constexpr std::size_t kNameFieldSize = 32768;
 
 // "desc|pattern|..." becomes the double-zero-terminated list the dialog wants;
 // trailing white space is not part of the last pattern.
-std::string FilterList(const std::string& filter) {
-  std::string list = filter;
-  while (!list.empty() && (list.back() == ' ' || list.back() == '\t')) list.pop_back();
-  for (char& c : list) {
-    if (c == '|') c = '\0';
+std::wstring FilterList(const std::string& filter) {
+  std::wstring list = WideFromJobText(filter);
+  while (!list.empty() && (list.back() == L' ' || list.back() == L'\t')) list.pop_back();
+  for (wchar_t& unit : list) {
+    if (unit == L'|') unit = L'\0';
   }
-  list.append(2, '\0');
+  list.append(2, L'\0');
   return list;
 }
 
-// Copies name into the field, cut before a double-byte character that would
-// not fit whole.
-void FillNameField(std::array<char, kNameFieldSize>& field, const std::string& name) {
-  std::size_t length = 0;
-  while (length < name.size()) {
-    const std::size_t step = (static_cast<unsigned char>(name[length]) >= 0x80 && length + 1 < name.size()) ? 2 : 1;
-    if (length + step > kNameFieldSize - 1) break;
-    length += step;
-  }
-  field.fill('\0');
-  name.copy(field.data(), length);
-}
-
-const char* OrNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
+const wchar_t* OrNull(const std::wstring& text) { return text.empty() ? nullptr : text.c_str(); }
 
 }  // namespace
 
-bool ShowFileDialog(FileDialogKind kind, FileDialogSettings& settings, HWND owner) {
-  std::array<char, kNameFieldSize> name{};
-  FillNameField(name, settings.fileName);
-  const std::string filter = settings.filter.empty() ? std::string() : FilterList(settings.filter);
+bool FitsSystemDialog(const FileDialogSettings& settings) {
+  return WideFromJobText(settings.initialFolder).size() <= kSystemDialogPathLimit &&
+         WideFromJobText(settings.fileName).size() <= kSystemDialogPathLimit;
+}
 
-  OPENFILENAMEA dialog{};
+bool ShowFileDialog(FileDialogKind kind, FileDialogSettings& settings, HWND owner) {
+  std::vector<wchar_t> name(kNameFieldSize, L'\0');
+  const std::wstring suggested = WideFromJobText(settings.fileName).substr(0, kSystemDialogPathLimit);
+  suggested.copy(name.data(), suggested.size());
+  const std::wstring filter = settings.filter.empty() ? std::wstring() : FilterList(settings.filter);
+  const std::wstring folder = WideFromJobText(settings.initialFolder);
+  const std::wstring title = WideFromJobText(settings.title);
+  const std::wstring extension = WideFromJobText(settings.defaultExtension);
+
+  OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof(dialog);
   dialog.hwndOwner = owner;
   dialog.lpstrFilter = OrNull(filter);
   dialog.nFilterIndex = static_cast<DWORD>(settings.initialFilter < 0 ? 0 : settings.initialFilter) + 1;
   dialog.lpstrFile = name.data();
   dialog.nMaxFile = static_cast<DWORD>(name.size());
-  dialog.lpstrInitialDir = OrNull(settings.initialFolder);
-  dialog.lpstrTitle = OrNull(settings.title);
-  dialog.lpstrDefExt = OrNull(settings.defaultExtension);
+  dialog.lpstrInitialDir = OrNull(folder);
+  dialog.lpstrTitle = OrNull(title);
+  dialog.lpstrDefExt = OrNull(extension);
   // The current folder is not kept: after a dialog it may be the folder chosen.
   dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
   if (kind == FileDialogKind::Open) dialog.Flags |= OFN_FILEMUSTEXIST;
 
-  const BOOL chosen = kind == FileDialogKind::Open ? GetOpenFileNameA(&dialog) : GetSaveFileNameA(&dialog);
+  const BOOL chosen = kind == FileDialogKind::Open ? GetOpenFileNameW(&dialog) : GetSaveFileNameW(&dialog);
   if (!chosen) return false;
-  settings.fileName = name.data();
+  settings.fileName = JobTextFromWide(name.data());
   return true;
 }
 

@@ -12,6 +12,13 @@ namespace zorvanel {
 
 enum class FileDialogKind { Open, Save };
 
+// The system's file and folder dialogs cannot start in, or hand back, a path
+// of MAX_PATH units or more; such a path is refused before the dialog opens.
+inline constexpr std::size_t kSystemDialogPathLimit = MAX_PATH - 1;
+
+// True when the dialog can start where the settings ask (folder and name).
+[[nodiscard]] bool FitsSystemDialog(const FileDialogSettings& settings);
+
 // owner: the window kept disabled while the dialog is open, or nullptr when
 // the dialog is shown from a worker thread and the window stays usable.
 [[nodiscard]] bool ShowFileDialog(FileDialogKind kind, FileDialogSettings& settings, HWND owner);

@@ -5,36 +5,38 @@
 #include <array>
 #include <string>
 
+#include "app/win32/window_text.h"
+
 namespace zorvanel {
 namespace {
 
 // The starting folder, and how often it may still be asked for: the tree may
 // select its own first item after the dialog's set-up, overriding the start.
 struct StartingSelection {
-  std::string folder;
+  std::wstring folder;
   int attemptsLeft = 10;
   bool reached = false;
 };
 
-constexpr char kStartProperty[] = "zorvanel.start";
+constexpr wchar_t kStartProperty[] = L"zorvanel.start";
 constexpr UINT_PTR kRetryTimer = 1;
 constexpr UINT kRetryMilliseconds = 200;
 
 // The tree fills itself in the background; until the starting folder is in
 // it, selecting it may not take. Asks again a few times, then gives up.
 void CALLBACK RetrySelection(HWND dialog, UINT, UINT_PTR timer, DWORD) {
-  auto* start = static_cast<StartingSelection*>(GetPropA(dialog, kStartProperty));
+  auto* start = static_cast<StartingSelection*>(GetPropW(dialog, kStartProperty));
   if (start == nullptr || start->reached || start->attemptsLeft-- <= 0) {
     KillTimer(dialog, timer);
-    RemovePropA(dialog, kStartProperty);
+    RemovePropW(dialog, kStartProperty);
     return;
   }
-  SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(start->folder.c_str()));
+  SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(start->folder.c_str()));
 }
 
-std::string SelectedPath(LPARAM item) {
-  std::array<char, MAX_PATH> path{};
-  if (!SHGetPathFromIDListA(reinterpret_cast<PCIDLIST_ABSOLUTE>(item), path.data())) return {};
+std::wstring SelectedPath(LPARAM item) {
+  std::array<wchar_t, MAX_PATH> path{};
+  if (!SHGetPathFromIDListW(reinterpret_cast<PCIDLIST_ABSOLUTE>(item), path.data())) return {};
   return path.data();
 }
 
@@ -44,16 +46,16 @@ std::string SelectedPath(LPARAM item) {
 int CALLBACK FollowSelection(HWND dialog, UINT message, LPARAM parameter, LPARAM data) {
   auto& start = *reinterpret_cast<StartingSelection*>(data);
   if (message == BFFM_INITIALIZED && !start.folder.empty()) {
-    SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(start.folder.c_str()));
-    SetPropA(dialog, kStartProperty, &start);
+    SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(start.folder.c_str()));
+    SetPropW(dialog, kStartProperty, &start);
     SetTimer(dialog, kRetryTimer, kRetryMilliseconds, &RetrySelection);
   }
   if (message == BFFM_SELCHANGED) {
-    const std::string path = SelectedPath(parameter);
-    SendMessageA(dialog, BFFM_SETSTATUSTEXTA, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    const std::wstring path = SelectedPath(parameter);
+    SendMessageW(dialog, BFFM_SETSTATUSTEXTW, 0, reinterpret_cast<LPARAM>(path.c_str()));
     if (!start.reached && !start.folder.empty()) {
       // File names on Windows ignore case; the path box may spell it otherwise.
-      start.reached = lstrcmpiA(path.c_str(), start.folder.c_str()) == 0;
+      start.reached = lstrcmpiW(path.c_str(), start.folder.c_str()) == 0;
     }
   }
   return 0;
@@ -62,10 +64,10 @@ int CALLBACK FollowSelection(HWND dialog, UINT message, LPARAM parameter, LPARAM
 }  // namespace
 
 bool ShowFolderDialog(std::string_view title, std::string& folder, HWND owner) {
-  const std::string titleText(title);
-  StartingSelection start{folder};
-  std::array<char, MAX_PATH> displayName{};
-  BROWSEINFOA browse{};
+  const std::wstring titleText = WideFromJobText(title);
+  StartingSelection start{WideFromJobText(folder)};
+  std::array<wchar_t, MAX_PATH> displayName{};
+  BROWSEINFOW browse{};
   browse.hwndOwner = owner;
   browse.pszDisplayName = displayName.data();
   browse.lpszTitle = titleText.c_str();
@@ -74,13 +76,13 @@ bool ShowFolderDialog(std::string_view title, std::string& folder, HWND owner) {
   browse.lpfn = &FollowSelection;
   browse.lParam = reinterpret_cast<LPARAM>(&start);
 
-  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderA(&browse);
+  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
   if (chosen == nullptr) return false;
-  std::array<char, MAX_PATH> path{};
-  const bool inFileSystem = SHGetPathFromIDListA(chosen, path.data()) != FALSE;
+  std::array<wchar_t, MAX_PATH> path{};
+  const bool inFileSystem = SHGetPathFromIDListW(chosen, path.data()) != FALSE;
   CoTaskMemFree(chosen);
   if (!inFileSystem) return false;
-  folder = path.data();
+  folder = JobTextFromWide(path.data());
   return true;
 }
 

@@ -1,4 +1,4 @@
-// ShowFolderDialog: the system's folder dialog (SHBrowseForFolderA), starting
+// ShowFolderDialog: the system's folder dialog (SHBrowseForFolderW), starting
 // at a given folder; on OK the full path of the folder chosen. Cancel, or a
 // choice that is no folder of the file system: false and nothing changed.
 #pragma once
@@ -10,7 +10,7 @@
 
 namespace zorvanel {
 
-// owner: nullptr when shown from a worker thread, so the window stays usable.
+// folder: in the jobs' charset. owner: nullptr when shown from a worker thread, so the window stays usable.
 // REQUIRES: COM initialised on the calling thread.
 [[nodiscard]] bool ShowFolderDialog(std::string_view title, std::string& folder, HWND owner);
 

@@ -19,14 +19,14 @@ class OpenFile {
   HANDLE handle_;
 };
 
-bool IsPlainFile(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+bool IsPlainFile(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 // Writes the whole text to a new file, on disk before it returns true.
-bool WriteNewFile(const std::string& path, std::string_view text) {
-  const OpenFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+bool WriteNewFile(const std::wstring& path, std::string_view text) {
+  const OpenFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
   if (!text.empty() &&
@@ -39,12 +39,13 @@ bool WriteNewFile(const std::string& path, std::string_view text) {
 
 }  // namespace
 
-FolderUserStore::FolderUserStore(const std::string& folder) : path_(folder + "\\" + kPortablePasswordFileName) {}
+FolderUserStore::FolderUserStore(const std::wstring& folder, std::string_view fileName)
+    : path_(folder + L"\\" + std::wstring(fileName.begin(), fileName.end())) {}  // the names are ASCII
 
 bool FolderUserStore::ValueExists() { return IsPlainFile(path_); }
 
 std::string FolderUserStore::ReadValue() {
-  const OpenFile file(CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  const OpenFile file(CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) return std::string();
   std::string text;
@@ -55,15 +56,15 @@ std::string FolderUserStore::ReadValue() {
 }
 
 bool FolderUserStore::WriteValue(std::string_view text) {
-  const std::string temporary = path_ + ".new";
+  const std::wstring temporary = path_ + L".new";
   if (!WriteNewFile(temporary, text) ||
-      MoveFileExA(temporary.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
-    DeleteFileA(temporary.c_str());
+      MoveFileExW(temporary.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+    DeleteFileW(temporary.c_str());
     return false;
   }
   return true;
 }
 
-bool FolderUserStore::DeleteValue() { return DeleteFileA(path_.c_str()) != 0; }
+bool FolderUserStore::DeleteValue() { return DeleteFileW(path_.c_str()) != 0; }
 
 }  // namespace zorvanel

@@ -1,9 +1,9 @@
-// FolderUserStore: the remembered password as a file in one folder (the
-// portable program's own), holding the same enciphered text the registry
-// value "password" holds, without a terminator. A write goes to a temporary
-// file that then replaces the store, so a crash leaves the old store or the
-// new one, never half of one. Refused writes are reported (the folder may be
-// read-only); nothing is written to the registry.
+// FolderUserStore: one remembered value as a file in one folder (the portable
+// program's own): the password holds the same enciphered text the registry
+// value "password" holds, the language its code; no terminator. A write goes
+// to a temporary file that then replaces the store, so a crash leaves the old
+// store or the new one, never half of one. Refused writes are reported (the
+// folder may be read-only); nothing is written to the registry.
 #pragma once
 
 #include <string>
@@ -13,12 +13,13 @@
 
 namespace zorvanel {
 
-// The store's file name beside the program.
+// The stores' file names beside the program.
 inline constexpr const char* kPortablePasswordFileName = "zorvanel-password.txt";
+inline constexpr const char* kPortableLanguageFileName = "zorvanel-language.txt";
 
 class FolderUserStore final : public UserStore {
  public:
-  explicit FolderUserStore(const std::string& folder);
+  FolderUserStore(const std::wstring& folder, std::string_view fileName);
   [[nodiscard]] bool ValueExists() override;
   [[nodiscard]] std::string ReadValue() override;
   bool WriteValue(std::string_view text) override;
@@ -26,7 +27,7 @@ class FolderUserStore final : public UserStore {
   [[nodiscard]] bool ReportsRefusedWrites() const override { return true; }
 
  private:
-  std::string path_;
+  std::wstring path_;
 };
 
 }  // namespace zorvanel

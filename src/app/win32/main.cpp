@@ -8,22 +8,23 @@
 
 #include "app/win32/main_window.h"
 #include "app/win32/program_folder.h"
-#include "texts/texts.h"
+#include "app/win32/window_text.h"
 
 namespace {
 
 void PrepareWindowing() {
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
+  // The tab classes bring the tooltips.
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
   OleInitialize(nullptr);  // drag and drop needs OLE on the window's thread
 }
 
 int RunMessageLoop(zorvanel::MainWindow& window) {
   MSG msg{};
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     if (window.PreTranslate(msg)) continue;
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
   return static_cast<int>(msg.wParam);
 }
@@ -35,8 +36,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   PrepareWindowing();
   // Never deleted: jobs still running may use it until the process ends.
   auto* window = new zorvanel::MainWindow(instance);
-  if (!window->Create(GetCommandLineA())) {
-    MessageBoxA(nullptr, std::string(zorvanel::TextOf(zorvanel::Text::CannotCreateWindow, zorvanel::Charset::Cp936)).c_str(), "Zorvanel", MB_OK | MB_ICONERROR);
+  if (!window->Create(GetCommandLineW())) {
+    const std::wstring message = zorvanel::WideText(zorvanel::Text::CannotCreateWindow, window->language());
+    MessageBoxW(nullptr, message.c_str(), L"Zorvanel", MB_OK | MB_ICONERROR);
     return -1;
   }
   return RunMessageLoop(*window);

@@ -1,60 +1,58 @@
 #include "app/win32/main_window.h"
 
+#include <commctrl.h>
 #include <ole2.h>
-
-#include <optional>
 
 #include "app/command_line.h"
 #include "app/remember_captions.h"
 #include "app/win32/control_table.h"
 #include "app/win32/drop_target.h"
 #include "app/win32/file_dialog_win32.h"
+#include "app/win32/password_text.h"
 #include "app/win32/program_folder.h"
 #include "app/win32/show_message.h"
 #include "app/win32/user_store_choice.h"
+#include "app/win32/window_language.h"
+#include "app/win32/window_text.h"
 #include "app/win32/worker_thread.h"
 #include "app/window_layout.h"
 #include "jobs/files_job.h"
-#include "texts/texts.h"
 #include "platform/files.h"
+#include "platform/windows/wide_text.h"
 #include "resource_ids.h"
 
 namespace zorvanel {
 namespace {
 
-// A worker's window access travels as this message; SendMessageA returns only
+// A worker's window access travels as this message; SendMessageW returns only
 // after the window's thread has run it.
 constexpr UINT kRunCallMessage = WM_APP + 1;
 
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
 
+UINT LanguageCommand(Language language) {
+  return kFirstLanguageCommand + kLanguageCommandStep * static_cast<UINT>(language);
+}
+
 HICON ProgramIcon(HINSTANCE instance, int size) {
-  return static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(ZORVANEL_ICON), IMAGE_ICON, size, size, 0));
+  return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(ZORVANEL_ICON), IMAGE_ICON, size, size, 0));
 }
 
 void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXA windowClass{};
+  WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
   windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = instance;
   windowClass.hIcon = ProgramIcon(instance, GetSystemMetrics(SM_CXICON));
   windowClass.hIconSm = ProgramIcon(instance, GetSystemMetrics(SM_CXSMICON));
-  windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kMainWindowClass;
-  RegisterClassExA(&windowClass);
+  windowClass.lpszClassName = kMainWindowClassName;
+  RegisterClassExW(&windowClass);
 }
 
 bool AnyModifierDown() {
   return GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
-}
-
-std::string WindowText(HWND window) {
-  const int length = GetWindowTextLengthA(window);
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  const int copied = GetWindowTextA(window, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-  return text;
 }
 
 }  // namespace
@@ -62,21 +60,22 @@ std::string WindowText(HWND window) {
 MainWindow::MainWindow(HINSTANCE instance)
     : instance_(instance),
       jobWindow_(*this),
-      userStore_(UserStoreFor(RunDirectory())),
-      passwordStore_(*userStore_, *this, RememberCaptionsIn(Charset::Cp936)) {
-  browseDialog_.filter = std::string(TextOf(Text::AllFilesFilter, Charset::Cp936));
+      userStore_(UserStoreFor(ProgramFolder(), RememberedValue::Password)),
+      languageStore_(UserStoreFor(ProgramFolder(), RememberedValue::Language)),
+      language_(StartingLanguage(*languageStore_)) {
+  passwordStore_.emplace(*userStore_, static_cast<PasswordControls&>(*this), RememberCaptionsIn(Charset::Utf8, language()));
 }
 
 MainWindow::~MainWindow() = default;
 
-bool MainWindow::Create(std::string_view commandLine) {
+bool MainWindow::Create(std::wstring_view commandLine) {
   RegisterWindowClass(instance_, &MainWindow::WindowProc);
   // An owned window gets no taskbar button; the owner is never shown.
-  owner_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance_, nullptr);
+  owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance_, nullptr);
   const int left = (GetSystemMetrics(SM_CXSCREEN) - kOuterSize.width) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - kOuterSize.height) / 2;
-  const std::string caption(TextOf(Text::ProductCaption, Charset::Cp936));
-  CreateWindowExA(WS_EX_TOPMOST | WS_EX_CONTROLPARENT, kMainWindowClass, caption.c_str(), kWindowStyle, left, top,
+  const std::wstring caption = WideText(Text::ProductCaption, language());
+  CreateWindowExW(WS_EX_TOPMOST | WS_EX_CONTROLPARENT, kMainWindowClassName, caption.c_str(), kWindowStyle, left, top,
                   kOuterSize.width, kOuterSize.height, owner_, nullptr, instance_, this);
   if (window_ == nullptr) return false;
   // With the owner directly below it, some window managers (Wine's among them)
@@ -91,35 +90,35 @@ bool MainWindow::Create(std::string_view commandLine) {
 bool MainWindow::PreTranslate(MSG& msg) {
   if (window_ == nullptr || (msg.hwnd != window_ && !IsChild(window_, msg.hwnd))) return false;
   if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && !AnyModifierDown()) {
-    SendMessageA(window_, WM_CLOSE, 0, 0);
+    SendMessageW(window_, WM_CLOSE, 0, 0);
     return true;
   }
-  return IsDialogMessageA(window_, &msg) != FALSE;
+  return IsDialogMessageW(window_, &msg) != FALSE;
 }
 
 void MainWindow::RunOnWindowThread(const std::function<void()>& call) {
-  SendMessageA(window_, kRunCallMessage, 0, reinterpret_cast<LPARAM>(&call));
+  SendMessageW(window_, kRunCallMessage, 0, reinterpret_cast<LPARAM>(&call));
 }
 
 std::string MainWindow::BoxText(ControlId box) {
   std::string text;
-  RunOnWindowThread([&] { text = ControlText(box); });
+  RunOnWindowThread([&] { text = JobTextFromWide(WideWindowText(Control(box))); });
   return text;
 }
 
 void MainWindow::SetBoxText(ControlId box, std::string_view text) {
-  const std::string copy(text);
-  RunOnWindowThread([&] { SetWindowTextA(Control(box), copy.c_str()); });
+  const std::wstring wide = WideFromJobText(text);
+  RunOnWindowThread([&] { SetWindowTextW(Control(box), wide.c_str()); });
 }
 
 void MainWindow::SetCaption(std::string_view caption) {
-  const std::string copy(caption);
-  RunOnWindowThread([&] { SetWindowTextA(window_, copy.c_str()); });
+  const std::wstring wide = WideFromJobText(caption);
+  RunOnWindowThread([&] { SetWindowTextW(window_, wide.c_str()); });
 }
 
 bool MainWindow::IsAlwaysOnTop() {
   bool onTop = false;
-  RunOnWindowThread([&] { onTop = (GetWindowLongA(window_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; });
+  RunOnWindowThread([&] { onTop = (GetWindowLongW(window_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; });
   return onTop;
 }
 
@@ -144,17 +143,27 @@ void MainWindow::AfterMessageBox() {
   });
 }
 
+std::optional<std::string> MainWindow::RememberedPasswordBytes() {
+  std::optional<std::string> bytes;
+  RunOnWindowThread([&] {
+    if (rememberedBytes_ && WideWindowText(Control(ControlId::PasswordBox)) == rememberedShown_) {
+      bytes = rememberedBytes_;
+    }
+  });
+  return bytes;
+}
+
 LRESULT CALLBACK MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   MainWindow* self = nullptr;
   if (message == WM_NCCREATE) {
-    self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     self->window_ = window;
   } else {
-    self = reinterpret_cast<MainWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   }
   return self != nullptr ? self->HandleMessage(message, wParam, lParam)
-                         : DefWindowProcA(window, message, wParam, lParam);
+                         : DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -164,6 +173,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       OnCommand(static_cast<ControlId>(LOWORD(wParam)), HIWORD(wParam));
       return 0;
+    case WM_SYSCOMMAND:
+      if (OnSystemCommand(wParam)) return 0;
+      return DefWindowProcW(window_, message, wParam, lParam);
     case kRunCallMessage:
       OnRunCall(lParam);
       return 0;
@@ -171,25 +183,28 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnDestroy();
       return 0;
     default:
-      return DefWindowProcA(window_, message, wParam, lParam);
+      return DefWindowProcW(window_, message, wParam, lParam);
   }
 }
 
 bool MainWindow::OnCreate() {
   const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
-  SendMessageA(window_, WM_SETFONT, font, FALSE);
+  SendMessageW(window_, WM_SETFONT, font, FALSE);
   for (const ControlSpec& entry : ControlTable()) {
     const PixelRect& place = entry.place;
-    HWND control = CreateWindowExA(entry.exStyle, entry.windowClass, entry.text.c_str(), WS_CHILD | WS_VISIBLE | entry.style,
+    const std::wstring text = entry.caption ? WideText(*entry.caption, language()) : std::wstring();
+    HWND control = CreateWindowExW(entry.exStyle, entry.windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | entry.style,
                                    place.x, place.y, place.width, place.height, window_,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)), instance_, nullptr);
     if (control == nullptr) return false;
-    SendMessageA(control, WM_SETFONT, font, FALSE);
+    SendMessageW(control, WM_SETFONT, font, FALSE);
   }
   // The visual-styles edit masks with a dot unless told otherwise.
-  SendMessageA(Control(ControlId::PasswordBox), EM_SETPASSWORDCHAR, '*', 0);
-  SendMessageA(Control(ControlId::ConfirmationBox), EM_SETPASSWORDCHAR, '*', 0);
-  SendMessageA(Control(ControlId::AlwaysOnTopBox), BM_SETCHECK, BST_CHECKED, 0);
+  SendMessageW(Control(ControlId::PasswordBox), EM_SETPASSWORDCHAR, '*', 0);
+  SendMessageW(Control(ControlId::ConfirmationBox), EM_SETPASSWORDCHAR, '*', 0);
+  SendMessageW(Control(ControlId::AlwaysOnTopBox), BM_SETCHECK, BST_CHECKED, 0);
+  AddTooltips();
+  AddLanguageMenu();
   return true;
 }
 
@@ -222,6 +237,16 @@ void MainWindow::OnCommand(ControlId control, WORD notification) {
   }
 }
 
+bool MainWindow::OnSystemCommand(WPARAM command) {
+  for (const Language language : kEveryLanguage) {
+    if ((command & 0xFFF0) == LanguageCommand(language)) {
+      SwitchLanguage(language);
+      return true;
+    }
+  }
+  return false;
+}
+
 void MainWindow::OnRunCall(LPARAM call) { (*reinterpret_cast<const std::function<void()>*>(call))(); }
 
 void MainWindow::OnDestroy() {
@@ -232,7 +257,12 @@ void MainWindow::OnDestroy() {
 }
 
 void MainWindow::OnBrowse() {
-  browseDialog_.initialFolder = RunDirectory();
+  browseDialog_.initialFolder = JobTextFromWide(ProgramFolder());
+  browseDialog_.filter = JobTextFromWide(WideText(Text::AllFilesFilter, language()));
+  if (!FitsSystemDialog(browseDialog_)) {
+    ShowOwnMessage(Text::DialogPathTooLong, MessageIcon::Error, Text::ErrorTitle);
+    return;
+  }
   if (ShowFileDialog(FileDialogKind::Open, browseDialog_, window_)) {
     SetBoxText(ControlId::PathBox, browseDialog_.fileName);
   }
@@ -249,58 +279,157 @@ void MainWindow::OnDecrypt() {
 void MainWindow::OnShowPassword() {
   const WPARAM mask = IsChecked(ControlId::ShowPasswordBox) ? 0 : '*';
   for (ControlId box : {ControlId::PasswordBox, ControlId::ConfirmationBox}) {
-    SendMessageA(Control(box), EM_SETPASSWORDCHAR, mask, 0);
+    SendMessageW(Control(box), EM_SETPASSWORDCHAR, mask, 0);
     InvalidateRect(Control(box), nullptr, TRUE);
   }
 }
 
 void MainWindow::OnAlwaysOnTop() { SetAlwaysOnTop(IsChecked(ControlId::AlwaysOnTopBox)); }
 
-void MainWindow::OnAbout() {
-  ShowMessage(*this, TextOf(Text::AboutText, Charset::Cp936), MessageIcon::None, TextOf(Text::AboutTitle, Charset::Cp936));
-}
+void MainWindow::OnAbout() { ShowOwnMessage(Text::AboutText, MessageIcon::None, Text::AboutTitle); }
 
 void MainWindow::OnRemember() {
-  if (passwordStore_.click() != PressResult::NotSaved) return;
-  ShowMessage(*this, TextOf(Text::RememberNotSaved, Charset::Cp936), MessageIcon::Error,
-              TextOf(Text::ErrorTitle, Charset::Cp936));
+  if (passwordStore_->click() != PressResult::NotSaved) return;
+  ShowOwnMessage(Text::RememberNotSaved, MessageIcon::Error, Text::ErrorTitle);
 }
 
-void MainWindow::OnFilesDropped(const std::string& paths) { SetBoxText(ControlId::PathBox, paths); }
+void MainWindow::OnFilesDropped(const std::wstring& paths) {
+  SetWindowTextW(Control(ControlId::PathBox), paths.c_str());
+}
 
-void MainWindow::RunCreatedSequence(std::string_view commandLine) {
-  dropTarget_ = new DropTarget([this](const std::string& paths) { OnFilesDropped(paths); });
+void MainWindow::AddLanguageMenu() {
+  HMENU menu = GetSystemMenu(window_, FALSE);
+  if (menu == nullptr) return;
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  // Each language by its own name, so that it can be found in any of them.
+  for (const Language language : kEveryLanguage) {
+    AppendMenuW(menu, MF_STRING, LanguageCommand(language), WideText(Text::LanguageName, language).c_str());
+  }
+  const UINT first = LanguageCommand(kEveryLanguage[0]);
+  const UINT last = LanguageCommand(kEveryLanguage[std::size(kEveryLanguage) - 1]);
+  CheckMenuRadioItem(menu, first, last, LanguageCommand(language()), MF_BYCOMMAND);
+}
+
+void MainWindow::AddTooltips() {
+  // Owned by no window: a popup the window owned would ride along in its
+  // z-order, and Wine then keeps the window from becoming topmost again.
+  tooltips_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, nullptr);
+  if (tooltips_ == nullptr) return;  // the captions still say enough
+  for (const ControlSpec& entry : ControlTable()) {
+    if (!entry.tip) continue;
+    std::wstring tip = WideText(*entry.tip, language());
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(Control(entry.id));
+    tool.lpszText = tip.data();
+    SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
+void MainWindow::SwitchLanguage(Language language) {
+  const Language previous = this->language();
+  if (language != previous) {
+    language_ = language;
+    ShowCaptions(previous);
+  }
+  HMENU menu = GetSystemMenu(window_, FALSE);
+  CheckMenuRadioItem(menu, LanguageCommand(kEveryLanguage[0]),
+                     LanguageCommand(kEveryLanguage[std::size(kEveryLanguage) - 1]), LanguageCommand(language),
+                     MF_BYCOMMAND);
+  // Kept even when the language did not change: the choice now holds over
+  // the system's language and ZORVANEL_LANGUAGE at the next start.
+  if (!RememberLanguage(*languageStore_, language) && languageStore_->ReportsRefusedWrites()) {
+    ShowOwnMessage(Text::LanguageNotSaved, MessageIcon::Error, Text::ErrorTitle);
+  }
+}
+
+void MainWindow::ShowCaptions(Language previous) {
+  const bool forgetShown = RememberButtonCaption() == TextOf(Text::ForgetCaption, Charset::Utf8, previous);
+  for (const ControlSpec& entry : ControlTable()) {
+    HWND control = Control(entry.id);
+    if (entry.caption && entry.id != ControlId::PathBox) {
+      SetWindowTextW(control, WideText(*entry.caption, language()).c_str());
+    }
+    if (entry.tip) SetTooltip(entry.id, *entry.tip);
+  }
+  // The path box's initial text is a hint while it stands there untouched.
+  if (WideWindowText(Control(ControlId::PathBox)) == WideText(Text::PathBoxInitial, previous)) {
+    SetWindowTextW(Control(ControlId::PathBox), WideText(Text::PathBoxInitial, language()).c_str());
+  }
+  // The remember button's caption is its state: the same state, new words.
+  passwordStore_.emplace(*userStore_, static_cast<PasswordControls&>(*this), RememberCaptionsIn(Charset::Utf8, language()));
+  SetRememberButtonCaption(TextOf(forgetShown ? Text::ForgetCaption : Text::RememberCaption, Charset::Utf8, language()));
+  // A job's progress word stays until the job puts the product caption back.
+  if (WideWindowText(window_) == WideText(Text::ProductCaption, previous)) {
+    SetWindowTextW(window_, WideText(Text::ProductCaption, language()).c_str());
+  }
+}
+
+void MainWindow::ShowOwnMessage(Text message, MessageIcon icon, Text title) {
+  ShowMessage(*this, WideText(message, language()), icon, WideText(title, language()));
+}
+
+void MainWindow::RunCreatedSequence(std::wstring_view commandLine) {
+  dropTarget_ = new DropTarget([this](const std::wstring& paths) { OnFilesDropped(paths); });
   // A window that cannot take drops still works; nothing to report.
   RegisterDragDrop(window_, dropTarget_);
-  passwordStore_.restore();
+  passwordStore_->restore();
   TakeCommandLinePath(commandLine);
 }
 
-void MainWindow::TakeCommandLinePath(std::string_view commandLine) {
+void MainWindow::TakeCommandLinePath(std::wstring_view commandLine) {
+  // Split over UTF-8, which splits exactly as the UTF-16 units would.
   // Several files sent to the program arrive as several arguments.
-  if (const std::optional<std::string> paths = PathBoxFromArguments(SplitCommandLine(commandLine))) {
-    SetBoxText(ControlId::PathBox, *paths);
+  const std::vector<std::string> arguments = SplitCommandLine(Utf8FromWide(commandLine));
+  if (const std::optional<std::string> paths = PathBoxFromArguments(arguments)) {
+    SetWindowTextW(Control(ControlId::PathBox), WideFromUtf8(*paths).c_str());
   }
 }
 
 HWND MainWindow::Control(ControlId id) const { return GetDlgItem(window_, static_cast<int>(id)); }
 
 bool MainWindow::IsChecked(ControlId box) const {
-  return SendMessageA(Control(box), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return SendMessageW(Control(box), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-std::string MainWindow::ControlText(ControlId id) const { return WindowText(Control(id)); }
+std::string MainWindow::ReadPasswordBox() {
+  if (std::optional<std::string> remembered = RememberedPasswordBytes()) return *remembered;
+  return StoredPasswordBytes(WideWindowText(Control(ControlId::PasswordBox)));
+}
 
-std::string MainWindow::ReadPasswordBox() { return ControlText(ControlId::PasswordBox); }
+void MainWindow::SetPasswordBox(std::string_view bytes) {
+  rememberedBytes_ = std::string(bytes);
+  rememberedShown_ = ShownPassword(bytes);
+  SetWindowTextW(Control(ControlId::PasswordBox), rememberedShown_.c_str());
+}
 
-void MainWindow::SetPasswordBox(std::string_view text) { SetBoxText(ControlId::PasswordBox, text); }
+void MainWindow::SetConfirmationBox(std::string_view bytes) {
+  SetWindowTextW(Control(ControlId::ConfirmationBox), ShownPassword(bytes).c_str());
+}
 
-void MainWindow::SetConfirmationBox(std::string_view text) { SetBoxText(ControlId::ConfirmationBox, text); }
-
-std::string MainWindow::RememberButtonCaption() { return ControlText(ControlId::RememberButton); }
+std::string MainWindow::RememberButtonCaption() {
+  return Utf8FromWide(WideWindowText(Control(ControlId::RememberButton)));
+}
 
 void MainWindow::SetRememberButtonCaption(std::string_view caption) {
-  SetBoxText(ControlId::RememberButton, caption);
+  SetWindowTextW(Control(ControlId::RememberButton), WideFromUtf8(caption).c_str());
+  // The tooltip says what the next press does, as the caption does.
+  const bool forgets = caption == TextOf(Text::ForgetCaption, Charset::Utf8, language());
+  SetTooltip(ControlId::RememberButton, forgets ? Text::ForgetTooltip : Text::RememberTooltip);
+}
+
+void MainWindow::SetTooltip(ControlId id, Text tip) {
+  if (tooltips_ == nullptr) return;
+  std::wstring words = WideText(tip, language());
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = window_;
+  tool.uId = reinterpret_cast<UINT_PTR>(Control(id));
+  tool.lpszText = words.data();
+  SendMessageW(tooltips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 }  // namespace zorvanel

@@ -1,13 +1,15 @@
 // MainWindow: the program's one window with its control table, the drop
-// target, the remembered password and the click handlers. Its state accessors
-// may be called from any thread: each runs on the window's thread and is
-// complete before it returns.
+// target, the remembered password, the language menu and the click handlers.
+// Its state accessors may be called from any thread: each runs on the
+// window's thread and is complete before it returns.
 #pragma once
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,7 @@
 #include "jobs/file_dialog.h"
 #include "password/password_store.h"
 #include "password/user_store.h"
+#include "texts/texts.h"
 
 namespace zorvanel {
 
@@ -31,13 +34,14 @@ class MainWindow final : private PasswordControls {
 
   // Creates the hidden owner, the window and its controls, runs the created
   // sequence (drop target, remembered password, command line) and shows it.
-  [[nodiscard]] bool Create(std::string_view commandLine);
+  [[nodiscard]] bool Create(std::wstring_view commandLine);
   // Esc closes the window and Tab moves the focus; true when msg was handled.
   [[nodiscard]] bool PreTranslate(MSG& msg);
 
   // Runs call on the window's thread; returns when it has run.
   void RunOnWindowThread(const std::function<void()>& call);
 
+  // Box texts and the caption in the jobs' charset.
   [[nodiscard]] std::string BoxText(ControlId box);
   void SetBoxText(ControlId box, std::string_view text);
   void SetCaption(std::string_view caption);
@@ -46,6 +50,11 @@ class MainWindow final : private PasswordControls {
   // Around every message box; the rule is OnTopAroundMessages.
   void BeforeMessageBox();
   void AfterMessageBox();
+  // The language the window speaks now; any thread may ask.
+  [[nodiscard]] Language language() const { return language_.load(); }
+  // The bytes of the remembered password while the password box still shows
+  // it as restored; nothing once the box holds anything else.
+  [[nodiscard]] std::optional<std::string> RememberedPasswordBytes();
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -53,6 +62,7 @@ class MainWindow final : private PasswordControls {
 
   bool OnCreate();
   void OnCommand(ControlId control, WORD notification);
+  bool OnSystemCommand(WPARAM command);
   void OnRunCall(LPARAM call);
   void OnDestroy();
 
@@ -63,30 +73,43 @@ class MainWindow final : private PasswordControls {
   void OnAlwaysOnTop();
   void OnAbout();
   void OnRemember();
-  void OnFilesDropped(const std::string& paths);
+  void OnFilesDropped(const std::wstring& paths);
 
-  void RunCreatedSequence(std::string_view commandLine);
-  void TakeCommandLinePath(std::string_view commandLine);
+  void AddLanguageMenu();
+  void AddTooltips();
+  void SwitchLanguage(Language language);
+  void ShowCaptions(Language previous);
+  void SetTooltip(ControlId id, Text tip);
+  void ShowOwnMessage(Text message, MessageIcon icon, Text title);
+  void RunCreatedSequence(std::wstring_view commandLine);
+  void TakeCommandLinePath(std::wstring_view commandLine);
   [[nodiscard]] HWND Control(ControlId id) const;
   [[nodiscard]] bool IsChecked(ControlId box) const;
-  [[nodiscard]] std::string ControlText(ControlId id) const;
 
-  // PasswordControls, used by PasswordStore on the window's thread.
+  // PasswordControls, used by PasswordStore on the window's thread: the
+  // password as the bytes it is stored as, captions in UTF-8.
   [[nodiscard]] std::string ReadPasswordBox() override;
-  void SetPasswordBox(std::string_view text) override;
-  void SetConfirmationBox(std::string_view text) override;
+  void SetPasswordBox(std::string_view bytes) override;
+  void SetConfirmationBox(std::string_view bytes) override;
   [[nodiscard]] std::string RememberButtonCaption() override;
   void SetRememberButtonCaption(std::string_view caption) override;
 
   HINSTANCE instance_;
   HWND owner_ = nullptr;
   HWND window_ = nullptr;
+  HWND tooltips_ = nullptr;
   DropTarget* dropTarget_ = nullptr;
   FileDialogSettings browseDialog_;
   WindowJobWindow jobWindow_;
   std::unique_ptr<UserStore> userStore_;
-  PasswordStore passwordStore_;
+  std::unique_ptr<UserStore> languageStore_;
+  std::atomic<Language> language_;
+  // Made again with the new captions when the language changes.
+  std::optional<PasswordStore> passwordStore_;
   OnTopAroundMessages onTopAroundMessages_;
+  // The remembered password as stored and as the boxes show it.
+  std::optional<std::string> rememberedBytes_;
+  std::wstring rememberedShown_;
 };
 
 }  // namespace zorvanel

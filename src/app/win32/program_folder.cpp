@@ -4,25 +4,24 @@
 
 #include <vector>
 
-#include "engine/path_names.h"
-#include "platform/path_conventions.h"
-
 namespace zorvanel {
 
-std::string RunDirectory() {
-  std::vector<char> path(MAX_PATH);
+std::wstring ProgramFolder() {
+  std::vector<wchar_t> path(MAX_PATH);
   DWORD length = 0;
-  while ((length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size()) {
+  while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size()) {
     path.resize(path.size() * 2);
   }
-  return FolderPart(std::string(path.data(), length), kWindowsPaths);
+  const std::wstring program(path.data(), length);
+  const std::size_t separator = program.find_last_of(L"\\/");
+  return separator == std::wstring::npos ? std::wstring() : program.substr(0, separator);
 }
 
 void EnterProgramFolder() {
-  std::string folder = RunDirectory();
+  std::wstring folder = ProgramFolder();
   // "C:" alone would mean the drive's current folder, not its root.
-  if (!folder.empty() && folder.back() == ':') folder += '\\';
-  SetCurrentDirectoryA(folder.c_str());
+  if (!folder.empty() && folder.back() == L':') folder += L'\\';
+  SetCurrentDirectoryW(folder.c_str());
 }
 
 }  // namespace zorvanel

@@ -6,7 +6,7 @@
 
 namespace zorvanel {
 
-[[nodiscard]] std::string RunDirectory();
+[[nodiscard]] std::wstring ProgramFolder();
 // Makes the program's folder the process's current folder, so a relative
 // path on the command line names a file beside the program.
 void EnterProgramFolder();

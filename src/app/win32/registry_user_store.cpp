@@ -4,18 +4,19 @@
 
 #include <vector>
 
+#include "platform/windows/wide_text.h"
+
 namespace zorvanel {
 namespace {
 
-// One path names the value; its last backslash splits key from value name.
-constexpr const char* kPasswordValuePath = "software\\qoxtv\\password";
-constexpr const char* kKey = "software\\qoxtv";
-constexpr const char* kValueName = "password";
+// The key of every value; a value's whole path is the key, a backslash and
+// the value's name.
+constexpr const wchar_t* kKey = L"software\\qoxtv";
 
 class OpenKey {
  public:
   explicit OpenKey(REGSAM access) {
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, access, &key_) != ERROR_SUCCESS) key_ = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, access, &key_) != ERROR_SUCCESS) key_ = nullptr;
   }
   explicit OpenKey(HKEY key) : key_(key) {}
   ~OpenKey() {
@@ -29,12 +30,12 @@ class OpenKey {
   HKEY key_ = nullptr;
 };
 
-std::string ExpandedText(const std::string& text) {
-  const DWORD size = ExpandEnvironmentStringsA(text.c_str(), nullptr, 0);
-  if (size == 0) return std::string();
-  std::vector<char> expanded(size + 1);
-  if (ExpandEnvironmentStringsA(text.c_str(), expanded.data(), size + 1) == 0) return std::string();
-  return std::string(expanded.data());
+std::wstring ExpandedText(const std::wstring& text) {
+  const DWORD size = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
+  if (size == 0) return std::wstring();
+  std::vector<wchar_t> expanded(size + 1);
+  if (ExpandEnvironmentStringsW(text.c_str(), expanded.data(), size + 1) == 0) return std::wstring();
+  return std::wstring(expanded.data());
 }
 
 }  // namespace
@@ -44,7 +45,7 @@ bool RegistryUserStore::ValueExists() {
   if (key.get() == nullptr) return false;
   DWORD type = 0;
   DWORD size = 0;
-  return RegQueryValueExA(key.get(), kValueName, nullptr, &type, nullptr, &size) == ERROR_SUCCESS;
+  return RegQueryValueExW(key.get(), valueName_.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS;
 }
 
 std::string RegistryUserStore::ReadValue() {
@@ -52,38 +53,42 @@ std::string RegistryUserStore::ReadValue() {
   if (key.get() == nullptr) return std::string();
   DWORD type = 0;
   DWORD size = 0;
-  if (RegQueryValueExA(key.get(), kValueName, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::string();
-  if (type != REG_SZ && type != REG_EXPAND_SZ) return std::string();
-  // One spare zero byte: a value stored without its terminator still ends.
-  std::vector<BYTE> data(size + 1, 0);
-  if (RegQueryValueExA(key.get(), kValueName, nullptr, &type, data.data(), &size) != ERROR_SUCCESS) {
+  if (RegQueryValueExW(key.get(), valueName_.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
     return std::string();
   }
-  const std::string text(reinterpret_cast<const char*>(data.data()));
-  if (type == REG_EXPAND_SZ) return ExpandedText(text);
-  return type == REG_SZ ? text : std::string();
+  if (type != REG_SZ && type != REG_EXPAND_SZ) return std::string();
+  // A spare zero unit: a value stored without its terminator still ends.
+  std::vector<wchar_t> data(size / sizeof(wchar_t) + 2, L'\0');
+  if (RegQueryValueExW(key.get(), valueName_.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
+      ERROR_SUCCESS) {
+    return std::string();
+  }
+  const std::wstring text(data.data());
+  return Utf8FromWide(type == REG_EXPAND_SZ ? ExpandedText(text) : text);
 }
 
 bool RegistryUserStore::WriteValue(std::string_view text) {
   HKEY handle = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_WRITE, &handle) != ERROR_SUCCESS &&
-      RegCreateKeyA(HKEY_CURRENT_USER, kKey, &handle) != ERROR_SUCCESS) {
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_WRITE, &handle) != ERROR_SUCCESS &&
+      RegCreateKeyW(HKEY_CURRENT_USER, kKey, &handle) != ERROR_SUCCESS) {
     return false;
   }
   OpenKey key(handle);
-  const std::string data(text);
-  return RegSetValueExA(key.get(), kValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                        static_cast<DWORD>(data.size() + 1)) == ERROR_SUCCESS;
+  const std::wstring data = WideFromUtf8(text);
+  return RegSetValueExW(key.get(), valueName_.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                        static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
 bool RegistryUserStore::DeleteValue() {
   bool deleted = false;
   {
     OpenKey key(KEY_WRITE);
-    deleted = key.get() != nullptr && RegDeleteValueA(key.get(), kValueName) == ERROR_SUCCESS;
+    deleted = key.get() != nullptr && RegDeleteValueW(key.get(), valueName_.c_str()) == ERROR_SUCCESS;
   }
   if (deleted) return true;
-  return RegDeleteKeyA(HKEY_CURRENT_USER, kPasswordValuePath) == ERROR_SUCCESS;
+  // A key of the value's name (the whole path as a key) goes instead.
+  const std::wstring valuePath = std::wstring(kKey) + L"\\" + valueName_;
+  return RegDeleteKeyW(HKEY_CURRENT_USER, valuePath.c_str()) == ERROR_SUCCESS;
 }
 
 }  // namespace zorvanel

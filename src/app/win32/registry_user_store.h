@@ -1,6 +1,8 @@
-// RegistryUserStore: the remembered password's value "password" under
-// HKEY_CURRENT_USER "software\qoxtv", read and written with the ANSI registry
-// functions. Reports nothing; a failure leaves the registry as it was.
+// RegistryUserStore: one remembered value under HKEY_CURRENT_USER
+// "software\qoxtv": "password" (the enciphered password) or "language" (the
+// window's language code). The value's text is ASCII, so the wide registry
+// functions store exactly the text the ANSI ones always did. Reports nothing;
+// a failure leaves the registry as it was.
 #pragma once
 
 #include <string>
@@ -10,12 +12,19 @@
 
 namespace zorvanel {
 
+inline constexpr const wchar_t* kPasswordValueName = L"password";
+inline constexpr const wchar_t* kLanguageValueName = L"language";
+
 class RegistryUserStore final : public UserStore {
  public:
+  explicit RegistryUserStore(const wchar_t* valueName) : valueName_(valueName) {}
   [[nodiscard]] bool ValueExists() override;
   [[nodiscard]] std::string ReadValue() override;
   bool WriteValue(std::string_view text) override;
   bool DeleteValue() override;
+
+ private:
+  std::wstring valueName_;
 };
 
 }  // namespace zorvanel

@@ -23,11 +23,11 @@ UINT IconStyle(MessageIcon icon) {
 
 }  // namespace
 
-void ShowMessage(MainWindow& window, std::string_view text, MessageIcon icon, std::string_view title) {
+void ShowMessage(MainWindow& window, const std::wstring& text, MessageIcon icon, const std::wstring& title) {
   window.BeforeMessageBox();
   // MB_TASKMODAL with no owner disables the calling thread's windows only:
   // the window itself when called from its thread, nothing from a job's.
-  MessageBoxA(nullptr, std::string(text).c_str(), std::string(title).c_str(), MB_OK | MB_TASKMODAL | IconStyle(icon));
+  MessageBoxW(nullptr, text.c_str(), title.c_str(), MB_OK | MB_TASKMODAL | IconStyle(icon));
   window.AfterMessageBox();
 }
 

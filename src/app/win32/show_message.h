@@ -4,7 +4,7 @@
 // when it was on before; afterwards it follows what 选择框2 shows then.
 #pragma once
 
-#include <string_view>
+#include <string>
 
 #include "jobs/job_window.h"
 
@@ -12,6 +12,6 @@ namespace zorvanel {
 
 class MainWindow;
 
-void ShowMessage(MainWindow& window, std::string_view text, MessageIcon icon, std::string_view title);
+void ShowMessage(MainWindow& window, const std::wstring& text, MessageIcon icon, const std::wstring& title);
 
 }  // namespace zorvanel

@@ -7,15 +7,20 @@
 
 namespace zorvanel {
 
-bool IsPortableFolder(const std::string& programFolder) {
-  const std::string marker = programFolder + "\\" + kPortableMarkerFileName;
-  const DWORD attributes = GetFileAttributesA(marker.c_str());
+bool IsPortableFolder(const std::wstring& programFolder) {
+  const std::string name = kPortableMarkerFileName;
+  const std::wstring marker = programFolder + L"\\" + std::wstring(name.begin(), name.end());  // ASCII
+  const DWORD attributes = GetFileAttributesW(marker.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-std::unique_ptr<UserStore> UserStoreFor(const std::string& programFolder) {
-  if (IsPortableFolder(programFolder)) return std::make_unique<FolderUserStore>(programFolder);
-  return std::make_unique<RegistryUserStore>();
+std::unique_ptr<UserStore> UserStoreFor(const std::wstring& programFolder, RememberedValue value) {
+  const bool password = value == RememberedValue::Password;
+  if (IsPortableFolder(programFolder)) {
+    return std::make_unique<FolderUserStore>(programFolder,
+                                             password ? kPortablePasswordFileName : kPortableLanguageFileName);
+  }
+  return std::make_unique<RegistryUserStore>(password ? kPasswordValueName : kLanguageValueName);
 }
 
 }  // namespace zorvanel

@@ -1,6 +1,7 @@
-// Which store keeps the remembered password: a file beside the program when
-// the portable marker stands there (the portable zip ships it, the installer
-// does not), else the registry under HKEY_CURRENT_USER as always.
+// Which store keeps a remembered value (the password, the language): a file
+// beside the program when the portable marker stands there (the portable zip
+// ships it, the installer does not), else the registry under
+// HKEY_CURRENT_USER as always.
 #pragma once
 
 #include <memory>
@@ -13,7 +14,9 @@ namespace zorvanel {
 // The marker's file name beside the program; its content does not matter.
 inline constexpr const char* kPortableMarkerFileName = "zorvanel-portable.txt";
 
-[[nodiscard]] bool IsPortableFolder(const std::string& programFolder);
-[[nodiscard]] std::unique_ptr<UserStore> UserStoreFor(const std::string& programFolder);
+enum class RememberedValue { Password, Language };
+
+[[nodiscard]] bool IsPortableFolder(const std::wstring& programFolder);
+[[nodiscard]] std::unique_ptr<UserStore> UserStoreFor(const std::wstring& programFolder, RememberedValue value);
 
 }  // namespace zorvanel

@@ -4,6 +4,7 @@
 #include "app/win32/folder_dialog_win32.h"
 #include "app/win32/main_window.h"
 #include "app/win32/show_message.h"
+#include "app/win32/window_text.h"
 
 namespace zorvanel {
 
@@ -17,16 +18,29 @@ void WindowJobWindow::SetPathBox(std::string_view text) { window_.SetBoxText(Con
 
 void WindowJobWindow::SetCaption(std::string_view caption) { window_.SetCaption(caption); }
 
+Language WindowJobWindow::ReadLanguage() { return window_.language(); }
+
+std::optional<std::string> WindowJobWindow::ReadRememberedPasswordBytes() { return window_.RememberedPasswordBytes(); }
+
 void WindowJobWindow::ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) {
-  zorvanel::ShowMessage(window_, text, icon, title);
+  zorvanel::ShowMessage(window_, WideFromJobText(text), icon, WideFromJobText(title));
 }
 
 bool WindowJobWindow::OpenSaveDialog(FileDialogSettings& settings) {
+  if (!FitsSystemDialog(settings)) return RefuseLongPath();
   return ShowFileDialog(FileDialogKind::Save, settings, nullptr);
 }
 
 bool WindowJobWindow::OpenFolderDialog(std::string_view title, std::string& folder) {
+  if (WideFromJobText(folder).size() > kSystemDialogPathLimit) return RefuseLongPath();
   return ShowFolderDialog(title, folder, nullptr);
+}
+
+bool WindowJobWindow::RefuseLongPath() {
+  const Language language = window_.language();
+  zorvanel::ShowMessage(window_, WideText(Text::DialogPathTooLong, language), MessageIcon::Error,
+                        WideText(Text::ErrorTitle, language));
+  return false;
 }
 
 }  // namespace zorvanel

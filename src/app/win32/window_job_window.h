@@ -1,7 +1,8 @@
 // WindowJobWindow: the JobWindow a job gets on Windows. Box reads and writes
 // and the caption go to MainWindow, which runs each on the window's thread;
 // message boxes and the save and folder dialogs are shown from the job's own thread, with
-// no owner, so the window stays usable meanwhile.
+// no owner, so the window stays usable meanwhile. Texts travel in the jobs'
+// charset and become UTF-16 at the window.
 #pragma once
 
 #include "jobs/job_window.h"
@@ -19,11 +20,17 @@ class WindowJobWindow final : public JobWindow {
   [[nodiscard]] std::string ReadConfirmationBox() override;
   void SetPathBox(std::string_view text) override;
   void SetCaption(std::string_view caption) override;
+  [[nodiscard]] Language ReadLanguage() override;
+  [[nodiscard]] std::optional<std::string> ReadRememberedPasswordBytes() override;
   void ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) override;
   [[nodiscard]] bool OpenSaveDialog(FileDialogSettings& settings) override;
   [[nodiscard]] bool OpenFolderDialog(std::string_view title, std::string& folder) override;
 
  private:
+  // The system's dialogs stop at MAX_PATH: the user hears why none opens,
+  // and the job ends as if the dialog had been cancelled.
+  bool RefuseLongPath();
+
   MainWindow& window_;
 };
 

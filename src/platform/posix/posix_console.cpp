@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -21,6 +22,9 @@ constexpr std::array<int, 9> kPromptSignals{SIGINT, SIGQUIT, SIGTERM, SIGHUP, SI
 termios savedSettings;
 termios quietSettings;
 volatile sig_atomic_t echoIsOff = 0;
+// The terminal the prompt reads from: standard input, or the controlling
+// terminal opened for the prompt when standard input carries data.
+volatile sig_atomic_t promptInput = STDIN_FILENO;
 const char* promptBytes = nullptr;
 std::size_t promptSize = 0;
 struct sigaction promptAction {};
@@ -51,7 +55,7 @@ std::size_t SignalIndex(int signalNumber) {
 void OnPromptSignal(int signalNumber) {
   const int savedErrno = errno;
   const std::size_t index = SignalIndex(signalNumber);
-  if (echoIsOff != 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
+  if (echoIsOff != 0) ::tcsetattr(promptInput, TCSANOW, &savedSettings);
   ::sigaction(signalNumber, &previousActions[index], nullptr);
   sigset_t only;
   ::sigemptyset(&only);
@@ -60,7 +64,7 @@ void OnPromptSignal(int signalNumber) {
   ::raise(signalNumber);
   ::sigaction(signalNumber, &promptAction, nullptr);
   if (echoIsOff != 0) {
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &quietSettings);
+    ::tcsetattr(promptInput, TCSANOW, &quietSettings);
     WritePrompt();
   }
   errno = savedErrno;
@@ -69,7 +73,7 @@ void OnPromptSignal(int signalNumber) {
 // Reads one byte, retrying after interruptions; false at the end or on failure.
 bool ReadByte(char& byte) {
   for (;;) {
-    const ssize_t count = ::read(STDIN_FILENO, &byte, 1);
+    const ssize_t count = ::read(promptInput, &byte, 1);
     if (count == 1) return true;
     if (count < 0 && errno == EINTR) continue;
     return false;
@@ -83,7 +87,7 @@ class HiddenPrompt {
   explicit HiddenPrompt(std::string_view prompt) {
     promptBytes = prompt.data();
     promptSize = prompt.size();
-    if (::tcgetattr(STDIN_FILENO, &savedSettings) != 0) return;
+    if (::tcgetattr(promptInput, &savedSettings) != 0) return;
     quietSettings = savedSettings;
     quietSettings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     quietSettings.c_lflag |= ECHONL;
@@ -96,10 +100,10 @@ class HiddenPrompt {
       if (handled[index]) ::sigaction(kPromptSignals[index], &promptAction, nullptr);
     }
     echoIsOff = 1;
-    if (::tcsetattr(STDIN_FILENO, TCSANOW, &quietSettings) != 0) echoIsOff = 0;
+    if (::tcsetattr(promptInput, TCSANOW, &quietSettings) != 0) echoIsOff = 0;
   }
   ~HiddenPrompt() {
-    if (echoIsOff != 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
+    if (echoIsOff != 0) ::tcsetattr(promptInput, TCSANOW, &savedSettings);
     echoIsOff = 0;
     for (std::size_t index = 0; index < kPromptSignals.size(); ++index) {
       if (handled[index]) ::sigaction(kPromptSignals[index], &previousActions[index], nullptr);
@@ -110,7 +114,37 @@ class HiddenPrompt {
   HiddenPrompt& operator=(const HiddenPrompt&) = delete;
 };
 
+// Asks on the terminal open at descriptor.
+HiddenLine ReadHiddenLineOn(int terminal, std::string_view prompt, std::size_t maxBytes) {
+  std::fflush(stderr);
+  promptInput = terminal;
+  // Echo goes off before the prompt appears, so nothing typed after the
+  // prompt can show.
+  HiddenPrompt hidden(prompt);
+  WritePrompt();
+  std::string line;
+  char byte = 0;
+  while (ReadByte(byte)) {
+    if (byte == '\n') return {HiddenLineStatus::Read, line};
+    if (line.size() == maxBytes) {
+      // What is left of the line must not reach the shell after we end.
+      ::tcflush(terminal, TCIFLUSH);
+      std::fputc('\n', stderr);
+      return {HiddenLineStatus::TooLong, {}};
+    }
+    line += byte;
+  }
+  // Ctrl-D echoes nothing: end the prompt's line so the message stands on its own.
+  std::fputc('\n', stderr);
+  return {HiddenLineStatus::Ended, {}};
+}
+
 }  // namespace
+
+void WriteStandardError(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
 
 bool IsTerminal(StandardStream stream) {
   switch (stream) {
@@ -126,26 +160,19 @@ bool IsTerminal(StandardStream stream) {
 
 HiddenLine ReadHiddenLine(std::string_view prompt, std::size_t maxBytes) {
   if (!IsTerminal(StandardStream::Input)) return {HiddenLineStatus::NoTerminal, {}};
-  std::fflush(stderr);
-  // Echo goes off before the prompt appears, so nothing typed after the
-  // prompt can show.
-  HiddenPrompt hidden(prompt);
-  WritePrompt();
-  std::string line;
-  char byte = 0;
-  while (ReadByte(byte)) {
-    if (byte == '\n') return {HiddenLineStatus::Read, line};
-    if (line.size() == maxBytes) {
-      // What is left of the line must not reach the shell after we end.
-      ::tcflush(STDIN_FILENO, TCIFLUSH);
-      std::fputc('\n', stderr);
-      return {HiddenLineStatus::TooLong, {}};
-    }
-    line += byte;
-  }
-  // Ctrl-D echoes nothing: end the prompt's line so the message stands on its own.
-  std::fputc('\n', stderr);
-  return {HiddenLineStatus::Ended, {}};
+  return ReadHiddenLineOn(STDIN_FILENO, prompt, maxBytes);
+}
+
+HiddenLine ReadHiddenLineFromTerminal(std::string_view prompt, std::size_t maxBytes) {
+  int terminal = -1;
+  do {
+    terminal = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  } while (terminal < 0 && errno == EINTR);
+  if (terminal < 0) return {HiddenLineStatus::NoTerminal, {}};
+  HiddenLine line = ::isatty(terminal) == 1 ? ReadHiddenLineOn(terminal, prompt, maxBytes)
+                                             : HiddenLine{HiddenLineStatus::NoTerminal, {}};
+  ::close(terminal);
+  return line;
 }
 
 std::optional<std::string> ReadStandardInputLine(std::size_t maxBytes) {

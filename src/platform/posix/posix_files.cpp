@@ -1,6 +1,13 @@
 // Files on POSIX: file descriptors opened with O_CLOEXEC, read(2)/write(2)
 // looping over interruptions and partial transfers.
 //
+// A file keeps count of its own position, so asking where it stands, or
+// seeking to where it already is, costs no system call; after a failed
+// transfer it asks the kernel again. A file opened with OpenRegular, for
+// reading only, answers Size() with the size the open saw, without another
+// look: a file that changes size while it is read shows up as a short read
+// or as bytes beyond that end, which the payload's reader and writer check.
+//
 // Sharing. POSIX has no share modes; what can be honoured is honoured among
 // Zorvanel's own openers (threads or processes) with flock(2), which on Linux
 // belongs to the open file description and works whatever the access:
@@ -42,7 +49,9 @@ Outcome OutcomeOf(long long returned) {
 
 class PosixFile final : public File {
  public:
-  explicit PosixFile(int descriptor) : descriptor_(descriptor) {}
+  // sizeAtOpen: what an fstat of this very file said as it was opened, if one was made.
+  explicit PosixFile(int descriptor, std::optional<std::int64_t> sizeAtOpen = std::nullopt)
+      : descriptor_(descriptor), sizeAtOpen_(sizeAtOpen) {}
   ~PosixFile() override { (void)Close(); }
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
@@ -54,10 +63,11 @@ class PosixFile final : public File {
       const ssize_t got = ::read(descriptor_, buffer.data() + total, want);
       const Outcome outcome = OutcomeOf(got);
       if (outcome == Outcome::Retry) continue;
-      if (outcome == Outcome::Failed) return std::nullopt;
+      if (outcome == Outcome::Failed) return PositionLost<std::optional<std::size_t>>(std::nullopt);
       if (got == 0) break;
       total += static_cast<std::size_t>(got);
     }
+    Moved(total);
     return total;
   }
 
@@ -69,27 +79,43 @@ class PosixFile final : public File {
       const Outcome outcome = OutcomeOf(put);
       if (outcome == Outcome::Retry) continue;
       // A write that stores nothing without an error would loop forever.
-      if (outcome == Outcome::Failed || put == 0) return NoteWriteFailure();
+      if (outcome == Outcome::Failed || put == 0) return PositionLost(NoteWriteFailure());
       total += static_cast<std::size_t>(put);
     }
+    Moved(total);
     return true;
   }
 
   bool Seek(std::int64_t offset, Origin origin) override {
+    if (origin == Origin::Begin && position_ && *position_ == offset && offset >= 0) return true;
+    if (origin == Origin::Current && position_ && offset == 0) return true;
     const int whence = origin == Origin::Begin ? SEEK_SET : origin == Origin::Current ? SEEK_CUR : SEEK_END;
-    return OutcomeOf(::lseek(descriptor_, static_cast<off_t>(offset), whence)) == Outcome::Done;
+    const off_t reached = ::lseek(descriptor_, static_cast<off_t>(offset), whence);
+    if (OutcomeOf(reached) != Outcome::Done) return PositionLost(false);
+    position_ = reached;
+    return true;
   }
 
   std::optional<std::int64_t> Position() const override {
+    if (descriptor_ < 0) return std::nullopt;
+    if (position_) return position_;
     const off_t position = ::lseek(descriptor_, 0, SEEK_CUR);
     if (OutcomeOf(position) != Outcome::Done) return std::nullopt;
+    position_ = position;
     return position;
   }
 
   std::optional<std::int64_t> Size() override {
+    if (descriptor_ < 0) return std::nullopt;
+    if (sizeAtOpen_) return sizeAtOpen_;
     struct stat status {};
     if (OutcomeOf(::fstat(descriptor_, &status)) != Outcome::Done) return std::nullopt;
     return status.st_size;
+  }
+
+  std::optional<std::intptr_t> NativeHandle() const override {
+    if (descriptor_ < 0) return std::nullopt;
+    return descriptor_;
   }
 
   bool Close() override {
@@ -97,6 +123,7 @@ class PosixFile final : public File {
     // close(2) must not be retried on EINTR: the descriptor is gone either way.
     const bool closed = OutcomeOf(::close(descriptor_)) == Outcome::Done;
     descriptor_ = -1;
+    position_.reset();
     return closed && !writeFailed_;
   }
 
@@ -106,7 +133,21 @@ class PosixFile final : public File {
     return false;
   }
 
+  void Moved(std::size_t bytes) {
+    if (position_) *position_ += static_cast<std::int64_t>(bytes);
+  }
+
+  // After a failure the kernel's position is unknown here: asked again next time.
+  template <typename Result>
+  Result PositionLost(Result result) {
+    position_.reset();
+    return result;
+  }
+
   int descriptor_;
+  // Every descriptor here starts at 0 (none is opened for appending).
+  mutable std::optional<std::int64_t> position_ = 0;
+  std::optional<std::int64_t> sizeAtOpen_;
   bool writeFailed_ = false;
 };
 
@@ -173,11 +214,11 @@ std::unique_ptr<File> FinishOpen(int descriptor, Disposition disposition, Share 
 // be a regular file: O_PATH opens nothing (a pipe does not wait for a writer,
 // a device driver is never called), and /proc/self/fd reopens the very inode
 // looked at, so nothing swapped in meanwhile is opened instead. Without /proc,
-// a non-blocking open and a look at what was opened come closest.
-int OpenRegularDescriptor(const std::string& path) {
+// a non-blocking open and a look at what was opened come closest. status
+// receives the look at the file that was opened.
+int OpenRegularDescriptor(const std::string& path, struct stat& status) {
   const int located = OpenDescriptor(path, O_PATH | O_CLOEXEC);
   if (located < 0) return -1;
-  struct stat status {};
   if (::fstat(located, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(located);
     errno = EINVAL;
@@ -197,6 +238,17 @@ int OpenRegularDescriptor(const std::string& path) {
   return descriptor;
 }
 
+// The regular file path names, open for reading and share-locked: one look
+// at it, which also gives its size.
+std::unique_ptr<File> OpenRegularFile(const std::string& path, Share share) {
+  struct stat status {};
+  const int descriptor = OpenRegularDescriptor(path, status);
+  if (descriptor < 0) return nullptr;
+  auto file = std::make_unique<PosixFile>(descriptor, static_cast<std::int64_t>(status.st_size));
+  if (!TakeShareLock(descriptor, share)) return nullptr;
+  return file;
+}
+
 class PosixFiles final : public Files {
  public:
   std::unique_ptr<File> Open(const std::string& path, Access access, Disposition disposition,
@@ -207,7 +259,7 @@ class PosixFiles final : public Files {
 
   std::unique_ptr<File> OpenRegular(const std::string& path, Share share) override {
     if (path.empty()) return nullptr;
-    return FinishOpen(OpenRegularDescriptor(path), Disposition::OpenExisting, share);
+    return OpenRegularFile(path, share);
   }
 
   bool Exists(const std::string& path) override {

@@ -23,11 +23,15 @@
 // (the other job's hidden file keeps a folder it writes into from being
 // empty); an interrupted process may leave such an empty folder.
 //
-// Permissions: the content is readable only by its owner (and never by more
-// than the final name allows) until the moment it is named; then it takes the
-// mode a new file gets under the umask, or the mode (and owner, where the
-// process may set it) of the file it replaces. Set-user-ID and set-group-ID
-// bits are not carried over to new content.
+// Permissions: an unnamed file is created with the mode a new file gets
+// here (0666 under the umask and the folder's default ACL), which is its mode
+// as a new file, settled in that one step; nobody else can reach it before it
+// has a name. A hidden name is narrowed to its owner at once and takes the
+// new file's mode when it is named. An output that replaces a file takes that
+// file's mode (and owner, where the process may set it) before it gets any
+// name. Content is thus never readable by more users than its final name
+// allows. Set-user-ID and set-group-ID bits are not carried over to new
+// content.
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -219,11 +223,14 @@ void RemoveEmptyFolders(const std::vector<std::string>& folders) {
 
 class PosixStagedFile final : public StagedFile {
  public:
-  // hiddenName empty: the file has no name. missingFolders: made on the way
-  // from folder to the target when the file is named. madeFolders: made for
-  // it already, removed again (when empty) if it never is.
+  // hiddenName empty: the file has no name. newFileMode: the mode to give it
+  // as a new file when it is named, nothing when it has that mode already.
+  // missingFolders: made on the way from folder to the target when the file
+  // is named. madeFolders: made for it already, removed again (when empty) if
+  // it never is.
   PosixStagedFile(std::unique_ptr<Folder> folder, std::string name, std::string hiddenName, int descriptor,
-                  mode_t newFileMode, std::vector<std::string> missingFolders, std::vector<std::string> madeFolders)
+                  std::optional<mode_t> newFileMode, std::vector<std::string> missingFolders,
+                  std::vector<std::string> madeFolders)
       : folder_(std::move(folder)),
         name_(std::move(name)),
         hiddenName_(std::move(hiddenName)),
@@ -248,8 +255,9 @@ class PosixStagedFile final : public StagedFile {
   Publication Publish(bool mayReplace) override {
     if (published_ || !file_) return Publication::Failed;
     if (!EnterMissingFolders()) return Publication::Failed;
-    const TargetNow now = Look(*folder_, name_);
-    if (now.anything && !mayReplace) return Publication::TargetExists;
+    // Without replacing, the naming itself refuses a name that anything
+    // holds (see NameUnnamed and MoveWithoutReplacing): no look first.
+    const TargetNow now = mayReplace ? Look(*folder_, name_) : TargetNow{};
     if (now.followed && !S_ISREG(now.status.st_mode)) return Publication::TargetNotRegular;
     const bool replacing = now.followed;
     if (!TakeFinalPermissions(replacing ? &now.status : nullptr)) return Publication::Failed;
@@ -278,13 +286,13 @@ class PosixStagedFile final : public StagedFile {
   }
 
   bool TakeFinalPermissions(const struct stat* replaced) {
-    mode_t mode = newFileMode_;
+    std::optional<mode_t> mode = newFileMode_;
     if (replaced != nullptr) {
       // Only root may give a file away; anyone may keep a group they are in.
       (void)::fchown(descriptor_, replaced->st_uid, replaced->st_gid);
       mode = replaced->st_mode & kPermissionBits;
     }
-    return Retrying([&] { return ::fchmod(descriptor_, mode); }) == 0;
+    return !mode || Retrying([&] { return ::fchmod(descriptor_, *mode); }) == 0;
   }
 
   Publication NameUnnamed(bool mayReplace) {
@@ -362,7 +370,7 @@ class PosixStagedFile final : public StagedFile {
   std::string hiddenName_;
   int descriptor_;
   std::unique_ptr<File> file_;
-  mode_t newFileMode_;
+  std::optional<mode_t> newFileMode_;
   std::vector<std::string> missingFolders_;
   std::vector<std::string> madeFolders_;
   bool published_ = false;
@@ -381,7 +389,9 @@ bool NarrowNewFile(int descriptor, mode_t& newFileMode) {
 
 bool UnnamedFilesWork() {
   // Naming an unnamed file goes through /proc; without it stay with names.
-  return ::access("/proc/self/fd", X_OK) == 0;
+  // Asked once: /proc does not come and go under a running process.
+  static const bool work = ::access("/proc/self/fd", X_OK) == 0;
+  return work;
 }
 
 // The descriptor, or -1 with errno set.
@@ -417,11 +427,18 @@ bool CanHoldAll(const Folder& folder, const std::string& name, const std::vector
   return true;
 }
 
-// Wraps a freshly created staged file, narrowed to its owner; nothing (and
-// the file and folders made for it gone) when even that fails.
-std::unique_ptr<StagedFile> Adopt(std::unique_ptr<Folder> folder, const std::string& name, std::string hiddenName,
-                                  int descriptor, std::vector<std::string> missingFolders,
-                                  std::vector<std::string> madeFolders) {
+// Wraps a freshly created unnamed file, which has its mode as a new file already.
+std::unique_ptr<StagedFile> AdoptUnnamed(std::unique_ptr<Folder> folder, const std::string& name, int descriptor,
+                                         std::vector<std::string> missingFolders) {
+  return std::make_unique<PosixStagedFile>(std::move(folder), name, std::string(), descriptor, std::nullopt,
+                                           std::move(missingFolders), std::vector<std::string>());
+}
+
+// Wraps a freshly created file with a hidden name, narrowed to its owner;
+// nothing (and the file and folders made for it gone) when even that fails.
+std::unique_ptr<StagedFile> AdoptHidden(std::unique_ptr<Folder> folder, const std::string& name,
+                                        std::string hiddenName, int descriptor,
+                                        std::vector<std::string> madeFolders) {
   mode_t newFileMode = 0;
   if (!NarrowNewFile(descriptor, newFileMode)) {
     if (!hiddenName.empty()) (void)::unlinkat(folder->descriptor(), hiddenName.c_str(), 0);
@@ -430,7 +447,7 @@ std::unique_ptr<StagedFile> Adopt(std::unique_ptr<Folder> folder, const std::str
     return nullptr;
   }
   return std::make_unique<PosixStagedFile>(std::move(folder), name, std::move(hiddenName), descriptor, newFileMode,
-                                           std::move(missingFolders), std::move(madeFolders));
+                                           std::vector<std::string>(), std::move(madeFolders));
 }
 
 // A file with a name must be written in its final folder: the missing
@@ -445,7 +462,7 @@ std::unique_ptr<StagedFile> StageHidden(FolderChain chain, const std::string& na
     RemoveEmptyFolders(madeFolders);
     return nullptr;
   }
-  return Adopt(std::move(folder), name, std::move(hiddenName), descriptor, {}, std::move(madeFolders));
+  return AdoptHidden(std::move(folder), name, std::move(hiddenName), descriptor, std::move(madeFolders));
 }
 
 }  // namespace
@@ -457,7 +474,7 @@ std::unique_ptr<StagedFile> StageOutput(const std::string& target, StagingStyle 
   if (style == StagingStyle::Unnamed && UnnamedFilesWork()) {
     const int descriptor = CreateUnnamed(*chain.existing);
     if (descriptor >= 0) {
-      return Adopt(std::move(chain.existing), name, std::string(), descriptor, std::move(chain.missing), {});
+      return AdoptUnnamed(std::move(chain.existing), name, descriptor, std::move(chain.missing));
     }
     if (!UnnamedUnsupported(errno)) return nullptr;
   }

@@ -69,4 +69,7 @@ std::optional<std::string> Utf8ToCp936(std::string_view utf8) { return Convert(t
 
 std::optional<std::string> Cp936ToUtf8(std::string_view cp936) { return Convert(false, cp936); }
 
+// The Linux builds always keyed with code page 936: no older spelling.
+std::optional<std::string> Utf8ToAnsiCodePage(std::string_view) { return std::nullopt; }
+
 }  // namespace zorvanel

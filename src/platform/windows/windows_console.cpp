@@ -1,11 +1,21 @@
+// The console on Windows speaks UTF-16: messages go out with WriteConsoleW
+// and a typed password comes in with ReadConsoleW, so neither depends on the
+// console's code page. A redirected standard error gets UTF-8 bytes.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/console.h"
+#include "platform/windows/wide_text.h"
 
 namespace zorvanel {
 namespace {
+
+// Keeps one WriteConsoleW well inside what a console takes at once.
+constexpr std::size_t kConsoleChunk = 8192;
+// Ctrl-Z at the start of a line: the console's end of input.
+constexpr wchar_t kEndOfInput = 0x1A;
 
 HANDLE StandardHandle(StandardStream stream) {
   switch (stream) {
@@ -19,12 +29,26 @@ HANDLE StandardHandle(StandardStream stream) {
   return INVALID_HANDLE_VALUE;
 }
 
-// Reads one byte, false at the end or on failure. ReadFile on a console
-// handle delivers the console's code page bytes, which is what every other
-// text of the program uses.
-bool ReadByte(HANDLE input, char& byte) {
+void WriteConsoleText(HANDLE console, std::wstring_view text) {
+  while (!text.empty()) {
+    const auto want = static_cast<DWORD>(std::min(text.size(), kConsoleChunk));
+    DWORD written = 0;
+    if (!WriteConsoleW(console, text.data(), want, &written, nullptr) || written == 0) return;
+    text.remove_prefix(written);
+  }
+}
+
+// The UTF-8 length of one UTF-16 unit; a surrogate pair counts 2 + 2.
+std::size_t Utf8Length(wchar_t unit) {
+  if (unit < 0x80) return 1;
+  if (unit < 0x800 || (unit >= 0xD800 && unit <= 0xDFFF)) return 2;
+  return 3;
+}
+
+// Reads one UTF-16 unit from the console, false at the end or on failure.
+bool ReadUnit(HANDLE input, wchar_t& unit) {
   DWORD count = 0;
-  return ReadFile(input, &byte, 1, &count, nullptr) != 0 && count == 1;
+  return ReadConsoleW(input, &unit, 1, &count, nullptr) != 0 && count == 1;
 }
 
 class EchoOff {
@@ -45,6 +69,27 @@ class EchoOff {
   bool restore_ = false;
 };
 
+enum class TypedLine { Complete, Ended, TooLong };
+
+// Reads units up to the line end. Stops once more than maxBytes bytes of
+// UTF-8 (and a CR) have come, so a line beyond the limit is never read to
+// its end.
+TypedLine ReadTypedLine(HANDLE input, std::size_t maxBytes, std::wstring& line) {
+  std::size_t bytes = 0;
+  wchar_t unit = 0;
+  while (ReadUnit(input, unit)) {
+    if (unit == L'\n') return TypedLine::Complete;
+    if (unit == kEndOfInput && line.empty()) return TypedLine::Ended;
+    bytes += Utf8Length(unit);
+    if (bytes > maxBytes + 1) {
+      FlushConsoleInputBuffer(input);
+      return TypedLine::TooLong;
+    }
+    line += unit;
+  }
+  return TypedLine::Ended;
+}
+
 }  // namespace
 
 bool IsTerminal(StandardStream stream) {
@@ -54,40 +99,36 @@ bool IsTerminal(StandardStream stream) {
          GetConsoleMode(handle, &mode) != 0;
 }
 
+void WriteStandardError(std::string_view text) {
+  if (IsTerminal(StandardStream::Error)) {
+    std::fflush(stderr);  // whatever went out through the C runtime comes first
+    WriteConsoleText(StandardHandle(StandardStream::Error), WideFromUtf8(text));
+    return;
+  }
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
 HiddenLine ReadHiddenLine(std::string_view prompt, std::size_t maxBytes) {
   if (!IsTerminal(StandardStream::Input)) return {HiddenLineStatus::NoTerminal, {}};
   const HANDLE input = StandardHandle(StandardStream::Input);
-  std::string line;
+  std::wstring typed;
+  TypedLine result;
   {
     // Echo goes off before the prompt appears, so nothing typed after the
     // prompt can show.
     EchoOff echoOff(input);
-    std::fwrite(prompt.data(), 1, prompt.size(), stderr);
-    std::fflush(stderr);
-    char byte = 0;
-    bool ended = false;
-    // Room for the CR that the console sends before the LF.
-    while (!ended && ReadByte(input, byte)) {
-      if (byte == '\n') {
-        ended = true;
-      } else if (line.size() == maxBytes + 1) {
-        FlushConsoleInputBuffer(input);
-        std::fputs("\n", stderr);
-        return {HiddenLineStatus::TooLong, {}};
-      } else {
-        line += byte;
-      }
-    }
-    if (!ended) {
-      std::fputs("\n", stderr);
-      return {HiddenLineStatus::Ended, {}};
-    }
+    WriteStandardError(prompt);
+    result = ReadTypedLine(input, maxBytes, typed);
   }
+  WriteStandardError("\n");
+  if (result == TypedLine::Ended) return {HiddenLineStatus::Ended, {}};
+  if (result == TypedLine::TooLong) return {HiddenLineStatus::TooLong, {}};
   // The console sends CR LF for Enter; the CR is no part of the password.
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  std::fputs("\n", stderr);
+  if (!typed.empty() && typed.back() == L'\r') typed.pop_back();
+  std::string line = Utf8FromWide(typed);
   if (line.size() > maxBytes) return {HiddenLineStatus::TooLong, {}};
-  return {HiddenLineStatus::Read, line};
+  return {HiddenLineStatus::Read, std::move(line)};
 }
 
 std::optional<std::string> ReadStandardInputLine(std::size_t maxBytes) {

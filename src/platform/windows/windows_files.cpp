@@ -1,5 +1,7 @@
-// Files on Windows: CreateFileA handles with the share flags enforced by the
-// OS, byte paths in the ANSI code page (code page 936 on a Chinese system).
+// Files on Windows: CreateFileW handles with the share flags enforced by the
+// OS. Every path goes through SystemPath: UTF-8 becomes UTF-16, made absolute
+// in the "\\?\" form, so any name NTFS holds works, at any length up to the
+// system's own limit; a path that does not convert without loss is refused.
 #include <windows.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/windows/system_path.h"
 
 namespace zorvanel {
 namespace {
@@ -158,72 +161,44 @@ std::unique_ptr<File> FileOf(HANDLE handle) {
   return std::make_unique<WindowsFile>(handle);
 }
 
-// The byte just after the last separator, stepping over double-byte
-// characters whose second byte may be 0x5C.
-std::size_t NameStart(const std::string& path) {
-  std::size_t start = 0;
-  for (std::size_t k = 0; k < path.size(); ++k) {
-    const auto byte = static_cast<BYTE>(path[k]);
-    if (::IsDBCSLeadByte(byte) && k + 1 < path.size()) {
-      ++k;
-    } else if (byte == '\\' || byte == '/' || byte == ':') {
-      start = k + 1;
-    }
-  }
-  return start;
-}
-
-// The longest prefix of name of at most limit bytes that ends on a character boundary.
-std::string CutToCharacters(const std::string& name, std::size_t limit) {
-  std::size_t end = 0;
-  while (end < name.size()) {
-    const std::size_t width = ::IsDBCSLeadByte(static_cast<BYTE>(name[end])) && end + 1 < name.size() ? 2 : 1;
-    if (end + width > limit) break;
-    end += width;
-  }
-  return name.substr(0, end);
-}
-
-std::string RandomSuffix() {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+std::wstring RandomSuffix() {
+  static constexpr wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
   thread_local std::mt19937 generator{std::random_device{}() ^ ::GetCurrentProcessId()};
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof(kLetters) - 2);
-  std::string suffix(6, 'x');
-  for (char& letter : suffix) letter = kLetters[pick(generator)];
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof(kLetters) / sizeof(kLetters[0]) - 2);
+  std::wstring suffix(6, L'x');
+  for (wchar_t& letter : suffix) letter = kLetters[pick(generator)];
   return suffix;
 }
 
-// "<folder>~<name>.zorvanel-XXXXXX", the name cut short to keep the path
-// within MAX_PATH. No hidden attribute: the rename would carry it over.
-std::string TemporaryPath(const std::string& target) {
-  static const std::string kMarker = ".zorvanel-";
-  const std::size_t nameStart = NameStart(target);
-  const std::string folder = target.substr(0, nameStart);
-  const std::size_t fixed = folder.size() + 1 + kMarker.size() + 6;
-  const std::size_t room = fixed < MAX_PATH - 1 ? MAX_PATH - 1 - fixed : 0;
-  return folder + "~" + CutToCharacters(target.substr(nameStart), room) + kMarker + RandomSuffix();
+// The longest NTFS name, in UTF-16 units.
+constexpr std::size_t kLongestName = 255;
+
+bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
+// The first units of name, at most limit of them, never half of a pair.
+std::wstring_view CutToCharacters(std::wstring_view name, std::size_t limit) {
+  if (name.size() <= limit) return name;
+  std::size_t end = limit;
+  if (end > 0 && IsHighSurrogate(name[end - 1])) --end;
+  return name.substr(0, end);
 }
 
-// The path as UTF-16, from the ANSI code page; empty when it does not convert.
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int count = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                                          nullptr, 0);
-  if (count <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(count), L'\0');
-  ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), wide.data(), count);
-  return wide;
+// "<folder>\~<name>.zorvanel-XXXXXX", the name cut short so that the whole
+// stays a name NTFS can hold. No hidden attribute: the rename would carry it over.
+std::wstring TemporaryPath(const std::wstring& target) {
+  static constexpr std::wstring_view kMarker = L".zorvanel-";
+  const std::wstring_view name = NameOf(target);
+  const std::wstring_view folder = std::wstring_view(target).substr(0, target.size() - name.size());
+  const std::size_t room = kLongestName - 1 - kMarker.size() - 6;
+  return std::wstring(folder) + L"~" + std::wstring(CutToCharacters(name, room)) + std::wstring(kMarker) +
+         RandomSuffix();
 }
 
-// False for a target the file system or the ANSI functions cannot name: a
-// name longer than 255 characters, or a whole path of MAX_PATH or more.
-bool CanHoldName(const std::string& target) {
-  static constexpr std::size_t kLongestName = 255;
-  const std::string name = target.substr(NameStart(target));
-  if (name.empty()) return false;
-  const std::wstring wideName = Wide(name);
-  const std::wstring widePath = Wide(target);
-  return !wideName.empty() && wideName.size() <= kLongestName && widePath.size() < MAX_PATH;
+// False for a target the file system cannot name: no name at all, or a name
+// longer than NTFS takes.
+bool CanHoldName(const std::wstring& target) {
+  const std::wstring_view name = NameOf(target);
+  return !name.empty() && name.size() <= kLongestName && target.size() > RootLength(target);
 }
 
 bool MarkForDeletion(HANDLE handle, bool deletion) {
@@ -232,17 +207,9 @@ bool MarkForDeletion(HANDLE handle, bool deletion) {
   return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
 }
 
-// Renames the open file; the new name is given as a full NT path ("\??\C:\...").
-bool RenameOpenFile(HANDLE handle, const std::string& target, bool mayReplace) {
-  const std::wstring wideTarget = Wide(target);
-  if (wideTarget.empty()) return false;
-  const DWORD fullLength = ::GetFullPathNameW(wideTarget.c_str(), 0, nullptr, nullptr);
-  if (fullLength == 0) return false;
-  std::wstring full(fullLength, L'\0');
-  const DWORD written = ::GetFullPathNameW(wideTarget.c_str(), fullLength, full.data(), nullptr);
-  if (written == 0 || written >= fullLength) return false;
-  full.resize(written);
-  const std::wstring ntPath = L"\\??\\" + full;
+// Renames the open file; the new name is given in its full NT form ("\\??\\C:\\...").
+bool RenameOpenFile(HANDLE handle, const std::wstring& target, bool mayReplace) {
+  const std::wstring ntPath = NtPathOf(target);
   const std::size_t nameBytes = ntPath.size() * sizeof(wchar_t);
   std::vector<std::uint8_t> buffer(sizeof(FILE_RENAME_INFO) + nameBytes, 0);
   auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
@@ -254,8 +221,8 @@ bool RenameOpenFile(HANDLE handle, const std::string& target, bool mayReplace) {
 }
 
 // Innermost first; a folder that holds anything stays.
-void RemoveFolders(const std::vector<std::string>& folders) {
-  for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) (void)::RemoveDirectoryA(folder->c_str());
+void RemoveFolders(const std::vector<std::wstring>& folders) {
+  for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) (void)::RemoveDirectoryW(folder->c_str());
 }
 
 // An output being written under "~<name>.zorvanel-XXXXXX" beside the target.
@@ -268,7 +235,7 @@ void RemoveFolders(const std::vector<std::string>& folders) {
 // folder has a name there, so the folder is not empty and stays.
 class WindowsStagedFile final : public StagedFile {
  public:
-  WindowsStagedFile(HANDLE handle, std::string target)
+  WindowsStagedFile(HANDLE handle, std::wstring target)
       : handle_(handle), file_(std::make_unique<WindowsFile>(handle)), target_(std::move(target)) {}
   ~WindowsStagedFile() override {
     // Still delete-pending unless published: closing removes it.
@@ -276,13 +243,13 @@ class WindowsStagedFile final : public StagedFile {
     if (!published_) RemoveFolders(madeFolders_);
   }
 
-  void RemoveWhenUnnamed(std::vector<std::string> madeFolders) { madeFolders_ = std::move(madeFolders); }
+  void RemoveWhenUnnamed(std::vector<std::wstring> madeFolders) { madeFolders_ = std::move(madeFolders); }
 
   File& content() override { return *file_; }
 
   Publication Publish(bool mayReplace) override {
     if (published_ || !file_) return Publication::Failed;
-    const DWORD attributes = ::GetFileAttributesA(target_.c_str());
+    const DWORD attributes = ::GetFileAttributesW(target_.c_str());
     const bool anything = attributes != INVALID_FILE_ATTRIBUTES;
     if (anything && !mayReplace) return Publication::TargetExists;
     if (anything && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))) {
@@ -303,38 +270,25 @@ class WindowsStagedFile final : public StagedFile {
  private:
   HANDLE handle_;
   std::unique_ptr<WindowsFile> file_;
-  std::string target_;
-  std::vector<std::string> madeFolders_;
+  std::wstring target_;
+  std::vector<std::wstring> madeFolders_;
   bool published_ = false;
 };
 
-// The folder part of a path without its last separator, or empty when the
-// path has no folder part or it is a root ("C:\\", "\\").
-std::string ParentFolder(const std::string& path) {
-  const std::size_t nameStart = NameStart(path);
-  if (nameStart == 0) return {};
-  std::string folder = path.substr(0, nameStart);
-  if (folder.back() == ':') return {};
-  folder.pop_back();
-  if (folder.empty() || folder.back() == ':' || NameStart(folder) == folder.size()) return {};
-  return folder;
-}
-
-bool IsFolder(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+bool IsFolder(const std::wstring& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 // Makes the folders missing on the way to target, outermost first; false
 // when one cannot be made. made receives those this call made.
-bool MakeMissingFolders(const std::string& target, std::vector<std::string>& made) {
-  std::vector<std::string> missing;
-  for (std::string folder = ParentFolder(target); !folder.empty() && !IsFolder(folder);
-       folder = ParentFolder(folder)) {
+bool MakeMissingFolders(const std::wstring& target, std::vector<std::wstring>& made) {
+  std::vector<std::wstring> missing;
+  for (std::wstring folder = ParentOf(target); !folder.empty() && !IsFolder(folder); folder = ParentOf(folder)) {
     missing.insert(missing.begin(), folder);
   }
-  for (const std::string& folder : missing) {
-    if (::CreateDirectoryA(folder.c_str(), nullptr)) {
+  for (const std::wstring& folder : missing) {
+    if (::CreateDirectoryW(folder.c_str(), nullptr)) {
       made.push_back(folder);
     } else if (::GetLastError() != ERROR_ALREADY_EXISTS || !IsFolder(folder)) {
       return false;
@@ -343,13 +297,23 @@ bool MakeMissingFolders(const std::string& target, std::vector<std::string>& mad
   return true;
 }
 
+HANDLE OpenHandle(const std::string& path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
+  const std::optional<std::wstring> systemPath = SystemPath(path);
+  if (!systemPath) return INVALID_HANDLE_VALUE;
+  return ::CreateFileW(systemPath->c_str(), access, share, nullptr, disposition, flags, nullptr);
+}
+
+DWORD AttributesOf(const std::string& path) {
+  const std::optional<std::wstring> systemPath = SystemPath(path);
+  return systemPath ? ::GetFileAttributesW(systemPath->c_str()) : INVALID_FILE_ATTRIBUTES;
+}
+
 class WindowsFiles final : public Files {
  public:
   std::unique_ptr<File> Open(const std::string& path, Access access, Disposition disposition,
                              Share share) override {
-    if (path.empty()) return nullptr;
-    return FileOf(::CreateFileA(path.c_str(), DesiredAccess(access), ShareFlags(share), nullptr,
-                                CreationDisposition(disposition), FILE_ATTRIBUTE_NORMAL, nullptr));
+    return FileOf(OpenHandle(path, DesiredAccess(access), ShareFlags(share), CreationDisposition(disposition),
+                             FILE_ATTRIBUTE_NORMAL));
   }
 
   // A device or folder is refused on its attributes before it is opened, and
@@ -357,8 +321,7 @@ class WindowsFiles final : public Files {
   // read (a pipe or console swapped in meanwhile is closed unread).
   std::unique_ptr<File> OpenRegular(const std::string& path, Share share) override {
     if (path.empty() || Kind(path) != PathKind::RegularFile) return nullptr;
-    ScopedHandle handle(::CreateFileA(path.c_str(), GENERIC_READ, ShareFlags(share), nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    ScopedHandle handle(OpenHandle(path, GENERIC_READ, ShareFlags(share), OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     if (!handle.valid() || ::GetFileType(handle.get()) != FILE_TYPE_DISK) return nullptr;
     BY_HANDLE_FILE_INFORMATION information{};
     if (!::GetFileInformationByHandle(handle.get(), &information) ||
@@ -371,17 +334,17 @@ class WindowsFiles final : public Files {
   }
 
   bool Exists(const std::string& path) override {
-    if (path.empty()) return false;
-    WIN32_FIND_DATAA found;
-    const HANDLE search = ::FindFirstFileA(path.c_str(), &found);
+    const std::optional<std::wstring> systemPath = SystemPath(path);
+    if (!systemPath) return false;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW(systemPath->c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return false;
     ::FindClose(search);
     return true;
   }
 
   PathKind Kind(const std::string& path) override {
-    if (path.empty()) return PathKind::Missing;
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const DWORD attributes = AttributesOf(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Folder;
     if (attributes & FILE_ATTRIBUTE_DEVICE) return PathKind::Other;
@@ -397,11 +360,40 @@ class WindowsFiles final : public Files {
   }
 
   std::unique_ptr<StagedFile> Stage(const std::string& target) override {
+    const std::optional<std::wstring> systemPath = SystemPath(target);
+    if (!systemPath || !CanHoldName(*systemPath)) return nullptr;
+    return StageAt(*systemPath);
+  }
+
+  std::unique_ptr<StagedFile> StageMakingFolders(const std::string& target) override {
+    const std::optional<std::wstring> systemPath = SystemPath(target);
+    if (!systemPath || !CanHoldName(*systemPath)) return nullptr;
+    std::vector<std::wstring> made;
+    if (!MakeMissingFolders(*systemPath, made)) {
+      RemoveFolders(made);
+      return nullptr;
+    }
+    std::unique_ptr<WindowsStagedFile> staged = StageAt(*systemPath);
+    if (!staged) {
+      RemoveFolders(made);
+      return nullptr;
+    }
+    staged->RemoveWhenUnnamed(std::move(made));
+    return staged;
+  }
+
+  bool Remove(const std::string& path) override {
+    const std::optional<std::wstring> systemPath = SystemPath(path);
+    if (!systemPath) return false;
+    return ::DeleteFileW(systemPath->c_str()) != FALSE || LastFailure() == Failure::Missing;
+  }
+
+ private:
+  static std::unique_ptr<WindowsStagedFile> StageAt(const std::wstring& target) {
     static constexpr int kAttempts = 100;
-    if (target.empty() || !CanHoldName(target)) return nullptr;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-      const std::string candidate = TemporaryPath(target);
-      const HANDLE handle = ::CreateFileA(candidate.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+      const std::wstring candidate = TemporaryPath(target);
+      const HANDLE handle = ::CreateFileW(candidate.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
                                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
       if (handle == INVALID_HANDLE_VALUE) {
         if (LastFailure() == Failure::AlreadyExists) continue;
@@ -409,7 +401,7 @@ class WindowsFiles final : public Files {
       }
       if (!MarkForDeletion(handle, true)) {
         ::CloseHandle(handle);
-        ::DeleteFileA(candidate.c_str());
+        ::DeleteFileW(candidate.c_str());
         return nullptr;
       }
       return std::make_unique<WindowsStagedFile>(handle, target);
@@ -417,35 +409,12 @@ class WindowsFiles final : public Files {
     return nullptr;
   }
 
-  std::unique_ptr<StagedFile> StageMakingFolders(const std::string& target) override {
-    if (target.empty() || !CanHoldName(target)) return nullptr;
-    std::vector<std::string> made;
-    if (!MakeMissingFolders(target, made)) {
-      RemoveFolders(made);
-      return nullptr;
-    }
-    std::unique_ptr<StagedFile> staged = Stage(target);
-    if (!staged) {
-      RemoveFolders(made);
-      return nullptr;
-    }
-    static_cast<WindowsStagedFile&>(*staged).RemoveWhenUnnamed(std::move(made));
-    return staged;
-  }
-
-  bool Remove(const std::string& path) override {
-    if (path.empty()) return false;
-    return ::DeleteFileA(path.c_str()) != FALSE || LastFailure() == Failure::Missing;
-  }
-
- private:
   // Volume serial number and file index of whatever the path names.
   static bool Identify(const std::string& path, BY_HANDLE_FILE_INFORMATION& information) {
-    if (path.empty()) return false;
     // Backup semantics let a folder be opened too; no access is asked, so
     // sharing never refuses this look.
-    ScopedHandle handle(::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ScopedHandle handle(OpenHandle(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS));
     return handle.valid() && ::GetFileInformationByHandle(handle.get(), &information) != FALSE;
   }
 };

@@ -1,10 +1,14 @@
-// Folders on Windows: FindFirstFileA/FindNextFileA over "folder\*", the file
-// information of an opened handle for what a path names, CreateDirectoryA and
-// RemoveDirectoryA. Paths are ANSI bytes (code page 936 on a Chinese system).
+// Folders on Windows: FindFirstFileW/FindNextFileW over "folder\*", the file
+// information of an opened handle for what a path names, CreateDirectoryW and
+// RemoveDirectoryW, every path made a SystemPath (so folders nested beyond 260
+// characters are walked too). Names come back as UTF-8, WTF-8 for a name that
+// holds a lone surrogate, so each can be opened again as it was listed.
 // A reparse point (a symbolic link or junction) is reported as a link.
 #include <windows.h>
 
 #include "platform/files.h"
+#include "platform/windows/system_path.h"
+#include "platform/windows/wide_text.h"
 
 namespace zorvanel {
 namespace {
@@ -24,17 +28,6 @@ class FindHandle {
   HANDLE handle_;
 };
 
-// The last byte is a separator only when it does not end a double-byte character.
-bool EndsWithSeparator(const std::string& folder) {
-  bool separator = false;
-  for (std::size_t index = 0; index < folder.size(); ++index) {
-    const auto byte = static_cast<unsigned char>(folder[index]);
-    separator = byte == '\\' || byte == '/';
-    if (byte >= 0x80 && index + 1 < folder.size()) ++index;
-  }
-  return separator;
-}
-
 PathFacts TroubleOf(DWORD error) {
   PathFacts facts;
   if (error == ERROR_ACCESS_DENIED) facts.trouble = LookTrouble::Denied;
@@ -45,26 +38,28 @@ PathFacts TroubleOf(DWORD error) {
 class WindowsFolders final : public Folders {
  public:
   std::optional<std::vector<FolderEntry>> List(const std::string& folder) override {
-    if (folder.empty()) return std::nullopt;
-    const std::string pattern = folder + (EndsWithSeparator(folder) ? "*" : "\\*");
-    WIN32_FIND_DATAA found{};
-    const FindHandle search(::FindFirstFileA(pattern.c_str(), &found));
+    const std::optional<std::wstring> systemPath = SystemPath(folder);
+    if (!systemPath) return std::nullopt;
+    const std::wstring pattern = *systemPath + (systemPath->ends_with(L'\\') ? L"*" : L"\\*");
+    WIN32_FIND_DATAW found{};
+    const FindHandle search(::FindFirstFileW(pattern.c_str(), &found));
     if (!search.valid()) return std::nullopt;
     std::vector<FolderEntry> entries;
     do {
-      const std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      entries.push_back({name, (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
-    } while (::FindNextFileA(search.get(), &found));
+      const std::wstring_view name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      entries.push_back({Utf8FromWide(name), (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
+    } while (::FindNextFileW(search.get(), &found));
     if (::GetLastError() != ERROR_NO_MORE_FILES) return std::nullopt;
     return entries;
   }
 
   PathFacts Facts(const std::string& path) override {
-    if (path.empty()) return {};
+    const std::optional<std::wstring> systemPath = SystemPath(path);
+    if (!systemPath) return {};
     // Backup semantics lets a folder be opened too; no access is asked, so a
     // file held open by another program can still be looked at.
-    const HANDLE handle = ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    const HANDLE handle = ::CreateFileW(systemPath->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return TroubleOf(::GetLastError());
     BY_HANDLE_FILE_INFORMATION information{};
@@ -83,11 +78,16 @@ class WindowsFolders final : public Folders {
   }
 
   bool Make(const std::string& folder) override {
-    if (::CreateDirectoryA(folder.c_str(), nullptr)) return true;
+    const std::optional<std::wstring> systemPath = SystemPath(folder);
+    if (!systemPath) return false;
+    if (::CreateDirectoryW(systemPath->c_str(), nullptr)) return true;
     return ::GetLastError() == ERROR_ALREADY_EXISTS && Facts(folder).kind == PathKind::Folder;
   }
 
-  bool RemoveEmpty(const std::string& folder) override { return ::RemoveDirectoryA(folder.c_str()) != FALSE; }
+  bool RemoveEmpty(const std::string& folder) override {
+    const std::optional<std::wstring> systemPath = SystemPath(folder);
+    return systemPath && ::RemoveDirectoryW(systemPath->c_str()) != FALSE;
+  }
 
   // Windows has no cheap question for this that ACLs cannot contradict; a
   // folder that is there is taken as writable, and making the first entry

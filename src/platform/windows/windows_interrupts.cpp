@@ -5,14 +5,20 @@
 #include <windows.h>
 
 #include "platform/unfinished_files.h"
+#include "platform/windows/system_path.h"
 
 namespace zorvanel {
 
-void RemovePathNow(const char* path) { DeleteFileA(path); }
+// The handler runs on a thread of its own, not inside a signal: converting
+// the path there is safe.
+void RemovePathNow(const char* path) {
+  if (const std::optional<std::wstring> systemPath = SystemPath(path)) DeleteFileW(systemPath->c_str());
+}
 
 namespace {
 
 BOOL WINAPI OnConsoleEvent(DWORD /*event*/) {
+  RunInterruptionHook();
   RemoveUnfinishedFiles();
   return FALSE;  // let the default handler end the process
 }

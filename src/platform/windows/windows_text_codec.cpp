@@ -1,6 +1,9 @@
-// Text codec on Windows: through UTF-16 with the system's converters, strict
-// both ways. A character code page 936 lacks is a failure, never a best-fit
-// look-alike or a "?": a password so altered would key a different cipher.
+// Text codec on Windows: through UTF-16 with the system's converters, code
+// page 936 named explicitly, whatever the system's own ANSI code page, and
+// strict both ways: a character code page 936 lacks is a failure, never a
+// best-fit look-alike or a "?", since a password so altered would key a
+// different cipher. Only the older builds' spelling (Utf8ToAnsiCodePage)
+// repeats what their ANSI functions did.
 #include <windows.h>
 
 #include <climits>
@@ -54,6 +57,21 @@ std::optional<std::string> Utf8ToCp936(std::string_view utf8) {
   const std::optional<std::wstring> wide = ToWide(CP_UTF8, utf8);
   if (!wide) return std::nullopt;
   return FromWide(kCodePage936, *wide);
+}
+
+std::optional<std::string> Utf8ToAnsiCodePage(std::string_view utf8) {
+  const std::optional<std::wstring> wide = ToWide(CP_UTF8, utf8);
+  if (!wide) return std::nullopt;
+  if (wide->empty()) return std::string();
+  if (wide->size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+  const int inputLength = static_cast<int>(wide->size());
+  const int length = ::WideCharToMultiByte(CP_ACP, 0, wide->data(), inputLength, nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  if (::WideCharToMultiByte(CP_ACP, 0, wide->data(), inputLength, bytes.data(), length, nullptr, nullptr) != length) {
+    return std::nullopt;
+  }
+  return bytes;
 }
 
 std::optional<std::string> Cp936ToUtf8(std::string_view cp936) {

@@ -1,0 +1,21 @@
+#include "app/win32/window_text.h"
+
+#include "platform/windows/wide_text.h"
+
+namespace zorvanel {
+
+std::wstring WideFromJobText(std::string_view text) { return WideFromUtf8(text); }
+
+std::string JobTextFromWide(std::wstring_view wide) { return Utf8FromWide(wide); }
+
+std::wstring WideText(Text text, Language language) { return WideFromUtf8(TextOf(text, Charset::Utf8, language)); }
+
+std::wstring WideWindowText(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const int copied = GetWindowTextW(window, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+  return text;
+}
+
+}  // namespace zorvanel

@@ -1,0 +1,69 @@
+#include "engine/source_removal_step.h"
+
+#include <memory>
+#include <vector>
+
+#include "container/digest_text.h"
+#include "container/encrypted_file.h"
+#include "container/md5.h"
+#include "payload/content_pipeline.h"
+#include "payload/content_sinks.h"
+#include "payload/payload_layout.h"
+#include "payload/payload_reader.h"
+
+namespace zorvanel {
+namespace {
+
+bool EncryptedOutputHolds(Files& files, const std::string& target, std::string_view password,
+                          const std::string& digest) {
+  std::unique_ptr<EncryptedFile> output =
+      EncryptedFile::Adopt(files.OpenRegular(target, Share::ReadWrite), password, kPayloadPlainPrefix);
+  if (!output) return false;
+  PayloadReader reader(*output);
+  DiscardingSink discard;
+  return reader.readMagic() == PayloadCheck::Good && reader.checkPassword(password) == PayloadCheck::Good &&
+         reader.readContent(discard, nullptr) == PayloadCheck::Good && reader.storedDigest() == digest;
+}
+
+bool PlainOutputHolds(Files& files, const std::string& target, const std::string& digest) {
+  std::unique_ptr<File> output = files.OpenRegular(target, Share::ReadWrite);
+  if (!output) return false;
+  Md5 content;
+  std::vector<std::uint8_t> chunk(static_cast<std::size_t>(kContentChunkSize));
+  for (;;) {
+    const std::optional<std::size_t> count = output->Read(chunk);
+    if (!count) return false;
+    if (*count == 0) break;
+    content.Update(std::span<const std::uint8_t>(chunk.data(), *count));
+  }
+  return DigestTextOf(content.Final()) == digest;
+}
+
+template <typename Outcome>
+Outcome Removed(const FinishedRun& run) {
+  switch (RemoveFileRead(run.source, run.read, run.before)) {
+    case Removal::Removed: return Outcome::Written;
+    case Removal::Changed: return Outcome::SourceChanged;
+    case Removal::OtherLinks: return Outcome::SourceLinked;
+    case Removal::NotPermitted: return Outcome::SourceNotRemovable;
+  }
+  return Outcome::SourceNotRemovable;
+}
+
+}  // namespace
+
+EncryptOutcome RemoveEncryptedSource(Files& files, const FinishedRun& run, std::string_view password) {
+  if (!SettleOnDisk(run.target) || !EncryptedOutputHolds(files, run.target, password, run.contentDigest)) {
+    return EncryptOutcome::OutputUnconfirmed;
+  }
+  return Removed<EncryptOutcome>(run);
+}
+
+DecryptOutcome RemoveDecryptedSource(Files& files, const FinishedRun& run) {
+  if (!SettleOnDisk(run.target) || !PlainOutputHolds(files, run.target, run.contentDigest)) {
+    return DecryptOutcome::OutputUnconfirmed;
+  }
+  return Removed<DecryptOutcome>(run);
+}
+
+}  // namespace zorvanel

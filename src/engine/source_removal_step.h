@@ -1,0 +1,32 @@
+// SourceRemovalStep: the last step of a run asked to remove its source. The
+// source goes only when its output is named, flushed to the disk (file and
+// folder) and read back from the disk as far as the system allows, checked
+// against the content the run read; and only when the source's name still
+// names the file read, unchanged, with no other name. Otherwise it stays and
+// the outcome says why.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/file_encryption.h"
+#include "platform/files.h"
+#include "platform/source_removal.h"
+
+namespace zorvanel {
+
+// What the run knows when its output is named.
+struct FinishedRun {
+  const std::string& source;
+  File& read;                // the source as it was read, still open
+  const FileState& before;   // its state when it was opened
+  const std::string& target;
+  const std::string& contentDigest;  // DigestText of the content read
+};
+
+// The encrypted output must decrypt with the password to the same digest.
+[[nodiscard]] EncryptOutcome RemoveEncryptedSource(Files& files, const FinishedRun& run, std::string_view password);
+// The decrypted output must have the digest the encrypted file held.
+[[nodiscard]] DecryptOutcome RemoveDecryptedSource(Files& files, const FinishedRun& run);
+
+}  // namespace zorvanel

@@ -1,0 +1,229 @@
+#include "engine/stream_jobs.h"
+
+#include <vector>
+
+#include "container/digest_text.h"
+#include "container/encrypted_file.h"
+#include "engine/lent_file.h"
+#include "engine/preflight.h"
+#include "engine/staged_output.h"
+#include "payload/content_pipeline.h"
+#include "payload/content_sinks.h"
+#include "payload/payload_layout.h"
+#include "payload/payload_reader.h"
+#include "payload/payload_writer.h"
+#include "platform/spool.h"
+
+namespace zorvanel {
+namespace {
+
+// The longest encrypted file: the fields before the content and the greatest content.
+constexpr std::int64_t kMaxEncryptedLength = kContentPosition + kMaxContentLength;
+
+enum class CopyResult { Copied, ReadFailed, WriteFailed, TooLong };
+
+// Copies from the current positions to the input's end, at most limit bytes.
+CopyResult CopyAll(File& from, File& to, std::int64_t limit) {
+  std::vector<std::uint8_t> chunk(static_cast<std::size_t>(kContentChunkSize));
+  std::int64_t copied = 0;
+  for (;;) {
+    const std::optional<std::size_t> count = from.Read(chunk);
+    if (!count) return CopyResult::ReadFailed;
+    if (*count == 0) return CopyResult::Copied;
+    copied += static_cast<std::int64_t>(*count);
+    if (copied > limit) return CopyResult::TooLong;
+    if (!to.Write(std::span(chunk.data(), *count))) return CopyResult::WriteFailed;
+  }
+}
+
+EncryptOutcome ToEncryptOutcome(StreamResult result) {
+  switch (result) {
+    case StreamResult::Written: return EncryptOutcome::Written;
+    case StreamResult::SourceReadFailed: return EncryptOutcome::SourceUnreadable;
+    case StreamResult::TargetWriteFailed: return EncryptOutcome::TargetWriteFailed;
+    case StreamResult::TooLarge: return EncryptOutcome::TooLarge;
+    case StreamResult::Stopped: return EncryptOutcome::Stopped;
+  }
+  return EncryptOutcome::TargetWriteFailed;
+}
+
+// The whole payload into destination, from a file of known size or from a
+// stream read to its end.
+EncryptOutcome WritePayloadTo(File& destination, File& source, bool sourceIsStream, std::string_view password,
+                              ProgressListener* progress) {
+  std::unique_ptr<EncryptedFile> target =
+      EncryptedFile::Adopt(std::make_unique<LentFile>(destination), password, kPayloadPlainPrefix);
+  PayloadWriter writer(*target);
+  if (!writer.writeHeader(DigestText(password))) return EncryptOutcome::TargetWriteFailed;
+  if (progress != nullptr) progress->Started();
+  return ToEncryptOutcome(sourceIsStream ? writer.streamUnsizedContent(source)
+                                         : writer.streamContent(source, progress));
+}
+
+// Encrypted in the spool first: the content digest stands before the
+// content, so nothing can go out before the input has ended.
+EncryptOutcome EncryptToOutput(File& source, bool sourceIsStream, File& output, std::string_view password,
+                               ProgressListener* progress) {
+  std::unique_ptr<File> spool = OpenSpool();
+  if (!spool) return EncryptOutcome::SpoolFailed;
+  const EncryptOutcome written = WritePayloadTo(*spool, source, sourceIsStream, password, progress);
+  if (written == EncryptOutcome::TargetWriteFailed) return EncryptOutcome::SpoolFailed;
+  if (written != EncryptOutcome::Written) return written;
+  if (!spool->Seek(0, Origin::Begin)) return EncryptOutcome::SpoolFailed;
+  switch (CopyAll(*spool, output, kMaxEncryptedLength)) {
+    case CopyResult::Copied: return EncryptOutcome::Written;
+    case CopyResult::ReadFailed:
+    case CopyResult::TooLong: return EncryptOutcome::SpoolFailed;
+    case CopyResult::WriteFailed: return EncryptOutcome::TargetWriteFailed;
+  }
+  return EncryptOutcome::TargetWriteFailed;
+}
+
+// Straight into the staged target: the fields known only at the end are
+// filled in there, and the file is named only when it is whole.
+EncryptOutcome EncryptInputToFile(Files& files, File& input, const std::string& target, std::string_view password,
+                                  TargetPolicy policy) {
+  const OutputRules rules{.policy = policy};
+  if (const auto refused = EncryptTargetRefusal(files, std::string(), target, rules, StagingTrial::Skipped)) {
+    return *refused;
+  }
+  std::unique_ptr<StagedOutput> staged = StagedOutput::Create(files, target, rules.folders);
+  if (!staged) return EncryptOutcome::TargetNotCreated;
+  const EncryptOutcome written = WritePayloadTo(staged->file(), input, true, password, nullptr);
+  if (written != EncryptOutcome::Written) return written;
+  switch (staged->Commit(policy == TargetPolicy::MayReplace)) {
+    case Publication::Published: return EncryptOutcome::Written;
+    case Publication::TargetExists: return EncryptOutcome::TargetExists;
+    case Publication::TargetNotRegular: return EncryptOutcome::TargetNotRegular;
+    case Publication::Failed: return EncryptOutcome::TargetWriteFailed;
+  }
+  return EncryptOutcome::TargetWriteFailed;
+}
+
+DecryptOutcome ToDecryptOutcome(PayloadCheck check) {
+  switch (check) {
+    case PayloadCheck::Good: return DecryptOutcome::Written;
+    case PayloadCheck::NotEncrypted: return DecryptOutcome::NotEncrypted;
+    case PayloadCheck::WrongPassword: return DecryptOutcome::WrongPassword;
+    case PayloadCheck::ContentTampered: return DecryptOutcome::ContentTampered;
+    case PayloadCheck::Stopped: return DecryptOutcome::Stopped;
+  }
+  return DecryptOutcome::ContentTampered;
+}
+
+// Hands the plain content on to a file as it is read.
+class FileSink final : public ContentSink {
+ public:
+  explicit FileSink(File& file) : file_(file) {}
+  bool Accept(std::span<const std::uint8_t> bytes) override {
+    failed_ = !file_.Write(bytes);
+    return !failed_;
+  }
+  // Only an empty content restarts; nothing was written before it.
+  bool Restart() override { return true; }
+  [[nodiscard]] bool failed() const { return failed_; }
+
+ private:
+  File& file_;
+  bool failed_ = false;
+};
+
+// One pass over the spooled file from its start: every check, the content to sink.
+DecryptOutcome ReadSpooled(File& spool, std::string_view password, ContentSink& sink, ProgressListener* progress) {
+  if (!spool.Seek(0, Origin::Begin)) return DecryptOutcome::SpoolFailed;
+  std::unique_ptr<EncryptedFile> file =
+      EncryptedFile::Adopt(std::make_unique<LentFile>(spool), password, kPayloadPlainPrefix);
+  PayloadReader reader(*file);
+  PayloadCheck check = reader.readMagic();
+  if (check == PayloadCheck::Good) check = reader.checkPassword(password);
+  if (check != PayloadCheck::Good) return ToDecryptOutcome(check);
+  if (progress != nullptr) progress->Started();
+  return ToDecryptOutcome(reader.readContent(sink, progress));
+}
+
+DecryptOutcome DecryptSpooledToFile(Files& files, File& spool, const std::string& target, std::string_view password,
+                                    ProgressListener* progress, TargetPolicy policy) {
+  const OutputRules rules{.policy = policy};
+  if (const auto refused = DecryptTargetRefusal(files, std::string(), target, rules, StagingTrial::Skipped)) {
+    return *refused;
+  }
+  std::unique_ptr<StagedOutput> staged = StagedOutput::Create(files, target, rules.folders);
+  if (!staged) return DecryptOutcome::TargetNotCreated;
+  FileSink sink(staged->file());
+  const DecryptOutcome read = ReadSpooled(spool, password, sink, progress);
+  if (sink.failed()) return DecryptOutcome::TargetWriteFailed;
+  if (read != DecryptOutcome::Written) return read;
+  switch (staged->Commit(policy == TargetPolicy::MayReplace)) {
+    case Publication::Published: return DecryptOutcome::Written;
+    case Publication::TargetExists: return DecryptOutcome::TargetExists;
+    case Publication::TargetNotRegular: return DecryptOutcome::TargetNotRegular;
+    case Publication::Failed: return DecryptOutcome::TargetWriteFailed;
+  }
+  return DecryptOutcome::TargetWriteFailed;
+}
+
+SpooledInput SpoolFrom(File& input) {
+  SpooledInput spooled;
+  spooled.spool = OpenSpool();
+  if (!spooled.spool) {
+    spooled.refusal = DecryptOutcome::SpoolFailed;
+    return spooled;
+  }
+  switch (CopyAll(input, *spooled.spool, kMaxEncryptedLength)) {
+    case CopyResult::Copied: break;
+    case CopyResult::ReadFailed: spooled.refusal = DecryptOutcome::SourceUnopenable; break;
+    case CopyResult::WriteFailed: spooled.refusal = DecryptOutcome::SpoolFailed; break;
+    case CopyResult::TooLong: spooled.refusal = DecryptOutcome::TooLarge; break;
+  }
+  if (!spooled.refusal && !spooled.spool->Seek(0, Origin::Begin)) spooled.refusal = DecryptOutcome::SpoolFailed;
+  if (spooled.refusal) spooled.spool.reset();
+  return spooled;
+}
+
+}  // namespace
+
+EncryptOutcome EncryptWithStreams(Files& files, const std::string& source, const std::string& target,
+                                  const StreamEnds& ends, std::string_view password, ProgressListener* progress,
+                                  TargetPolicy policy) {
+  if (ends.input != nullptr && ends.output == nullptr) {
+    return EncryptInputToFile(files, *ends.input, target, password, policy);
+  }
+  if (ends.input != nullptr) return EncryptToOutput(*ends.input, true, *ends.output, password, nullptr);
+  SourceToEncrypt input = OpenSourceToEncrypt(files, source, Share::ReadOnly);
+  if (input.refusal) return *input.refusal;
+  return EncryptToOutput(*input.file, false, *ends.output, password, progress);
+}
+
+SpooledInput SpoolEncrypted(File& input) { return SpoolFrom(input); }
+
+SpooledInput SpoolEncryptedFile(Files& files, const std::string& source) {
+  if (const auto refused = DecryptSourceRefusal(files, source)) return {nullptr, refused};
+  std::unique_ptr<File> file = files.OpenRegular(source, Share::ReadWrite);
+  if (!file) return {nullptr, DecryptOutcome::SourceUnopenable};
+  return SpoolFrom(*file);
+}
+
+bool HasMarker(File& spool) {
+  std::unique_ptr<EncryptedFile> file = EncryptedFile::Adopt(std::make_unique<LentFile>(spool), {}, 0);
+  const bool marked = PayloadReader(*file).readMagic() == PayloadCheck::Good;
+  return spool.Seek(0, Origin::Begin) && marked;
+}
+
+DecryptOutcome DecryptSpooled(Files& files, File& spool, const std::string& target, File* output,
+                              std::string_view password, ProgressListener* progress, TargetPolicy policy) {
+  if (output == nullptr && !target.empty()) {
+    return DecryptSpooledToFile(files, spool, target, password, progress, policy);
+  }
+  DiscardingSink discard;
+  const DecryptOutcome checked = ReadSpooled(spool, password, discard, output == nullptr ? progress : nullptr);
+  if (checked != DecryptOutcome::Written) return checked;
+  if (output == nullptr) return DecryptOutcome::Verified;
+  // The spool is ours alone and unchanged since the check: the second pass
+  // finds the same bytes, and checks them once more on the way.
+  FileSink sink(*output);
+  const DecryptOutcome written = ReadSpooled(spool, password, sink, progress);
+  if (sink.failed()) return DecryptOutcome::TargetWriteFailed;
+  return written;
+}
+
+}  // namespace zorvanel

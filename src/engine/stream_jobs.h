@@ -1,0 +1,57 @@
+// StreamJobs: encrypting and decrypting where one end is a standard stream
+// (standard input as the source, standard output as the target). Nothing
+// unchecked reaches standard output, and no plain byte goes to any file but
+// the output asked for: what has to wait is kept enciphered in a spool (see
+// platform/spool.h). A stream keeps the 2 GB limit of every content.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/file_encryption.h"
+#include "payload/progress.h"
+#include "platform/files.h"
+
+namespace zorvanel {
+
+// The ends of a job: a File for a standard stream, else the path is used.
+struct StreamEnds {
+  File* input = nullptr;   // standard input as the source
+  File* output = nullptr;  // standard output as the target
+};
+
+// Encrypts from the source (a file, or the input read to its end) to the
+// target (a staged file filled in place, or the output after the whole
+// payload waited enciphered in the spool). REQUIRES: password non-empty,
+// and at least one standard stream among the ends.
+[[nodiscard]] EncryptOutcome EncryptWithStreams(Files& files, const std::string& source, const std::string& target,
+                                                const StreamEnds& ends, std::string_view password,
+                                                ProgressListener* progress, TargetPolicy policy);
+
+// An encrypted file's bytes held as they came, in a spool, or why not.
+struct SpooledInput {
+  std::unique_ptr<File> spool;  // at position 0
+  std::optional<DecryptOutcome> refusal;
+};
+
+// Reads the whole input into a spool. TooLarge past the greatest encrypted
+// file, SpoolFailed when the spool cannot hold it, SourceUnopenable on a
+// failed read.
+[[nodiscard]] SpooledInput SpoolEncrypted(File& input);
+// The same for an encrypted file, which then cannot change between the check
+// and the output.
+[[nodiscard]] SpooledInput SpoolEncryptedFile(Files& files, const std::string& source);
+
+// Whether the spool starts with the marker; it stays at position 0.
+[[nodiscard]] bool HasMarker(File& spool);
+
+// Checks the spooled file whole, then: with an output, deciphers it again
+// into the output; with a target, writes it to a staged target named only
+// when the content checked out; with neither, only checks (Verified).
+[[nodiscard]] DecryptOutcome DecryptSpooled(Files& files, File& spool, const std::string& target, File* output,
+                                            std::string_view password, ProgressListener* progress,
+                                            TargetPolicy policy);
+
+}  // namespace zorvanel

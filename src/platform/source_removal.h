@@ -1,0 +1,45 @@
+// SourceRemoval: removing a source file once its output is safe, only if it
+// is still the very file that was read and nothing changed it meanwhile.
+// Removing is not shredding: the bytes may survive on the disk.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/files.h"
+
+namespace zorvanel {
+
+// What an open file is and was, as far as telling a change goes.
+struct FileState {
+  FileIdentity identity;
+  std::int64_t size = 0;
+  std::int64_t modified = 0;  // nanoseconds, the content's last change
+  std::int64_t changed = 0;   // nanoseconds, the last change of the content or the entry
+  std::uint64_t links = 1;    // names the file has
+  auto operator<=>(const FileState&) const = default;
+};
+
+// The state of the file open at file; nothing where the system cannot tell.
+[[nodiscard]] std::optional<FileState> StateOf(File& file);
+
+// Pushes a written file and its folder's entry for it to the disk and drops
+// the file's pages from the cache, so that reading it back comes from the
+// disk where the system allows. False when the file cannot be opened or a
+// flush fails.
+[[nodiscard]] bool SettleOnDisk(const std::string& path);
+
+enum class Removal {
+  Removed,
+  Changed,       // the file changed since `before`, or the name now names another file
+  OtherLinks,    // the file has other names, which would keep its content
+  NotPermitted,  // the system refused the removal
+};
+
+// Removes path when it still names the file open at read, that file is as
+// `before` found it, and path is its only name. The name is compared with
+// the open file and removed relative to its folder, opened once.
+[[nodiscard]] Removal RemoveFileRead(const std::string& path, File& read, const FileState& before);
+
+}  // namespace zorvanel

@@ -1,0 +1,213 @@
+// A run over many files with several side by side, in the process itself (so
+// ThreadSanitizer sees the workers, the ordered report and the shared
+// progress): the observer hears the same files, outcomes and tally in the
+// same order as with one worker, its calls never overlap, and the progress
+// only grows and ends at the whole. And the memory budget that the workers
+// share makes a file that does not fit wait.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/batch_plan.h"
+#include "engine/batch_run.h"
+#include "engine/memory_budget.h"
+#include "platform/files.h"
+#include "platform/path_conventions.h"
+#include "support/temp_folder.h"
+
+namespace zorvanel {
+namespace {
+
+using testing::TempFolder;
+
+// What the observer heard, in order; the calls are checked never to overlap.
+class Recorder final : public BatchObserver {
+ public:
+  void Advanced(const BatchProgress& progress) override {
+    const Inside inside(busy_);
+    EXPECT_GE(progress.bytesDone, last_.bytesDone) << "progress only grows";
+    EXPECT_GE(progress.filesDone, last_.filesDone);
+    EXPECT_LE(progress.bytesDone, progress.bytesTotal);
+    last_ = progress;
+  }
+  void Finished(const BatchItem& item, const ItemOutcome& outcome) override {
+    const Inside inside(busy_);
+    heard.emplace_back(item.source, outcome);
+  }
+  void LeftOut(const std::string&) override {}
+
+  std::vector<std::pair<std::string, ItemOutcome>> heard;
+  BatchProgress last_;
+
+ private:
+  // Marks a call in progress; a second one at the same time fails the test.
+  class Inside {
+   public:
+    explicit Inside(std::atomic<bool>& busy) : busy_(busy) { EXPECT_FALSE(busy_.exchange(true)) << "overlapping calls"; }
+    ~Inside() { busy_.store(false); }
+
+   private:
+    std::atomic<bool>& busy_;
+  };
+  std::atomic<bool> busy_{false};
+};
+
+struct RunResult {
+  std::vector<std::pair<std::string, ItemOutcome>> heard;
+  BatchTally tally;
+  BatchProgress last;
+};
+
+RunResult RunWith(const char* workers, const BatchRequest& request) {
+  ::setenv("ZORVANEL_WORKERS", workers, 1);
+  const BatchPlan plan = PlanBatch(request, SystemFolders(), NativeConventions());
+  Recorder recorder;
+  const BatchTally tally = RunBatch(plan, "pw", SystemFiles(), SystemFolders(), NativeConventions(), recorder);
+  ::unsetenv("ZORVANEL_WORKERS");
+  return {recorder.heard, tally, recorder.last_};
+}
+
+// Sources of mixed sizes (a few across several chunks), one missing, and
+// outputs in the way of some, in a fresh folder.
+class BatchRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(folder_.path() / "tree");
+    for (int index = 0; index < 120; ++index) {
+      const std::size_t size = index % 40 == 9 ? (std::size_t{3} << 20) : static_cast<std::size_t>(index * 331);
+      testing::WriteBytes(folder_.File("tree/f" + std::to_string(100 + index)),
+                          testing::PatternBytes(size, static_cast<std::uint32_t>(index)));
+    }
+  }
+
+  BatchRequest Encrypting(const std::string& out) const {
+    BatchRequest request;
+    request.kind = BatchKind::Encrypt;
+    request.sources = {folder_.File("tree"), folder_.File("missing")};
+    request.targetFolder = folder_.File(out);
+    return request;
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(BatchRunTest, SideBySideTellsWhatOneAtATimeTells) {
+  for (const char* out : {"one", "four"}) {
+    std::filesystem::create_directories(folder_.path() / out / "tree");
+    for (int index = 4; index < 120; index += 29) {
+      testing::WriteBytes(folder_.File(std::string(out) + "/tree/已加密_f" + std::to_string(100 + index)), {1});
+    }
+  }
+  const RunResult one = RunWith("1", Encrypting("one"));
+  const RunResult four = RunWith("4", Encrypting("four"));
+
+  ASSERT_EQ(one.heard.size(), 121u);
+  EXPECT_EQ(one.tally.failed, 1u + 4u) << "the missing source and the outputs in the way";
+  EXPECT_EQ(four.heard, one.heard);
+  EXPECT_EQ(four.tally.done, one.tally.done);
+  EXPECT_EQ(four.tally.failed, one.tally.failed);
+  EXPECT_EQ(four.last.bytesDone, four.last.bytesTotal);
+  EXPECT_EQ(four.last.filesDone, four.last.filesTotal);
+  for (int index = 0; index < 120; index += 7) {
+    const std::string name = "/tree/已加密_f" + std::to_string(100 + index);
+    EXPECT_EQ(testing::ReadBytes(folder_.File("four" + name)), testing::ReadBytes(folder_.File("one" + name))) << name;
+  }
+
+  BatchRequest verifying;
+  verifying.kind = BatchKind::Verify;
+  verifying.sources = {folder_.File("four")};
+  const RunResult checkedByOne = RunWith("1", verifying);
+  const RunResult checkedByFour = RunWith("4", verifying);
+  EXPECT_EQ(checkedByFour.heard, checkedByOne.heard);
+  EXPECT_EQ(checkedByOne.tally.failed, 4u) << "the files that were in the way are no encrypted files";
+}
+
+// Asks to stop once a number of files have finished: the files at work then,
+// and every file not begun, must come back Stopped, in the plan's order.
+class Stopper final : public BatchObserver {
+ public:
+  explicit Stopper(std::size_t stopAfter) : stopAfter_(stopAfter) {}
+  void Advanced(const BatchProgress& progress) override { filesDone_ = progress.filesDone; }
+  void Finished(const BatchItem& item, const ItemOutcome& outcome) override { heard.emplace_back(item, outcome); }
+  void LeftOut(const std::string&) override {}
+  bool StopRequested() override { return filesDone_ >= stopAfter_; }
+
+  std::vector<std::pair<BatchItem, ItemOutcome>> heard;
+
+ private:
+  std::size_t stopAfter_;
+  std::size_t filesDone_ = 0;
+};
+
+TEST_F(BatchRunTest, StopSideBySideKeepsWhatWasDoneAndReportsTheRestStoppedInOrder) {
+  for (const std::size_t stopAfter : {std::size_t{0}, std::size_t{12}}) {
+    SCOPED_TRACE(stopAfter);
+    const std::string out = "stop" + std::to_string(stopAfter);
+    const RunResult whole = RunWith("1", Encrypting("whole" + out));
+    ::setenv("ZORVANEL_WORKERS", "4", 1);
+    const BatchPlan plan = PlanBatch(Encrypting(out), SystemFolders(), NativeConventions());
+    Stopper stopper(stopAfter);
+    const BatchTally tally = RunBatch(plan, "pw", SystemFiles(), SystemFolders(), NativeConventions(), stopper);
+    ::unsetenv("ZORVANEL_WORKERS");
+
+    ASSERT_EQ(stopper.heard.size(), whole.heard.size()) << "every file is reported, stopped or not";
+    std::size_t stopped = 0;
+    std::size_t written = 0;
+    for (std::size_t index = 0; index < stopper.heard.size(); ++index) {
+      const auto& [item, outcome] = stopper.heard[index];
+      EXPECT_EQ(item.source, whole.heard[index].first) << "the plan's order";
+      if (Stopped(outcome)) {
+        ++stopped;
+        EXPECT_FALSE(std::filesystem::exists(item.target)) << item.target << " left behind";
+      } else if (Succeeded(outcome)) {
+        ++written;
+        EXPECT_TRUE(std::filesystem::exists(item.target)) << item.target;
+      }
+    }
+    EXPECT_GE(written, stopAfter) << "the files finished before the stop stay";
+    EXPECT_GT(stopped, 90u) << "no new file starts once the stop is asked";
+    EXPECT_EQ(tally.done, written);
+    EXPECT_EQ(tally.done + tally.failed, stopper.heard.size());
+    if (stopAfter == 0) {
+      EXPECT_EQ(written, 0u);
+      EXPECT_FALSE(std::filesystem::exists(folder_.File(out))) << "a run that wrote nothing made no folder";
+    }
+  }
+}
+
+TEST(MemoryBudgetTest, AShareThatDoesNotFitWaitsUntilEnoughIsGivenBack) {
+  MemoryBudget budget(100);
+  std::atomic<bool> taken{false};
+  std::thread waiting;
+  {
+    const MemoryBudget::Share first = budget.Take(70);
+    waiting = std::thread([&] {
+      const MemoryBudget::Share second = budget.Take(50);
+      taken.store(true);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(taken.load()) << "taken while only 30 were free";
+  }
+  waiting.join();
+  EXPECT_TRUE(taken.load());
+  // More than the whole budget is served once it is all free.
+  const MemoryBudget::Share all = budget.Take(1000);
+}
+
+TEST(MemoryBudgetTest, ContentMemoryIsTheRingAFileFills) {
+  EXPECT_LE(ContentMemory(0), std::int64_t{64} << 10);
+  EXPECT_GE(ContentMemory(150000), 150000);
+  EXPECT_LE(ContentMemory(150000), 2 * 150000 + (std::int64_t{64} << 10));
+  EXPECT_EQ(ContentMemory(std::int64_t{1} << 30), ContentMemory(std::int64_t{2} << 30)) << "large files need one ring";
+  EXPECT_LE(ContentMemory(std::int64_t{1} << 30), kBatchMemoryBudget / 4);
+}
+
+}  // namespace
+}  // namespace zorvanel
