@@ -15,6 +15,8 @@ ExitCode ExitCodeOf(EncryptOutcome outcome) {
     case EncryptOutcome::TargetExists:
     case EncryptOutcome::TargetNotRegular:
     case EncryptOutcome::TargetTaken: return ExitCode::BadInput;
+    // The command line never asks a job to stop; a stopped one wrote nothing.
+    case EncryptOutcome::Stopped:
     case EncryptOutcome::TargetNotCreated:
     case EncryptOutcome::TargetWriteFailed:
     case EncryptOutcome::SpoolFailed:
@@ -39,6 +41,8 @@ ExitCode ExitCodeOf(DecryptOutcome outcome) {
     case DecryptOutcome::TargetNotRegular:
     case DecryptOutcome::TargetTaken:
     case DecryptOutcome::TooLarge: return ExitCode::BadInput;
+    // The command line never asks a job to stop; a stopped one wrote nothing.
+    case DecryptOutcome::Stopped:
     case DecryptOutcome::TargetNotCreated:
     case DecryptOutcome::TargetWriteFailed:
     case DecryptOutcome::SpoolFailed:

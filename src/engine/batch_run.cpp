@@ -26,6 +26,7 @@ class FileProgress final : public ProgressListener {
   FileProgress(Runner& runner, std::int64_t size) : runner_(runner), size_(size) {}
 
   void Advanced(std::int64_t done, std::int64_t) override;
+  bool StopRequested() override;
   // The bytes of the file not yet told, once it is finished.
   [[nodiscard]] std::int64_t rest() const { return size_ - told_; }
 
@@ -52,7 +53,19 @@ class Runner {
     outcomes_.resize(toRun_.size());
     const InterruptionHook hook([this] { Interrupt(); });
     RunSideBySide();
+    ReportStopped();
     return tally_;
+  }
+
+  // Asked by the workers before each file and by the files at work as their
+  // content moves. Once asked to stop the run stays stopped, whatever the
+  // observer says later, so that no file starts after one was left.
+  [[nodiscard]] bool StopRequested() {
+    if (stopRequested_.load()) return true;
+    const std::lock_guard lock(reportMutex_);
+    if (!observer_.StopRequested()) return false;
+    stopRequested_.store(true);
+    return true;
   }
 
   // The bytes a file has come through since it last told.
@@ -88,8 +101,10 @@ class Runner {
     for (;;) {
       const std::size_t index = next_.fetch_add(1);
       if (index >= toRun_.size() || stopped_.load()) return;
+      if (StopRequested()) return;
       const BatchItem& item = *toRun_[index];
       const MemoryBudget::Share memory = budget_.Take(ContentMemory(item.size));
+      if (StopRequested()) return;  // the wait for memory may have outlasted the request
       FileProgress progress(*this, item.size);
       const ItemOutcome outcome = work(item, progress);
       finish(index, outcome, progress.rest());
@@ -135,6 +150,24 @@ class Runner {
     observer_.Finished(item, outcome);
   }
 
+  // After every worker is back from a run asked to stop: the files that never
+  // started, and those that stopped at work, are reported Stopped in the
+  // order of the plan, between the files finished before the request.
+  void ReportStopped() {
+    if (!stopRequested_.load()) return;
+    const std::lock_guard lock(reportMutex_);
+    if (closed_) return;
+    for (; reported_ < toRun_.size(); ++reported_) {
+      const std::optional<ItemOutcome>& outcome = outcomes_[reported_];
+      report(*toRun_[reported_], outcome ? *outcome : StoppedOutcome());
+    }
+  }
+
+  [[nodiscard]] ItemOutcome StoppedOutcome() const {
+    if (plan_.kind == BatchKind::Encrypt) return EncryptOutcome::Stopped;
+    return DecryptOutcome::Stopped;
+  }
+
   // On the interruption's own thread, while the workers go on: from here no
   // file starts and no output is named, so what is reported now is exactly
   // what stays. A file whose output was named but whose worker has not come
@@ -166,7 +199,8 @@ class Runner {
   MemoryBudget budget_;
   std::vector<const BatchItem*> toRun_;  // the files of the plan not refused, in its order
   std::atomic<std::size_t> next_{0};     // the next of them to start
-  std::atomic<bool> stopped_{false};
+  std::atomic<bool> stopped_{false};         // interrupted
+  std::atomic<bool> stopRequested_{false};   // the observer asked to stop
 
   std::mutex reportMutex_;
   // Under reportMutex_: the outcomes in, not yet reported; how many files
@@ -186,6 +220,8 @@ void FileProgress::Advanced(std::int64_t done, std::int64_t) {
   told_ = now;
 }
 
+bool FileProgress::StopRequested() { return runner_.StopRequested(); }
+
 }  // namespace
 
 bool Succeeded(const ItemOutcome& outcome) {
@@ -193,6 +229,12 @@ bool Succeeded(const ItemOutcome& outcome) {
   if (const auto* encrypted = std::get_if<EncryptOutcome>(&outcome)) return *encrypted == EncryptOutcome::Written;
   const DecryptOutcome decrypted = std::get<DecryptOutcome>(outcome);
   return decrypted == DecryptOutcome::Written || decrypted == DecryptOutcome::Verified;
+}
+
+bool Stopped(const ItemOutcome& outcome) {
+  if (const auto* encrypted = std::get_if<EncryptOutcome>(&outcome)) return *encrypted == EncryptOutcome::Stopped;
+  if (const auto* decrypted = std::get_if<DecryptOutcome>(&outcome)) return *decrypted == DecryptOutcome::Stopped;
+  return false;
 }
 
 std::optional<Text> FailureText(const ItemOutcome& outcome, BatchKind kind) {

@@ -29,6 +29,8 @@ namespace zorvanel {
 using ItemOutcome = std::variant<PlanRefusal, EncryptOutcome, DecryptOutcome>;
 
 [[nodiscard]] bool Succeeded(const ItemOutcome& outcome);
+// Whether the file was left undone because the run was asked to stop.
+[[nodiscard]] bool Stopped(const ItemOutcome& outcome);
 // The message for a failed file; nothing on success.
 [[nodiscard]] std::optional<Text> FailureText(const ItemOutcome& outcome, BatchKind kind);
 // The message for a target folder the run was refused for.
@@ -53,6 +55,11 @@ class BatchObserver {
   virtual void Finished(const BatchItem& item, const ItemOutcome& outcome) = 0;
   // Once per folder of BatchPlan::leftOut, before any file.
   virtual void LeftOut(const std::string& folder) = 0;
+  // Asked before each file starts and as content moves: true stops the run.
+  // No file starts after it; the files at work leave nothing, and they and
+  // every file not begun are reported, in the plan's order, with the outcome
+  // Stopped; the files finished before stay and are reported as they ended.
+  [[nodiscard]] virtual bool StopRequested() { return false; }
   // After the last Finished of an interrupted run, right before the process ends.
   virtual void Interrupted() {}
 };

@@ -23,6 +23,7 @@ EncryptOutcome ToEncryptOutcome(StreamResult result) {
     case StreamResult::SourceReadFailed: return EncryptOutcome::SourceUnreadable;
     case StreamResult::TargetWriteFailed: return EncryptOutcome::TargetWriteFailed;
     case StreamResult::TooLarge: return EncryptOutcome::TooLarge;
+    case StreamResult::Stopped: return EncryptOutcome::Stopped;
   }
   return EncryptOutcome::TargetWriteFailed;
 }
@@ -96,12 +97,17 @@ Outcome Name(StagedOutput& staged, const std::string& target, const OutputRules&
   return named ? OutcomeOf<Outcome>(*named) : Outcome::TargetTaken;
 }
 
+// A stop asked after the last of the content still comes before the output
+// is named: a file is kept only once it is named, and Cancel keeps no more.
+bool StopAsked(ProgressListener* progress) { return progress != nullptr && progress->StopRequested(); }
+
 DecryptOutcome ToDecryptOutcome(PayloadCheck check) {
   switch (check) {
     case PayloadCheck::Good: return DecryptOutcome::Written;
     case PayloadCheck::NotEncrypted: return DecryptOutcome::NotEncrypted;
     case PayloadCheck::WrongPassword: return DecryptOutcome::WrongPassword;
     case PayloadCheck::ContentTampered: return DecryptOutcome::ContentTampered;
+    case PayloadCheck::Stopped: return DecryptOutcome::Stopped;
   }
   return DecryptOutcome::ContentTampered;
 }
@@ -170,6 +176,7 @@ EncryptOutcome EncryptFileTo(Files& files, const std::string& source, const std:
   std::string contentDigest;
   const EncryptOutcome written = WritePayload(*staged, *input.file, password, progress, contentDigest);
   if (written != EncryptOutcome::Written) return written;
+  if (StopAsked(progress)) return EncryptOutcome::Stopped;
   const EncryptOutcome named = Name<EncryptOutcome>(*staged, target, rules);
   if (named != EncryptOutcome::Written || !rules.removeSource) return named;
   // Where the system cannot tell what the open file is, it cannot be removed safely.
@@ -214,6 +221,7 @@ DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std:
   const PayloadCheck content = checked.reader->readContent(sink, progress);
   if (sink.writeFailed()) return DecryptOutcome::TargetWriteFailed;
   if (content != PayloadCheck::Good) return ToDecryptOutcome(content);
+  if (StopAsked(progress)) return DecryptOutcome::Stopped;
   checked.file->Close();
   // The source closes before the rename, which may replace the source
   // itself; a source to be removed is never the target and stays open, so

@@ -66,6 +66,7 @@ enum class EncryptOutcome {
   SourceChanged,       // the source changed during the run, or its name now names another file
   SourceLinked,        // the source has other hard links
   SourceNotRemovable,  // the system refused the removal
+  Stopped,            // the progress listener asked to stop; nothing was left
 };
 
 // password: the bytes to digest and key with; REQUIRES non-empty.
@@ -97,6 +98,7 @@ enum class DecryptOutcome {
   SourceChanged,
   SourceLinked,
   SourceNotRemovable,
+  Stopped,            // the progress listener asked to stop; nothing was left
 };
 
 // The decrypting functions try the password's older spelling when its own

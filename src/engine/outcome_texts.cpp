@@ -15,6 +15,7 @@ std::optional<Text> FailureText(EncryptOutcome outcome) {
     case EncryptOutcome::TargetExists: return Text::TargetExists;
     case EncryptOutcome::TargetNotRegular: return Text::TargetNotRegular;
     case EncryptOutcome::TargetTaken: return Text::TargetTaken;
+    case EncryptOutcome::Stopped: return Text::CancelledNothingLeft;
     case EncryptOutcome::SpoolFailed: return Text::SpoolFailed;
     case EncryptOutcome::OutputUnconfirmed: return Text::SourceKeptUnconfirmed;
     case EncryptOutcome::SourceChanged: return Text::SourceKeptChanged;
@@ -40,6 +41,7 @@ std::optional<Text> FailureText(DecryptOutcome outcome) {
     case DecryptOutcome::TargetExists: return Text::TargetExists;
     case DecryptOutcome::TargetNotRegular: return Text::TargetNotRegular;
     case DecryptOutcome::TargetTaken: return Text::TargetTaken;
+    case DecryptOutcome::Stopped: return Text::CancelledNothingLeft;
     case DecryptOutcome::TooLarge: return Text::TooLarge;
     case DecryptOutcome::SpoolFailed: return Text::SpoolFailed;
     case DecryptOutcome::OutputUnconfirmed: return Text::SourceKeptUnconfirmed;

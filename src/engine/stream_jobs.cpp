@@ -42,6 +42,7 @@ EncryptOutcome ToEncryptOutcome(StreamResult result) {
     case StreamResult::SourceReadFailed: return EncryptOutcome::SourceUnreadable;
     case StreamResult::TargetWriteFailed: return EncryptOutcome::TargetWriteFailed;
     case StreamResult::TooLarge: return EncryptOutcome::TooLarge;
+    case StreamResult::Stopped: return EncryptOutcome::Stopped;
   }
   return EncryptOutcome::TargetWriteFailed;
 }
@@ -105,6 +106,7 @@ DecryptOutcome ToDecryptOutcome(PayloadCheck check) {
     case PayloadCheck::NotEncrypted: return DecryptOutcome::NotEncrypted;
     case PayloadCheck::WrongPassword: return DecryptOutcome::WrongPassword;
     case PayloadCheck::ContentTampered: return DecryptOutcome::ContentTampered;
+    case PayloadCheck::Stopped: return DecryptOutcome::Stopped;
   }
   return DecryptOutcome::ContentTampered;
 }

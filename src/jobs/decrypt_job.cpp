@@ -12,6 +12,7 @@
 #include "engine/outcome_texts.h"
 #include "jobs/output_namer.h"
 #include "jobs/password_boxes.h"
+#include "jobs/stage_progress.h"
 #include "engine/staged_output.h"
 
 namespace zorvanel {
@@ -26,7 +27,9 @@ class DecryptRun {
     path_ = window_.ReadPathBox();
     extension_ = ExtensionPart(path_, conventions_);
     if (!readPassword()) return;
+    display_ = window_.OpenProgress(messages_.language());
     if (!verify()) return;
+    display_->Idle();
 
     // The verifying caption stays while the user chooses where to save.
     FileDialogSettings dialog;
@@ -38,9 +41,11 @@ class DecryptRun {
     const std::string target = dialog.fileName;
     const TargetPolicy policy = PolicyAfterSaveDialog(files_, target);
     messages_.SetCaption(Text::DecryptingCaption);
-    const std::optional<Text> failure = write(target, policy);
+    const DecryptOutcome outcome = write(target, policy);
     messages_.SetCaption(Text::ProductCaption);
-    if (failure) {
+    display_.reset();
+    if (outcome == DecryptOutcome::Stopped) return showCancelled();
+    if (const std::optional<Text> failure = FailureText(outcome)) {
       messages_.ShowError(*failure);
       return;
     }
@@ -61,7 +66,14 @@ class DecryptRun {
   // shows under it, and the product caption comes back afterwards.
   bool verify() {
     CaptionWhileWorking caption(messages_, Text::VerifyingCaption);
-    const DecryptOutcome outcome = VerifyEncryptedFile(files_, path_, password_.keys(), kept_, &caption);
+    StageProgress progress(*display_, &caption, JobStage::Verifying, path_);
+    const DecryptOutcome outcome = VerifyEncryptedFile(files_, path_, password_.keys(), kept_, &progress);
+    display_->Idle();
+    if (outcome == DecryptOutcome::Stopped) {
+      showCancelled();
+      caption.Finished();
+      return false;
+    }
     if (const std::optional<Text> failure = FailureText(outcome)) {
       messages_.ShowError(*failure);
       caption.Finished();
@@ -70,13 +82,27 @@ class DecryptRun {
     return true;
   }
 
-  // Writes the verified content to target; the failure's message, or nothing.
-  std::optional<Text> write(const std::string& target, TargetPolicy policy) {
-    if (kept_.kept()) return FailureText(WriteContentTo(files_, target, kept_.bytes(), policy));
+  // Writes the verified content to target.
+  DecryptOutcome write(const std::string& target, TargetPolicy policy) {
+    StageProgress progress(*display_, nullptr, JobStage::Decrypting, path_);
+    if (kept_.kept()) {
+      // Held in memory: one write, too short to be worth stopping.
+      const auto size = static_cast<std::int64_t>(kept_.bytes().size());
+      progress.Started();
+      progress.Advanced(0, size);
+      const DecryptOutcome outcome = WriteContentTo(files_, target, kept_.bytes(), policy);
+      progress.Advanced(size, size);
+      return outcome;
+    }
     // Too large to keep: read and checked again, straight into the target.
     // Replacing the encrypted file itself is safe: the rename comes last.
-    return FailureText(DecryptFileTo(files_, path_, target, password_.keys(), nullptr,
-                                     OutputRules{.policy = policy, .sourceAsTarget = SourceAsTarget::Allowed}));
+    return DecryptFileTo(files_, path_, target, password_.keys(), &progress,
+                         OutputRules{.policy = policy, .sourceAsTarget = SourceAsTarget::Allowed});
+  }
+
+  void showCancelled() {
+    window_.ShowMessage(FormatText(Text::CancelledFile, conventions_.charset, messages_.language(), {path_}),
+                        MessageIcon::Information, messages_.text(Text::CancelledTitle));
   }
 
   bool fail(Text message) {
@@ -89,6 +115,7 @@ class DecryptRun {
   const PathConventions& conventions_;
   JobMessages messages_{window_, conventions_.charset};
   KeepingSink kept_;
+  std::unique_ptr<JobProgress> display_;
   std::string path_;
   std::string extension_;
   BoxedPassword password_;

@@ -11,6 +11,7 @@
 #include "engine/outcome_texts.h"
 #include "jobs/output_namer.h"
 #include "jobs/password_boxes.h"
+#include "jobs/stage_progress.h"
 
 namespace zorvanel {
 namespace {
@@ -36,7 +37,7 @@ class EncryptRun {
     if (!window_.OpenSaveDialog(dialog)) return;  // cancelled: nothing to say, nothing written
     const std::string target = dialog.fileName;
     const EncryptOutcome outcome = writeEncryptedFile(*input, target);
-    report(outcome, target);
+    report(outcome, input->path, target);
   }
 
  private:
@@ -55,15 +56,24 @@ class EncryptRun {
     return input;
   }
 
+  // The progress display lives as long as the write: it is gone before the
+  // outcome's box shows.
   EncryptOutcome writeEncryptedFile(const CheckedInput& input, const std::string& target) {
+    const std::unique_ptr<JobProgress> display = window_.OpenProgress(messages_.language());
     CaptionWhileWorking caption(messages_, Text::EncryptingCaption);
+    StageProgress progress(*display, &caption, JobStage::Encrypting, input.path);
     const EncryptOutcome outcome =
-        EncryptFileTo(files_, input.path, target, input.passwordBytes, &caption, PolicyAfterSaveDialog(files_, target));
+        EncryptFileTo(files_, input.path, target, input.passwordBytes, &progress, PolicyAfterSaveDialog(files_, target));
     caption.Finished();
     return outcome;
   }
 
-  void report(EncryptOutcome outcome, const std::string& target) {
+  void report(EncryptOutcome outcome, const std::string& source, const std::string& target) {
+    if (outcome == EncryptOutcome::Stopped) {
+      window_.ShowMessage(FormatText(Text::CancelledFile, conventions_.charset, messages_.language(), {source}),
+                          MessageIcon::Information, messages_.text(Text::CancelledTitle));
+      return;
+    }
     if (const std::optional<Text> failure = FailureText(outcome)) {
       messages_.ShowError(*failure);
       return;

@@ -1,5 +1,7 @@
 #include "jobs/files_job.h"
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -19,25 +21,37 @@ constexpr std::size_t kMostFailuresListed = 30;
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
-// Collects what the user is told at the end, and shows the progress word
-// in the caption once the first output is being written.
+// Collects what the user is told at the end, shows the progress word in
+// the caption once the first output is being written, and feeds the job's
+// progress display, whose Cancel stops the run.
 class WindowReport final : public BatchObserver {
  public:
-  WindowReport(JobWindow& window, BatchKind kind, const PathConventions& conventions, Language language)
-      : window_(window), kind_(kind), conventions_(conventions), language_(language) {}
+  WindowReport(JobWindow& window, BatchKind kind, const PathConventions& conventions, Language language,
+               const BatchPlan& plan)
+      : window_(window), kind_(kind), conventions_(conventions), language_(language),
+        display_(window.OpenProgress(language)) {
+    for (const BatchItem& item : plan.items) {
+      if (!item.refusal) runnable_.push_back(item.source);
+    }
+  }
 
-  void Advanced(const BatchProgress&) override {
+  void Advanced(const BatchProgress& progress) override {
+    showProgress(progress);
     if (captionShown_) return;
     captionShown_ = true;
     window_.SetCaption(text(kind_ == BatchKind::Encrypt ? Text::EncryptingCaption : Text::DecryptingCaption));
   }
+
+  bool StopRequested() override { return display_->CancelRequested(); }
 
   void LeftOut(const std::string& folder) override {
     leftOut_.push_back(folder + ": " + std::string(text(Text::TargetFolderLeftOut)));
   }
 
   void Finished(const BatchItem& item, const ItemOutcome& outcome) override {
-    if (const std::optional<Text> failure = FailureText(outcome, kind_)) {
+    if (Stopped(outcome)) {
+      notDone_.push_back(item.source);
+    } else if (const std::optional<Text> failure = FailureText(outcome, kind_)) {
       failures_.push_back(item.source + ": " + std::string(text(*failure)));
     } else {
       written_.push_back(item.target);
@@ -45,7 +59,9 @@ class WindowReport final : public BatchObserver {
   }
 
   void Tell(const BatchTally& tally) {
+    display_.reset();
     if (captionShown_) window_.SetCaption(text(Text::ProductCaption));
+    if (!notDone_.empty()) return tellCancelled(tally);
     const std::string summary = SummaryMessage(tally.done, tally.failed, conventions_.charset, language_);
     if (failures_.empty()) {
       if (!written_.empty()) window_.SetPathBox(PathBoxText(written_));
@@ -59,6 +75,40 @@ class WindowReport final : public BatchObserver {
 
  private:
   std::string_view text(Text which) const { return TextOf(which, conventions_.charset, language_); }
+
+  // The file shown is the first one not yet finished, numbered among the
+  // files that are run.
+  void showProgress(const BatchProgress& progress) {
+    if (runnable_.empty()) return;
+    JobStatus status;
+    status.stage = kind_ == BatchKind::Encrypt ? JobStage::Encrypting : JobStage::Decrypting;
+    status.fileCount = runnable_.size();
+    status.fileNumber = std::min(progress.filesDone + 1, runnable_.size());
+    status.file = runnable_[status.fileNumber - 1];
+    status.bytesDone = progress.bytesDone;
+    status.bytesTotal = progress.bytesTotal;
+    display_->Working(status);
+  }
+
+  // What was done and kept, what failed and what was not done (and left nothing).
+  void tellCancelled(const BatchTally& tally) {
+    const std::size_t failed = tally.failed - notDone_.size();
+    const std::string counts = std::to_string(tally.done);
+    const std::string failures = std::to_string(failed);
+    const std::string notDone = std::to_string(notDone_.size());
+    const std::string summary = FormatText(Text::CancelledSummary, conventions_.charset, language_,
+                                           {counts, failures, notDone});
+    std::vector<std::string> lines;
+    if (!written_.empty()) {
+      lines.emplace_back(text(Text::FilesDoneHeading));
+      lines.insert(lines.end(), written_.begin(), written_.end());
+    }
+    lines.insert(lines.end(), leftOut_.begin(), leftOut_.end());
+    lines.insert(lines.end(), failures_.begin(), failures_.end());
+    lines.emplace_back(text(Text::FilesNotDoneHeading));
+    lines.insert(lines.end(), notDone_.begin(), notDone_.end());
+    window_.ShowMessage(WithLines(summary, lines), MessageIcon::Information, text(Text::CancelledTitle));
+  }
 
   // The summary, a blank line and the lines (as many as a box can show).
   static std::string WithLines(const std::string& summary, const std::vector<std::string>& lines) {
@@ -80,7 +130,10 @@ class WindowReport final : public BatchObserver {
   BatchKind kind_;
   const PathConventions& conventions_;
   Language language_;
+  std::unique_ptr<JobProgress> display_;
+  std::vector<std::string> runnable_;
   bool captionShown_ = false;
+  std::vector<std::string> notDone_;
   std::vector<std::string> leftOut_;
   std::vector<std::string> failures_;
   std::vector<std::string> written_;
@@ -112,7 +165,7 @@ class FilesRun {
       fail(RefusalText(*plan.targetFolderRefusal));
       return;
     }
-    WindowReport report(window_, kind_, conventions_, language_);
+    WindowReport report(window_, kind_, conventions_, language_, plan);
     const BatchTally tally = RunBatch(plan, password->keys(), files_, folders_, conventions_, report);
     report.Tell(tally);
   }

@@ -3,11 +3,13 @@
 // job runs on; the job reads a box at the moment it uses it.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "jobs/file_dialog.h"
+#include "jobs/job_progress.h"
 #include "texts/texts.h"
 
 namespace zorvanel {
@@ -49,6 +51,14 @@ class JobWindow {
   // (empty: the system chooses). True on OK, with folder the full path
   // chosen; false on cancel, folder unchanged.
   [[nodiscard]] virtual bool OpenFolderDialog(std::string_view title, std::string& folder) = 0;
+
+  // A progress display of the job's own, with its Cancel, in the language
+  // the job speaks; the job holds it to its end. Unlike the calls above it
+  // may be called from any thread and its object is used from the job's thread.
+  [[nodiscard]] virtual std::unique_ptr<JobProgress> OpenProgress(Language language) {
+    (void)language;
+    return std::make_unique<NoJobProgress>();
+  }
 };
 
 }  // namespace zorvanel

@@ -142,6 +142,7 @@ class Pipeline {
   // Every stage in turn on the caller's thread.
   PipelineResult RunOnOneThread() {
     for (std::int64_t chunk = 0; chunk < plan_.count(); ++chunk) {
+      if (chunk > 0 && stages_.StopRequested()) return PipelineResult::Stopped;
       if (!ReadChunk(chunk)) return PipelineResult::ReadFailed;
       if (direction_ == CipherDirection::Encipher) DigestChunk(chunk);
       for (std::int64_t unit = 0; unit < plan_.units(chunk); ++unit) TransformUnit({chunk, unit});
@@ -174,12 +175,18 @@ class Pipeline {
   // with the lock held, which it gives up while the step runs.
   bool TryWork(Work work, std::unique_lock<std::mutex>& lock) {
     switch (work) {
-      case Work::Digest:
+      case Work::Digest: {
         if (digested_ >= Digestible()) return false;
-        RunUnlocked(lock, [&, chunk = digested_] { DigestChunk(chunk); });
+        bool stop = false;
+        RunUnlocked(lock, [&, chunk = digested_] {
+          DigestChunk(chunk);
+          stop = stages_.StopRequested();
+        });
+        stopped_ = stop;
         ++digested_;
         AdvanceTransformed();
         break;
+      }
       case Work::Deliver: {
         if (delivered_ >= transformed_) return false;
         bool delivered = false;
@@ -327,9 +334,10 @@ class Pipeline {
     }
   }
 
-  [[nodiscard]] bool Failed() const { return readFailed_ || deliverFailed_; }
+  [[nodiscard]] bool Failed() const { return readFailed_ || deliverFailed_ || stopped_; }
 
   [[nodiscard]] PipelineResult Result() const {
+    if (stopped_) return PipelineResult::Stopped;
     if (readFailed_) return PipelineResult::ReadFailed;
     if (deliverFailed_) return PipelineResult::DeliverFailed;
     return PipelineResult::Done;
@@ -367,6 +375,7 @@ class Pipeline {
   bool reading_ = false;
   bool readFailed_ = false;
   bool deliverFailed_ = false;
+  bool stopped_ = false;  // the stages asked to stop
 };
 
 }  // namespace

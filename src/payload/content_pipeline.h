@@ -34,6 +34,8 @@ class ContentStages {
   [[nodiscard]] virtual bool Deliver(std::span<const std::uint8_t> chunk) = 0;
   // Called after each chunk has been digested; done counts content bytes.
   virtual void Digested(std::int64_t done) = 0;
+  // Asked after each chunk has been digested: true stops the pipeline.
+  [[nodiscard]] virtual bool StopRequested() { return false; }
 };
 
 // The stages of a job: reads from one place, delivers to another, and tells
@@ -51,6 +53,7 @@ class StreamStages : public ContentStages {
   void Digested(std::int64_t done) override {
     if (progress_ != nullptr) progress_->Advanced(done, total_);
   }
+  bool StopRequested() override { return progress_ != nullptr && progress_->StopRequested(); }
 
  private:
   Reader read_;
@@ -76,6 +79,7 @@ enum class PipelineResult {
   Done,           // every byte read, digested, transformed and delivered
   ReadFailed,     // a read failed, the input ended early, or no memory for the buffers
   DeliverFailed,  // Deliver returned false
+  Stopped,        // StopRequested returned true
 };
 
 // Chunks end at multiples of this many bytes of file position, so every
@@ -88,8 +92,8 @@ inline constexpr std::int64_t kContentChunksInFlight = 8;
 
 // Runs the stages over the content and feeds digest with its plain bytes.
 // On Done, digest has seen the whole content and every chunk was delivered
-// transformed with the cipher by its file position. On a failure nothing
-// more is read or delivered once the failure is seen.
+// transformed with the cipher by its file position. On a failure or a stop
+// nothing more is read or delivered once it is seen.
 [[nodiscard]] PipelineResult RunContentPipeline(ContentStages& stages, CipherDirection direction,
                                                 const ContentPlace& place, Md5& digest);
 

@@ -57,6 +57,7 @@ PayloadCheck PayloadReader::readContent(ContentSink& sink, ProgressListener* pro
     case PipelineResult::Done: break;
     case PipelineResult::ReadFailed: return asEmptyContent();
     case PipelineResult::DeliverFailed: return PayloadCheck::ContentTampered;
+    case PipelineResult::Stopped: return PayloadCheck::Stopped;
   }
   return DigestTextOf(contentDigest.Final()) == stored ? PayloadCheck::Good : PayloadCheck::ContentTampered;
 }

@@ -12,7 +12,9 @@
 
 namespace zorvanel {
 
-enum class PayloadCheck { Good, NotEncrypted, WrongPassword, ContentTampered };
+// Stopped: the progress listener asked to stop while the content was read;
+// nothing was judged.
+enum class PayloadCheck { Good, NotEncrypted, WrongPassword, ContentTampered, Stopped };
 
 // Receives the content as it is read, in order, in bounded chunks. Accept may
 // run on a helper thread of the reader, one call at a time; Restart runs on

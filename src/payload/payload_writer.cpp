@@ -57,6 +57,7 @@ StreamResult PayloadWriter::streamContent(File& source, ProgressListener* progre
     case PipelineResult::Done: break;
     case PipelineResult::ReadFailed: return StreamResult::SourceReadFailed;  // failed, or the source shrank
     case PipelineResult::DeliverFailed: return StreamResult::TargetWriteFailed;
+    case PipelineResult::Stopped: return StreamResult::Stopped;
   }
   if (!AtEnd(source)) return StreamResult::SourceReadFailed;
 

@@ -13,7 +13,7 @@
 
 namespace zorvanel {
 
-enum class StreamResult { Written, SourceReadFailed, TargetWriteFailed, TooLarge };
+enum class StreamResult { Written, SourceReadFailed, TargetWriteFailed, TooLarge, Stopped };
 
 class PayloadWriter {
  public:

@@ -16,6 +16,10 @@ class ProgressListener {
   // done and total count content bytes; called from the job's thread. The
   // first call, with done 0, comes after Started and before any content moves.
   virtual void Advanced(std::int64_t done, std::int64_t total) = 0;
+  // Asked on the job's thread each time content has moved on: true stops the
+  // work there (the user cancelled). What was begun is then discarded as on
+  // a failure, and the outcome says it was stopped.
+  [[nodiscard]] virtual bool StopRequested() { return false; }
 };
 
 }  // namespace zorvanel

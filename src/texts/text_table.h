@@ -85,6 +85,23 @@
   /* Success messages: {0} is the path written */                                \
   X(EncryptedSuccess, "创建加密文件“{0}”成功！", "Created the encrypted file \"{0}\"!")                                  \
   X(DecryptedSuccess, "创建解密文件“{0}”成功！", "Created the decrypted file \"{0}\"!")                                  \
+  /* A job cancelled: its box; {0} is the file not finished */                 \
+  X(CancelledTitle, "已取消", "Cancelled")                                                   \
+  X(CancelledNothingLeft, "已取消，没有留下任何文件。", "Cancelled: nothing was left behind.")            \
+  X(CancelledFile, "已取消：“{0}”没有完成，没有留下任何文件。", "Cancelled: \"{0}\" was not finished, and nothing of it was left.") \
+  /* Several files cancelled: {0} done, {1} failed, {2} not done */             \
+  X(CancelledSummary, "已取消：完成 {0} 个，失败 {1} 个，未完成 {2} 个", "Cancelled: {0} done, {1} failed, {2} not done") \
+  X(FilesDoneHeading, "已完成并保留：", "Done and kept:")                                     \
+  X(FilesNotDoneHeading, "未完成，没有留下任何文件：", "Not done, nothing of them left:")            \
+  /* The progress window of a job: {0} of {1} files, {2} the file */            \
+  X(ProgressFileOf, "第 {0} 个，共 {1} 个：{2}", "File {0} of {1}: {2}")                          \
+  /* {0} megabytes a second, {1} the time left as m:ss */                       \
+  X(ProgressSpeed, "{0} MB/秒，剩余 {1}", "{0} MB/s, {1} left")                                 \
+  X(ProgressEstimating, "正在估算剩余时间", "Estimating the time left")                           \
+  X(CancelCaption, "取消", "Cancel")                                                          \
+  X(CancellingCaption, "正在取消", "Cancelling")                                               \
+  /* The path box's tooltip when it holds several files: {0} is their count */  \
+  X(QueuedFiles, "{0} 个文件：", "{0} files:")                                                \
   /* Output name prefixes */                                                     \
   X(EncryptedPrefix, "已加密_", "已加密_")                                                   \
   X(DecryptedPrefix, "已解密_", "已解密_")                                                   \

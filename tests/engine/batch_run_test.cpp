@@ -139,6 +139,59 @@ TEST_F(BatchRunTest, SideBySideTellsWhatOneAtATimeTells) {
   EXPECT_EQ(checkedByOne.tally.failed, 4u) << "the files that were in the way are no encrypted files";
 }
 
+// Asks to stop once a number of files have finished: the files at work then,
+// and every file not begun, must come back Stopped, in the plan's order.
+class Stopper final : public BatchObserver {
+ public:
+  explicit Stopper(std::size_t stopAfter) : stopAfter_(stopAfter) {}
+  void Advanced(const BatchProgress& progress) override { filesDone_ = progress.filesDone; }
+  void Finished(const BatchItem& item, const ItemOutcome& outcome) override { heard.emplace_back(item, outcome); }
+  void LeftOut(const std::string&) override {}
+  bool StopRequested() override { return filesDone_ >= stopAfter_; }
+
+  std::vector<std::pair<BatchItem, ItemOutcome>> heard;
+
+ private:
+  std::size_t stopAfter_;
+  std::size_t filesDone_ = 0;
+};
+
+TEST_F(BatchRunTest, StopSideBySideKeepsWhatWasDoneAndReportsTheRestStoppedInOrder) {
+  for (const std::size_t stopAfter : {std::size_t{0}, std::size_t{12}}) {
+    SCOPED_TRACE(stopAfter);
+    const std::string out = "stop" + std::to_string(stopAfter);
+    const RunResult whole = RunWith("1", Encrypting("whole" + out));
+    ::setenv("ZORVANEL_WORKERS", "4", 1);
+    const BatchPlan plan = PlanBatch(Encrypting(out), SystemFolders(), NativeConventions());
+    Stopper stopper(stopAfter);
+    const BatchTally tally = RunBatch(plan, "pw", SystemFiles(), SystemFolders(), NativeConventions(), stopper);
+    ::unsetenv("ZORVANEL_WORKERS");
+
+    ASSERT_EQ(stopper.heard.size(), whole.heard.size()) << "every file is reported, stopped or not";
+    std::size_t stopped = 0;
+    std::size_t written = 0;
+    for (std::size_t index = 0; index < stopper.heard.size(); ++index) {
+      const auto& [item, outcome] = stopper.heard[index];
+      EXPECT_EQ(item.source, whole.heard[index].first) << "the plan's order";
+      if (Stopped(outcome)) {
+        ++stopped;
+        EXPECT_FALSE(std::filesystem::exists(item.target)) << item.target << " left behind";
+      } else if (Succeeded(outcome)) {
+        ++written;
+        EXPECT_TRUE(std::filesystem::exists(item.target)) << item.target;
+      }
+    }
+    EXPECT_GE(written, stopAfter) << "the files finished before the stop stay";
+    EXPECT_GT(stopped, 90u) << "no new file starts once the stop is asked";
+    EXPECT_EQ(tally.done, written);
+    EXPECT_EQ(tally.done + tally.failed, stopper.heard.size());
+    if (stopAfter == 0) {
+      EXPECT_EQ(written, 0u);
+      EXPECT_FALSE(std::filesystem::exists(folder_.File(out))) << "a run that wrote nothing made no folder";
+    }
+  }
+}
+
 TEST(MemoryBudgetTest, AShareThatDoesNotFitWaitsUntilEnoughIsGivenBack) {
   MemoryBudget budget(100);
   std::atomic<bool> taken{false};

@@ -71,6 +71,7 @@ DecryptOutcome OutcomeOf(PayloadCheck check) {
     case PayloadCheck::NotEncrypted: return DecryptOutcome::NotEncrypted;
     case PayloadCheck::WrongPassword: return DecryptOutcome::WrongPassword;
     case PayloadCheck::ContentTampered: return DecryptOutcome::ContentTampered;
+    case PayloadCheck::Stopped: return DecryptOutcome::Stopped;  // nothing here asks to stop
   }
   return DecryptOutcome::NotEncrypted;
 }

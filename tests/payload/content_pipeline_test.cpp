@@ -55,6 +55,7 @@ class RecordingStages : public ContentStages {
     if (throwAfterDigesting_ && done >= *throwAfterDigesting_) throw std::runtime_error("digest listener failed");
     digestedProgress.push_back(done);
   }
+  bool StopRequested() override { return stopAfter_ && digestedProgress.back() >= *stopAfter_; }
 
   // Makes some reads, digest steps and deliveries stall for a moment, chosen by the seed,
   // so that the two threads meet the ring in ever different orders.
@@ -62,6 +63,7 @@ class RecordingStages : public ContentStages {
   void FailReadAfter(int reads) { readsBeforeFailure_ = reads; }
   void FailDeliveryAfter(int deliveries) { deliveriesBeforeFailure_ = deliveries; }
   void ThrowAfterDigesting(std::int64_t bytes) { throwAfterDigesting_ = bytes; }
+  void StopAfterDigesting(std::int64_t bytes) { stopAfter_ = bytes; }
   [[nodiscard]] std::size_t bytesRead() const { return readAt_; }
 
   std::vector<std::uint8_t> delivered;
@@ -78,6 +80,7 @@ class RecordingStages : public ContentStages {
   std::optional<int> readsBeforeFailure_;
   std::optional<int> deliveriesBeforeFailure_;
   std::optional<std::int64_t> throwAfterDigesting_;
+  std::optional<std::int64_t> stopAfter_;
   std::optional<std::mt19937> pauses_;  // drawn from by both threads, under pausesMutex_
   std::mutex pausesMutex_;
 
@@ -227,6 +230,25 @@ TEST(ContentPipelineTest, RefusedDeliveryStopsReadingAndDelivering) {
   EXPECT_EQ(stages.delivered.size(), static_cast<std::size_t>(2 * kChunk - kHeader));
   // Reading runs ahead by at most the ring of buffers, never to the end.
   EXPECT_LT(stages.bytesRead(), static_cast<std::size_t>(kLength) / 2);
+}
+
+// A stop asked for as progress is reported (the user cancelled) ends the
+// pipeline there, in either direction: nothing more is digested, and reading
+// has run ahead by no more than the ring.
+TEST(ContentPipelineTest, StopRequestedEndsItWhereItWas) {
+  constexpr std::int64_t kLength = 40 * kChunk;
+  const PageCipher cipher(Bytes("stopped"), 4);
+  for (const CipherDirection direction : {CipherDirection::Encipher, CipherDirection::Decipher}) {
+    RecordingStages stages(PatternBytes(static_cast<std::size_t>(kLength), 8));
+    stages.PauseNowAndThen(3);
+    stages.StopAfterDigesting(3 * kChunk);
+    Md5 digest;
+    EXPECT_EQ(RunContentPipeline(stages, direction, {&cipher, kHeader, kLength}, digest), PipelineResult::Stopped);
+    ASSERT_FALSE(stages.digestedProgress.empty());
+    EXPECT_GE(stages.digestedProgress.back(), 3 * kChunk);
+    EXPECT_LT(stages.digestedProgress.back(), 4 * kChunk);
+    EXPECT_LT(stages.bytesRead(), static_cast<std::size_t>(kLength) / 2);
+  }
 }
 
 // A throw on the caller's thread (from a stage it calls) leaves the pipeline

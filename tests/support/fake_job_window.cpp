@@ -1,6 +1,39 @@
 #include "support/fake_job_window.h"
 
 namespace zorvanel::testing {
+namespace {
+
+class FakeProgress final : public JobProgress {
+ public:
+  explicit FakeProgress(FakeJobWindow& window) : window_(window) { ++window_.progressOpened; }
+  ~FakeProgress() override { ++window_.progressClosed; }
+
+  void Working(const JobStatus& status) override {
+    window_.progressCalls.push_back({true, status});
+    if (!cancelled_ && window_.cancelWhen) cancelled_ = window_.cancelWhen(status);
+  }
+  void Idle() override { window_.progressCalls.push_back({false, {}}); }
+  bool CancelRequested() override { return cancelled_; }
+
+ private:
+  FakeJobWindow& window_;
+  bool cancelled_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<JobProgress> FakeJobWindow::OpenProgress(Language spoken) {
+  progressLanguages.push_back(spoken);
+  return std::make_unique<FakeProgress>(*this);
+}
+
+std::vector<JobStatus> FakeJobWindow::StatusesShown() const {
+  std::vector<JobStatus> statuses;
+  for (const ProgressCall& call : progressCalls) {
+    if (call.working) statuses.push_back(call.status);
+  }
+  return statuses;
+}
 
 std::string FakeJobWindow::ReadPasswordBox() {
   ++passwordReads;

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,12 @@
 #include "jobs/job_window.h"
 
 namespace zorvanel::testing {
+
+// One call a job made on its progress display.
+struct ProgressCall {
+  bool working = false;  // Working with status; false for Idle
+  JobStatus status;
+};
 
 struct ShownMessage {
   std::string text;
@@ -52,6 +59,15 @@ class FakeJobWindow : public JobWindow {
   std::vector<std::string> folderDialogTitles;
   int passwordReads = 0;
 
+  // The progress displays: Cancel is pressed on the first status for which
+  // this says so (and stays pressed).
+  std::function<bool(const JobStatus&)> cancelWhen;
+  // Every call on a display, in order, and how many were opened and closed.
+  std::vector<ProgressCall> progressCalls;
+  int progressOpened = 0;
+  int progressClosed = 0;
+  std::vector<Language> progressLanguages;  // of each display opened, in order
+
   std::string ReadPathBox() override { return pathBox; }
   std::string ReadPasswordBox() override;
   std::string ReadConfirmationBox() override { return confirmationBox; }
@@ -61,6 +77,10 @@ class FakeJobWindow : public JobWindow {
   void ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) override;
   bool OpenSaveDialog(FileDialogSettings& settings) override;
   bool OpenFolderDialog(std::string_view title, std::string& folder) override;
+  std::unique_ptr<JobProgress> OpenProgress(Language language) override;
+
+  // The Working calls' statuses alone.
+  [[nodiscard]] std::vector<JobStatus> StatusesShown() const;
 };
 
 }  // namespace zorvanel::testing

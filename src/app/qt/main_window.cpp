@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/queued_files.h"
 #include "app/remember_captions.h"
 #include "app/window_language.h"
 #include "app/window_layout.h"
@@ -196,6 +197,9 @@ void MainWindow::SetTabOrder(const std::vector<QWidget*>& stops) {
 }
 
 void MainWindow::ConnectHandlers() {
+  // Several paths are hard to read in one line: the tooltip lists them.
+  connect(pathBox_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { pathBox_->setToolTip(FromUtf8(QueuedFilesTip(ToUtf8(text), Charset::Utf8))); });
   connect(browseButton_, &QPushButton::clicked, this, &MainWindow::Browse);
   connect(encryptButton_, &QPushButton::clicked, this, [this] { StartJob(&EncryptFilesJob); });
   connect(decryptButton_, &QPushButton::clicked, this, [this] { StartJob(&DecryptFilesJob); });
@@ -321,8 +325,8 @@ void MainWindow::About() {
 
 void MainWindow::StartJob(Job job) {
   ++runningJobs_;
-  const bool started = StartWorkerThread([this, job] {
-    job(jobWindow_, SystemFiles(), SystemFolders(), NativeConventions());
+  const bool started = StartWorkerThread([this, job, files = jobFiles_] {
+    job(jobWindow_, *files, SystemFolders(), NativeConventions());
     --runningJobs_;
   });
   if (!started) --runningJobs_;

@@ -78,6 +78,10 @@ class MainWindow final : public QWidget, private PasswordControls {
   void OpenJobFolderDialog(std::string_view title, const std::string& folder,
                            std::function<void(std::optional<std::string>)> chosen);
 
+  // The files the jobs started from now on use: the system's, unless a test
+  // holds them up to watch a long job.
+  void UseFilesForJobs(Files& files) { jobFiles_ = &files; }
+
   // Jobs started and not yet returned.
   [[nodiscard]] int RunningJobs() const { return runningJobs_.load(); }
 
@@ -133,6 +137,7 @@ class MainWindow final : public QWidget, private PasswordControls {
   OnTopAroundMessages onTopAroundMessages_;
   FileDialogSettings browseSettings_;
   std::atomic<int> runningJobs_{0};
+  Files* jobFiles_ = &SystemFiles();
   std::string rememberCaption_;
 
   QLineEdit* pathBox_ = nullptr;

@@ -7,6 +7,8 @@
 
 #include "main_window.h"
 #include "path_text.h"
+#include "progress_window.h"
+#include "qt_job_progress.h"
 #include "qt_text.h"
 
 namespace zorvanel::qt {
@@ -92,6 +94,12 @@ bool QtJobWindow::OpenFolderDialog(std::string_view title, std::string& folder) 
   if (!path) return false;
   folder = *path;
   return true;
+}
+
+std::unique_ptr<JobProgress> QtJobWindow::OpenProgress(Language language) {
+  auto state = std::make_shared<ProgressState>();
+  OnWindowThread(window_, [this, state, language] { new ProgressWindow(state, language, &window_); });  // deletes itself when the job ends
+  return std::make_unique<QtJobProgress>(state);
 }
 
 }  // namespace zorvanel::qt

@@ -23,6 +23,8 @@ class QtJobWindow final : public JobWindow {
   void ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) override;
   [[nodiscard]] bool OpenSaveDialog(FileDialogSettings& settings) override;
   [[nodiscard]] bool OpenFolderDialog(std::string_view title, std::string& folder) override;
+  // A progress window of the job's own (see ProgressWindow).
+  [[nodiscard]] std::unique_ptr<JobProgress> OpenProgress(Language language) override;
 
  private:
   MainWindow& window_;

@@ -1,0 +1,22 @@
+#include "qt_job_progress.h"
+
+namespace zorvanel::qt {
+
+void ProgressState::Working(const JobStatus& status) {
+  const std::lock_guard lock(mutex_);
+  if (!status_) workingSince_ = Clock::now();
+  status_ = status;
+}
+
+void ProgressState::Idle() {
+  const std::lock_guard lock(mutex_);
+  status_.reset();
+}
+
+std::optional<std::pair<JobStatus, ProgressState::Clock::time_point>> ProgressState::Latest() {
+  const std::lock_guard lock(mutex_);
+  if (!status_) return std::nullopt;
+  return std::make_pair(*status_, workingSince_);
+}
+
+}  // namespace zorvanel::qt
