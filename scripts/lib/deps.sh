@@ -16,7 +16,7 @@ ZORVANEL_PACKAGES=(
   dpkg-dev lintian nsis desktop-file-utils shared-mime-info libglib2.0-bin
   x11-utils file unzip man-db
   pcmanfm pcmanfm-qt libfm-modules nemo caja caja-actions xdotool imagemagick tesseract-ocr tesseract-ocr-eng
-  python3-gi python3-nautilus
+  python3-gi python3-nautilus dbus-daemon dbus-bin
 )
 
 zorvanel_missing_packages() {
