@@ -161,11 +161,11 @@ TEST_F(BatchRunTest, StopSideBySideKeepsWhatWasDoneAndReportsTheRestStoppedInOrd
     SCOPED_TRACE(stopAfter);
     const std::string out = "stop" + std::to_string(stopAfter);
     const RunResult whole = RunWith("1", Encrypting("whole" + out));
-    ::setenv("ZORVANEL_WORKERS", "4", 1);
+    SetWorkers("4");
     const BatchPlan plan = PlanBatch(Encrypting(out), SystemFolders(), NativeConventions());
     Stopper stopper(stopAfter);
     const BatchTally tally = RunBatch(plan, "pw", SystemFiles(), SystemFolders(), NativeConventions(), stopper);
-    ::unsetenv("ZORVANEL_WORKERS");
+    SetWorkers("");
 
     ASSERT_EQ(stopper.heard.size(), whole.heard.size()) << "every file is reported, stopped or not";
     std::size_t stopped = 0;

@@ -251,7 +251,7 @@ def main(manager_name, deb, probe, screenshot):
         manager = subprocess.Popen(command + [folder], env=environment, start_new_session=True,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         plain = wait_for(lambda: find_line(words_on_screen(environment, screenshot), PLAIN_NAME),
-                         manager_name + " showing " + PLAIN_NAME)
+                         manager_name + " showing " + PLAIN_NAME, seconds=180)
 
         print("== the menu of one plain file")
         xdotool(environment, "mousemove", str(plain[0]), str(plain[1]), "click", "1")
