@@ -175,10 +175,10 @@ TEST_F(BatchRunTest, StopSideBySideKeepsWhatWasDoneAndReportsTheRestStoppedInOrd
       EXPECT_EQ(item.source, whole.heard[index].first) << "the plan's order";
       if (Stopped(outcome)) {
         ++stopped;
-        EXPECT_FALSE(std::filesystem::exists(item.target)) << item.target << " left behind";
+        EXPECT_FALSE(SystemFiles().Exists(item.target)) << item.target << " left behind";
       } else if (Succeeded(outcome)) {
         ++written;
-        EXPECT_TRUE(std::filesystem::exists(item.target)) << item.target;
+        EXPECT_TRUE(SystemFiles().Exists(item.target)) << item.target;
       }
     }
     EXPECT_GE(written, stopAfter) << "the files finished before the stop stay";
