@@ -5,7 +5,6 @@ and Chinese, and the argument vector it starts when chosen.
 
     nautilus_extension.py <package.deb> <name> <Chinese name> <program>
 """
-import importlib.util
 import os
 import subprocess
 import sys
@@ -69,6 +68,15 @@ class StubGLib:
         return (1234, None, None, None)
 
 
+
+def load_module(name, path):
+    """The extension's file run as a module of its own, as Files' loader runs it."""
+    module = types.ModuleType(name)
+    module.__file__ = path
+    with open(path, encoding="utf-8") as source:
+        exec(compile(source.read(), path, "exec"), module.__dict__)
+    return module
+
 def load_extension(path, required):
     """The extension module over stand-in gi modules; `required` collects the
     versions it asks for."""
@@ -83,9 +91,7 @@ def load_extension(path, required):
     saved = {name: sys.modules.get(name) for name in ("gi", "gi.repository")}
     sys.modules.update({"gi": gi, "gi.repository": repository})
     try:
-        spec = importlib.util.spec_from_file_location("zorvanel_extension", path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        module = load_module("zorvanel_extension", path)
     finally:
         for name, module_before in saved.items():
             if module_before is None:
@@ -192,10 +198,7 @@ class RealNautilusBindings(unittest.TestCase):
 
 
 def load_real_extension(path):
-    spec = importlib.util.spec_from_file_location("zorvanel_extension_real", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    return load_module("zorvanel_extension_real", path)
 
 
 def main():
