@@ -13,20 +13,10 @@
 #include "engine/source_removal_step.h"
 #include "engine/run_outputs.h"
 #include "engine/staged_output.h"
+#include "engine/stream_outcome.h"
 
 namespace zorvanel {
 namespace {
-
-EncryptOutcome ToEncryptOutcome(StreamResult result) {
-  switch (result) {
-    case StreamResult::Written: return EncryptOutcome::Written;
-    case StreamResult::SourceReadFailed: return EncryptOutcome::SourceUnreadable;
-    case StreamResult::TargetWriteFailed: return EncryptOutcome::TargetWriteFailed;
-    case StreamResult::TooLarge: return EncryptOutcome::TooLarge;
-    case StreamResult::Stopped: return EncryptOutcome::Stopped;
-  }
-  return EncryptOutcome::TargetWriteFailed;
-}
 
 // Writes the whole payload into the staged file and closes it. The encrypted
 // file owns the handle and is gone when this returns, so the staged output can

@@ -7,6 +7,7 @@
 #include "engine/lent_file.h"
 #include "engine/preflight.h"
 #include "engine/staged_output.h"
+#include "engine/stream_outcome.h"
 #include "payload/content_pipeline.h"
 #include "payload/content_sinks.h"
 #include "payload/payload_layout.h"
@@ -34,17 +35,6 @@ CopyResult CopyAll(File& from, File& to, std::int64_t limit) {
     if (copied > limit) return CopyResult::TooLong;
     if (!to.Write(std::span(chunk.data(), *count))) return CopyResult::WriteFailed;
   }
-}
-
-EncryptOutcome ToEncryptOutcome(StreamResult result) {
-  switch (result) {
-    case StreamResult::Written: return EncryptOutcome::Written;
-    case StreamResult::SourceReadFailed: return EncryptOutcome::SourceUnreadable;
-    case StreamResult::TargetWriteFailed: return EncryptOutcome::TargetWriteFailed;
-    case StreamResult::TooLarge: return EncryptOutcome::TooLarge;
-    case StreamResult::Stopped: return EncryptOutcome::Stopped;
-  }
-  return EncryptOutcome::TargetWriteFailed;
 }
 
 // The whole payload into destination, from a file of known size or from a
