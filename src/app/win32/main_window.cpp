@@ -122,6 +122,12 @@ bool MainWindow::IsAlwaysOnTop() {
   return onTop;
 }
 
+RECT MainWindow::Frame() const {
+  RECT frame{};
+  GetWindowRect(window_, &frame);
+  return frame;
+}
+
 void MainWindow::SetAlwaysOnTop(bool onTop) {
   RunOnWindowThread([&] {
     SetWindowPos(window_, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

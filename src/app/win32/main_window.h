@@ -46,6 +46,8 @@ class MainWindow final : private PasswordControls {
   void SetBoxText(ControlId box, std::string_view text);
   void SetCaption(std::string_view caption);
   [[nodiscard]] bool IsAlwaysOnTop();
+  // The window's place on the screen, frame included.
+  [[nodiscard]] RECT Frame() const;
   void SetAlwaysOnTop(bool onTop);
   // Around every message box; the rule is OnTopAroundMessages.
   void BeforeMessageBox();
