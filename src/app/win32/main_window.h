@@ -15,6 +15,7 @@
 
 #include "app/on_top_around_messages.h"
 #include "app/win32/control_ids.h"
+#include "app/win32/queued_files_tooltip.h"
 #include "app/win32/window_job_window.h"
 #include "jobs/file_dialog.h"
 #include "password/password_store.h"
@@ -100,6 +101,7 @@ class MainWindow final : private PasswordControls {
   HWND owner_ = nullptr;
   HWND window_ = nullptr;
   HWND tooltips_ = nullptr;
+  QueuedFilesTooltip queuedFiles_;
   DropTarget* dropTarget_ = nullptr;
   FileDialogSettings browseDialog_;
   WindowJobWindow jobWindow_;
