@@ -47,7 +47,8 @@ class MainWindow final : private PasswordControls {
   void SetBoxText(ControlId box, std::string_view text);
   void SetCaption(std::string_view caption);
   [[nodiscard]] bool IsAlwaysOnTop();
-  // The window's place on the screen, frame included.
+  // The window's place on the screen, frame included; the system answers
+  // from any thread without the window's.
   [[nodiscard]] RECT Frame() const;
   void SetAlwaysOnTop(bool onTop);
   // Around every message box; the rule is OnTopAroundMessages.
