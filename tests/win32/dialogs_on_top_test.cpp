@@ -63,6 +63,11 @@ class DialogsOnTopTest : public ZorvanelWindowTest {
     ASSERT_TRUE(WriteWholeFile(folder_.File("b.bin"), SampleContent(2000, 2)));
   }
 
+  void TearDown() override {
+    ParkMouse();
+    ZorvanelWindowTest::TearDown();
+  }
+
   static void EnterPasswords(const ProgramDriver& program) {
     program.SetText(ControlId::PasswordBox, "pw");
     program.SetText(ControlId::ConfirmationBox, "pw");

@@ -32,6 +32,8 @@ HWND WindowSeenAt(POINT point) {
 
 void MoveMouseTo(POINT point) { SendMouse(MOUSEEVENTF_MOVE, point); }
 
+void ParkMouse() { MoveMouseTo({GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1}); }
+
 void ClickAt(POINT point) {
   MoveMouseTo(point);
   SendMouse(MOUSEEVENTF_LEFTDOWN, point);

@@ -13,6 +13,9 @@ namespace zorvanel::ui {
 [[nodiscard]] HWND WindowSeenAt(POINT point);
 
 void MoveMouseTo(POINT point);
+// Leaves the mouse in the screen's lower right corner, where it shows no
+// tooltip over the windows later tests open and read off the screen.
+void ParkMouse();
 // Moves there, then presses and lets go of the left button.
 void ClickAt(POINT point);
 

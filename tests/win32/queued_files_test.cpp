@@ -70,7 +70,13 @@ void ChooseInMenu(const ProgramDriver& program, Language language) {
   PostMessageW(program.window(), WM_SYSCOMMAND, command, 0);
 }
 
-class QueuedFilesTest : public ZorvanelWindowTest {};
+class QueuedFilesTest : public ZorvanelWindowTest {
+ protected:
+  void TearDown() override {
+    ParkMouse();
+    ZorvanelWindowTest::TearDown();
+  }
+};
 
 TEST_F(QueuedFilesTest, TooltipListsEachFileAndTheirCountAndTheBoxKeepsItsText) {
   const std::vector<std::string> paths = {folder_.File(kChineseName), folder_.File("b.bin"), folder_.File("big.bin")};
@@ -90,7 +96,8 @@ TEST_F(QueuedFilesTest, TooltipListsEachFileAndTheirCountAndTheBoxKeepsItsText) 
 
   // The list speaks the language the window was switched to.
   ChooseInMenu(*program, Language::English);
-  ASSERT_TRUE(WaitUntil([&] { return program->TextUtf8(ControlId::AboutButton) == TextOf(Text::AboutCaption, Charset::Utf8, Language::English); }));
+  const std::string englishAbout(TextOf(Text::AboutCaption, Charset::Utf8, Language::English));
+  ASSERT_TRUE(WaitUntil([&] { return program->TextUtf8(ControlId::AboutButton) == englishAbout; }));
   EXPECT_EQ(HoverOverPathBox(*program, std::chrono::seconds(20)),
             FormatText(Text::QueuedFiles, Charset::Utf8, Language::English, {"3"}) + listed);
   EXPECT_EQ(program->Text(ControlId::PathBox), given);
