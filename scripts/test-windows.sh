@@ -3,7 +3,8 @@
 # Wine: the portable unit tests, the UI tests that drive the real Zorvanel.exe,
 # and the file exchange with the Linux zorvanel-cli (when build/linux has it).
 # Leaves screenshots of the main window, Chinese and English, in
-# build/mingw/artifacts/.
+# build/mingw/artifacts/, beside those the UI tests keep there (a job's
+# dialogs above the on-top window, the queued files' tooltip).
 #
 # Works headless (an Xvfb display of its own). Exits non-zero when anything fails.
 set -euo pipefail

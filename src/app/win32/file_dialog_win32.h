@@ -19,8 +19,8 @@ inline constexpr std::size_t kSystemDialogPathLimit = MAX_PATH - 1;
 // True when the dialog can start where the settings ask (folder and name).
 [[nodiscard]] bool FitsSystemDialog(const FileDialogSettings& settings);
 
-// owner: the window kept disabled while the dialog is open, or nullptr when
-// the dialog is shown from a worker thread and the window stays usable.
+// owner: the window kept disabled while the dialog is open; a job's dialog
+// gets a DialogOwner of its own, so the main window stays usable.
 [[nodiscard]] bool ShowFileDialog(FileDialogKind kind, FileDialogSettings& settings, HWND owner);
 
 }  // namespace zorvanel

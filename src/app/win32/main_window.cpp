@@ -122,6 +122,12 @@ bool MainWindow::IsAlwaysOnTop() {
   return onTop;
 }
 
+RECT MainWindow::Frame() const {
+  RECT frame{};
+  GetWindowRect(window_, &frame);
+  return frame;
+}
+
 void MainWindow::SetAlwaysOnTop(bool onTop) {
   RunOnWindowThread([&] {
     SetWindowPos(window_, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -204,11 +210,15 @@ bool MainWindow::OnCreate() {
   SendMessageW(Control(ControlId::ConfirmationBox), EM_SETPASSWORDCHAR, '*', 0);
   SendMessageW(Control(ControlId::AlwaysOnTopBox), BM_SETCHECK, BST_CHECKED, 0);
   AddTooltips();
+  queuedFiles_.Attach(instance_, window_, Control(ControlId::PathBox));
   AddLanguageMenu();
   return true;
 }
 
 void MainWindow::OnCommand(ControlId control, WORD notification) {
+  // Whoever changed the path box (typing, a drop, the command line, a job),
+  // its tooltip lists what it holds now.
+  if (control == ControlId::PathBox && notification == EN_CHANGE) queuedFiles_.Follow(language());
   if (notification != BN_CLICKED) return;
   switch (control) {
     case ControlId::BrowseButton:
@@ -359,6 +369,7 @@ void MainWindow::ShowCaptions(Language previous) {
   if (WideWindowText(Control(ControlId::PathBox)) == WideText(Text::PathBoxInitial, previous)) {
     SetWindowTextW(Control(ControlId::PathBox), WideText(Text::PathBoxInitial, language()).c_str());
   }
+  queuedFiles_.Follow(language());
   // The remember button's caption is its state: the same state, new words.
   passwordStore_.emplace(*userStore_, static_cast<PasswordControls&>(*this), RememberCaptionsIn(Charset::Utf8, language()));
   SetRememberButtonCaption(TextOf(forgetShown ? Text::ForgetCaption : Text::RememberCaption, Charset::Utf8, language()));

@@ -15,6 +15,7 @@
 
 #include "app/on_top_around_messages.h"
 #include "app/win32/control_ids.h"
+#include "app/win32/queued_files_tooltip.h"
 #include "app/win32/window_job_window.h"
 #include "jobs/file_dialog.h"
 #include "password/password_store.h"
@@ -46,6 +47,9 @@ class MainWindow final : private PasswordControls {
   void SetBoxText(ControlId box, std::string_view text);
   void SetCaption(std::string_view caption);
   [[nodiscard]] bool IsAlwaysOnTop();
+  // The window's place on the screen, frame included; the system answers
+  // from any thread without the window's.
+  [[nodiscard]] RECT Frame() const;
   void SetAlwaysOnTop(bool onTop);
   // Around every message box; the rule is OnTopAroundMessages.
   void BeforeMessageBox();
@@ -98,6 +102,7 @@ class MainWindow final : private PasswordControls {
   HWND owner_ = nullptr;
   HWND window_ = nullptr;
   HWND tooltips_ = nullptr;
+  QueuedFilesTooltip queuedFiles_;
   DropTarget* dropTarget_ = nullptr;
   FileDialogSettings browseDialog_;
   WindowJobWindow jobWindow_;

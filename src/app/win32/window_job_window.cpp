@@ -1,5 +1,6 @@
 #include "app/win32/window_job_window.h"
 
+#include "app/win32/dialog_owner.h"
 #include "app/win32/file_dialog_win32.h"
 #include "app/win32/folder_dialog_win32.h"
 #include "app/win32/main_window.h"
@@ -28,12 +29,14 @@ void WindowJobWindow::ShowMessage(std::string_view text, MessageIcon icon, std::
 
 bool WindowJobWindow::OpenSaveDialog(FileDialogSettings& settings) {
   if (!FitsSystemDialog(settings)) return RefuseLongPath();
-  return ShowFileDialog(FileDialogKind::Save, settings, nullptr);
+  const DialogOwner owner(window_.Frame());
+  return ShowFileDialog(FileDialogKind::Save, settings, owner.handle());
 }
 
 bool WindowJobWindow::OpenFolderDialog(std::string_view title, std::string& folder) {
   if (WideFromJobText(folder).size() > kSystemDialogPathLimit) return RefuseLongPath();
-  return ShowFolderDialog(title, folder, nullptr);
+  const DialogOwner owner(window_.Frame());
+  return ShowFolderDialog(title, folder, owner.handle());
 }
 
 bool WindowJobWindow::RefuseLongPath() {

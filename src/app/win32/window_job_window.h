@@ -1,8 +1,9 @@
 // WindowJobWindow: the JobWindow a job gets on Windows. Box reads and writes
 // and the caption go to MainWindow, which runs each on the window's thread;
-// message boxes and the save and folder dialogs are shown from the job's own thread, with
-// no owner, so the window stays usable meanwhile. Texts travel in the jobs'
-// charset and become UTF-16 at the window.
+// message boxes and the save and folder dialogs are shown from the job's own
+// thread, so the window stays usable meanwhile: boxes with no owner, dialogs
+// owned by a DialogOwner of their own, which keeps them above the window.
+// Texts travel in the jobs' charset and become UTF-16 at the window.
 #pragma once
 
 #include "jobs/job_window.h"
