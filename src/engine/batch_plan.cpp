@@ -18,9 +18,11 @@ std::string FolderName(std::string folder, const PathConventions& conventions) {
   return name;
 }
 
-// Windows file names ignore the case of ASCII letters; a second byte of a
-// double-byte character is never a letter to fold.
+// The file system's key for the name where it ignores case (Windows). The
+// older code page 936 spelling folds ASCII letters only, and never the second
+// byte of a double-byte character.
 std::string NameKey(const std::string& path, const PathConventions& conventions) {
+  if (conventions.nameKey != nullptr) return conventions.nameKey(path);
   if (!conventions.doubleByteLeads) return path;
   std::string key = path;
   for (std::size_t index = 0; index < key.size(); ++index) {

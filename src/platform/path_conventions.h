@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/charset.h"
+#include "platform/name_key.h"
 #include "platform/text_codec.h"
 
 namespace zorvanel {
@@ -35,10 +36,14 @@ struct PathConventions {
   // differ: tried once more when passwordBytes meet the wrong password. None
   // where every build keyed with code page 936 (Linux).
   PasswordEncoder olderPasswordBytes = nullptr;
+  // The spelling under which the file system takes two names to be one;
+  // none where names are compared byte for byte.
+  std::string (*nameKey)(std::string_view path) = nullptr;
 };
 
 // The Windows builds before Unicode keyed with the system's ANSI code page.
-inline constexpr PathConventions kWindowsPaths{'\\', false, Charset::Utf8, &Utf8ToCp936, &Utf8ToAnsiCodePage};
+inline constexpr PathConventions kWindowsPaths{'\\', false, Charset::Utf8, &Utf8ToCp936, &Utf8ToAnsiCodePage,
+                                               &CaseBlindNameKey};
 
 // The running platform's conventions (defined by the platform library):
 // kWindowsPaths on Windows; "/" and UTF-8 on Linux, passwords alike.

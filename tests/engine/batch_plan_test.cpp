@@ -170,6 +170,31 @@ TEST(BatchPlanTest, FoldersThatCannotBeReadOrEnteredAreOneRefusalEach) {
   EXPECT_EQ(plan.leftOut, (std::vector<std::string>{}));
 }
 
+// Where the file system ignores case, two sources whose outputs differ only
+// in case meet at one output before any work: the one listed first keeps it,
+// whichever file of a run side by side would have finished first.
+TEST(BatchPlanTest, OutputsThatDifferOnlyInCaseAreOneTargetOnWindows) {
+  TreeFolders tree;
+  tree.AddFolder(".");
+  tree.AddFile("d1\\Notes.TXT");
+  tree.AddFile("d2\\notes.txt");
+  BatchRequest request;
+  request.targetFolder = "out";
+  request.sources = {"d1\\Notes.TXT", "d2\\notes.txt"};
+  const BatchPlan plan = PlanBatch(request, tree, kWindowsPaths);
+  ASSERT_EQ(plan.items.size(), 2u);
+  EXPECT_EQ(plan.items[0].refusal, std::nullopt);
+  EXPECT_EQ(plan.items[1].refusal, PlanRefusal::TargetTaken);
+
+  // Byte for byte where names are compared so.
+  request.sources = {"d1/Notes.TXT", "d2/notes.txt"};
+  tree.AddFolder("d1");
+  tree.AddFile("d1/Notes.TXT");
+  tree.AddFolder("d2");
+  tree.AddFile("d2/notes.txt");
+  for (const BatchItem& item : PlanBatch(request, tree, kLinuxPaths).items) EXPECT_EQ(item.refusal, std::nullopt);
+}
+
 // Names the plan cannot tell apart by spelling are caught where they are
 // named: the second output would land on the first, and is refused, whether
 // the run may replace files (looked at first) or not (refused by the naming).
