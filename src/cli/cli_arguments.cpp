@@ -194,6 +194,20 @@ std::string CheckStreams(const CliRequest& request) {
   return {};
 }
 
+// Windows takes "/" between folders as it takes "\", and so do the users of
+// its shells; the names are cut at "\" alone, so a path given with "/" is
+// spelled with "\" from here on (out/docs is the folder docs in out, never a
+// name with a slash in it).
+void SpellSeparatorsNatively(CliRequest& request, const PathConventions& conventions) {
+  if (conventions.separator != '\\') return;
+  const auto respell = [](std::string& path) { std::replace(path.begin(), path.end(), '/', '\\'); };
+  respell(request.source);
+  for (std::string& source : request.sources) respell(source);
+  if (request.target) respell(*request.target);
+  if (request.targetFolder) respell(*request.targetFolder);
+  if (request.passwordFile) respell(*request.passwordFile);
+}
+
 }  // namespace
 
 ParsedArguments ParseArguments(std::span<const std::string> arguments, const PathConventions& conventions) {
@@ -212,6 +226,7 @@ ParsedArguments ParseArguments(std::span<const std::string> arguments, const Pat
   if (problem.empty()) problem = TakePaths(std::move(paths), request);
   if (problem.empty()) problem = CheckStreams(request);
   if (!problem.empty()) return Failure(std::move(problem));
+  SpellSeparatorsNatively(request, conventions);
   return {request, {}};
 }
 
