@@ -3,6 +3,7 @@
 #include "app/win32/file_dialog_win32.h"
 #include "app/win32/folder_dialog_win32.h"
 #include "app/win32/main_window.h"
+#include "app/win32/progress_window.h"
 #include "app/win32/show_message.h"
 #include "app/win32/window_text.h"
 
@@ -34,6 +35,12 @@ bool WindowJobWindow::OpenSaveDialog(FileDialogSettings& settings) {
 bool WindowJobWindow::OpenFolderDialog(std::string_view title, std::string& folder) {
   if (WideFromJobText(folder).size() > kSystemDialogPathLimit) return RefuseLongPath();
   return ShowFolderDialog(title, folder, nullptr);
+}
+
+std::unique_ptr<JobProgress> WindowJobWindow::OpenProgress(Language language) {
+  auto state = std::make_shared<ProgressState>();
+  window_.RunOnWindowThread([&] { ProgressWindow::Open(state, language, window_.handle()); });
+  return std::make_unique<SharedJobProgress>(state);
 }
 
 bool WindowJobWindow::RefuseLongPath() {
