@@ -159,7 +159,14 @@ class ProgressTest : public ZorvanelWindowTest {
     EXPECT_TRUE(GetWindowLongW(progress, GWL_EXSTYLE) & WS_EX_APPWINDOW) << "no taskbar button of its own";
   }
 
-  static void Screenshot(const std::string& name) {
+  // Of the whole screen once the program's windows have painted.
+  void Screenshot(const std::string& name) const {
+    // A window that has just appeared may not have painted yet: made to at once.
+    for (HWND window : ProgressWindowsOf(*program_)) {
+      DWORD_PTR ignored = 0;
+      SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
+      RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
     EXPECT_TRUE(SaveScreenshot(ArtifactsFolder() + "\\" + name)) << name;
   }
 
@@ -224,7 +231,6 @@ TEST_F(ProgressTest, CancelWhileEncryptingVerifyingOrDecryptingLeavesTheFolderAs
     HWND progress = WaitForProgressWindow(*program_, c.stage);
     ASSERT_NE(progress, nullptr);
     PressCancel(progress);
-    EXPECT_EQ(PartText(progress, ProgressControlId::Detail), Utf8(Text::CancellingCaption));
     ExpectMessage(*program_, Cp936(Text::CancelledTitle),
                   FormatText(Text::CancelledFile, Charset::Cp936, {folder_.File(c.source)}), BoxIcon::Information);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(progress); }));

@@ -254,6 +254,7 @@ void ProgressWindow::Show() {
   PlaceInFreeSlot();
   // Not activated: the user may be typing in the main window meanwhile.
   ShowWindow(window_, SW_SHOWNOACTIVATE);
+  UpdateWindow(window_);
   everShown_ = true;
 }
 
