@@ -240,6 +240,40 @@ TEST_F(ProgressTest, CancelWhileEncryptingVerifyingOrDecryptingLeavesTheFolderAs
   }
 }
 
+// A failure found late (a byte changed near the end of the content) keeps
+// the window, in its error state, while the box says why; it goes with the box.
+TEST_F(ProgressTest, AFailedJobsWindowShowsTheFailureUntilItsBoxIsClosed) {
+  ASSERT_TRUE(MakeSparseFile(folder_.File("big.bin"), kLongSize));
+  const std::string encrypted = folder_.File("big.enc");
+  ASSERT_EQ(EncryptFileTo(SystemFiles(), folder_.File("big.bin"), encrypted, "pw", nullptr), EncryptOutcome::Written);
+  HANDLE file = CreateFileA(encrypted.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  LARGE_INTEGER late;
+  late.QuadPart = kLongSize / 4 * 3;
+  char byte = 0;
+  DWORD moved = 0;
+  ASSERT_TRUE(SetFilePointerEx(file, late, nullptr, FILE_BEGIN) && ReadFile(file, &byte, 1, &moved, nullptr));
+  byte = static_cast<char>(byte ^ 0x40);
+  ASSERT_TRUE(SetFilePointerEx(file, late, nullptr, FILE_BEGIN) && WriteFile(file, &byte, 1, &moved, nullptr));
+  CloseHandle(file);
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+
+  StartJob(ControlId::DecryptButton, "big.enc", "");
+  HWND progress = WaitForProgressWindow(*program_, Text::VerifyingCaption);
+  ASSERT_NE(progress, nullptr);
+  const auto box = program_->WaitForMessageBox();
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->title, Cp936(Text::ErrorTitle));
+  EXPECT_EQ(box->icon, BoxIcon::Error);
+  EXPECT_TRUE(WaitUntil([&] { return PartText(progress, ProgressControlId::Detail) == Utf8(Text::ErrorTitle); }));
+  EXPECT_TRUE(IsWindowVisible(progress)) << "the failure is not shown";
+  EXPECT_FALSE(IsWindowEnabled(Part(progress, ProgressControlId::Cancel)));
+  Screenshot("progress-failed-win32.png");
+  program_->CloseMessageBox(*box);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(progress); })) << "the window outlived its job";
+  EXPECT_TRUE(program_->NoMessageBox()) << "no save dialog after a failed verify";
+}
+
 TEST_F(ProgressTest, CancelInTheThirdOfFiveFilesKeepsTheFirstTwoAndNothingOfTheRest) {
   const std::vector<std::string> names = {"a.bin", "b.bin", "c.bin", "d.bin", "e.bin"};
   std::string arguments;
