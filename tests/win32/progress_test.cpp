@@ -24,10 +24,11 @@
 namespace zorvanel::ui {
 namespace {
 
-// A quarter of a GiB: a few seconds a pass under Wine on a busy two-core
-// machine, so the window (shown after half a second) is there long enough
-// to be read and cancelled.
-constexpr LONGLONG kLongSize = LONGLONG{256} << 20;
+// Half a GiB: measured under Wine at 70 to 160 MB/s on a busy two-core
+// machine, a few seconds a pass, and still over a second where it is idle
+// and twice as fast: the window (shown after half a second) is there long
+// enough to be read and cancelled.
+constexpr LONGLONG kLongSize = LONGLONG{512} << 20;
 
 bool MakeSparseFile(const std::string& path, LONGLONG size) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -292,6 +293,8 @@ TEST_F(ProgressTest, CancelInTheThirdOfFiveFilesKeepsTheFirstTwoAndNothingOfTheR
   program_->Click(ControlId::EncryptButton);
   HWND dialog = program_->WaitForFolderDialog();
   ASSERT_NE(dialog, nullptr) << "no folder dialog";
+  // Its tree of the temporary folder fills slowly on a busy machine.
+  WaitUntil([&] { return program_->FolderDialogShows(dialog, folder_.path()); }, std::chrono::seconds(90));
   program_->ConfirmFolderDialog(dialog, folder_.path());
 
   HWND progress = nullptr;

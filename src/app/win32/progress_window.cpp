@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/win32/window_text.h"
+#include "app/window_layout.h"
 #include "resource_ids.h"
 
 namespace zorvanel {
@@ -34,7 +35,7 @@ struct ControlPlace {
   ProgressControlId id;
   const wchar_t* windowClass;
   DWORD style;
-  RECT place;  // left, top, width, height
+  PixelRect place;
 };
 
 constexpr int kLineWidth = kClientWidth - 2 * kMargin;
@@ -209,9 +210,9 @@ void ProgressWindow::CreateControls() {
   const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
   SendMessageW(window_, WM_SETFONT, font, FALSE);
   for (const ControlPlace& entry : kControls) {
-    const RECT& place = entry.place;
-    HWND control = CreateWindowExW(0, entry.windowClass, L"", WS_CHILD | WS_VISIBLE | entry.style, place.left,
-                                   place.top, place.right, place.bottom, window_,
+    const PixelRect& place = entry.place;
+    HWND control = CreateWindowExW(0, entry.windowClass, L"", WS_CHILD | WS_VISIBLE | entry.style, place.x, place.y,
+                                   place.width, place.height, window_,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)), GetModuleHandleW(nullptr),
                                    nullptr);
     if (control != nullptr) SendMessageW(control, WM_SETFONT, font, FALSE);
