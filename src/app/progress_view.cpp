@@ -44,8 +44,11 @@ std::string ProgressView::Title(Charset charset, Language language) const {
 
 std::string ProgressView::FileLine(Charset charset, Language language) const {
   if (status_.fileCount <= 1) return status_.file;
-  return FormatText(Text::ProgressFileOf, charset, language,
-                    {std::to_string(status_.fileNumber), std::to_string(status_.fileCount), status_.file});
+  const std::string number = std::to_string(status_.fileNumber);
+  const std::string count = std::to_string(status_.fileCount);
+  if (status_.filesAtWork <= 1) return FormatText(Text::ProgressFileOf, charset, language, {number, count, status_.file});
+  return FormatText(Text::ProgressFilesAtOnce, charset, language,
+                    {number, count, status_.file, std::to_string(status_.filesAtWork)});
 }
 
 double ProgressView::Speed() const {

@@ -105,10 +105,16 @@ class Runner {
       const BatchItem& item = *toRun_[index];
       const MemoryBudget::Share memory = budget_.Take(ContentMemory(item.size));
       if (StopRequested()) return;  // the wait for memory may have outlasted the request
+      started();
       FileProgress progress(*this, item.size);
       const ItemOutcome outcome = work(item, progress);
       finish(index, outcome, progress.rest());
     }
+  }
+
+  void started() {
+    const std::lock_guard lock(reportMutex_);
+    ++progress_.filesAtWork;
   }
 
   ItemOutcome work(const BatchItem& item, FileProgress& progress) {
@@ -136,6 +142,7 @@ class Runner {
     if (closed_) return;
     progress_.bytesDone += restOfBytes;
     ++progress_.filesDone;
+    --progress_.filesAtWork;
     observer_.Advanced(progress_);
     outcomes_[index] = outcome;
     for (; reported_ < toRun_.size() && outcomes_[reported_]; ++reported_) {

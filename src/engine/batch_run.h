@@ -41,6 +41,7 @@ struct BatchProgress {
   std::int64_t bytesTotal = 0;  // of the files that are run
   std::size_t filesDone = 0;
   std::size_t filesTotal = 0;
+  std::size_t filesAtWork = 0;  // started and not yet finished, side by side
 };
 
 class BatchObserver {

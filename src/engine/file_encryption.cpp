@@ -112,9 +112,11 @@ struct CheckedSource {
 };
 
 // Opening refuses anything but a regular file (a folder, a pipe, a device).
-std::unique_ptr<File> OpenEncrypted(Files& files, const std::string& source) {
-  return files.OpenRegular(source, Share::ReadWrite);
+std::unique_ptr<File> OpenEncrypted(Files& files, const std::string& source, SourceUse use) {
+  return OpenSource(files, source, Share::ReadWrite, use);
 }
+
+SourceUse UseOf(const OutputRules& rules) { return rules.removeSource ? SourceUse::Removed : SourceUse::Kept; }
 
 // input: the encrypted file, just opened, or nothing when it could not be.
 CheckedSource CheckedWith(std::unique_ptr<File> input, std::string_view password) {
@@ -133,11 +135,11 @@ CheckedSource CheckedWith(std::unique_ptr<File> input, std::string_view password
 // The password's own bytes first; its older spelling only when those are
 // wrong, on the file opened again (a rare path: only files of older builds).
 CheckedSource Checked(Files& files, const std::string& source, std::unique_ptr<File> input,
-                      const PasswordKeys& password) {
+                      const PasswordKeys& password, SourceUse use) {
   CheckedSource checked = CheckedWith(std::move(input), password.bytes());
   const std::optional<std::string_view> older = password.olderBytes();
   if (checked.outcome != DecryptOutcome::WrongPassword || !older) return checked;
-  return CheckedWith(OpenEncrypted(files, source), *older);
+  return CheckedWith(OpenEncrypted(files, source, use), *older);
 }
 
 }  // namespace
@@ -154,7 +156,7 @@ EncryptOutcome EncryptFileTo(Files& files, const std::string& source, const std:
 EncryptOutcome EncryptFileTo(Files& files, const std::string& source, const std::string& target,
                              std::string_view password, ProgressListener* progress, const OutputRules& rules) {
   // Others may go on reading the source, but nobody may change it under us.
-  SourceToEncrypt input = OpenSourceToEncrypt(files, source, Share::ReadOnly);
+  SourceToEncrypt input = OpenSourceToEncrypt(files, source, Share::ReadOnly, UseOf(rules));
   if (input.refusal) return *input.refusal;
   if (const auto refused = EncryptTargetRefusal(files, source, target, rules, StagingTrial::Skipped)) return *refused;
 
@@ -176,7 +178,8 @@ EncryptOutcome EncryptFileTo(Files& files, const std::string& source, const std:
 
 DecryptOutcome VerifyEncryptedFile(Files& files, const std::string& source, const PasswordKeys& password,
                                    ContentSink& sink, ProgressListener* progress) {
-  CheckedSource checked = Checked(files, source, OpenEncrypted(files, source), password);
+  CheckedSource checked =
+      Checked(files, source, OpenEncrypted(files, source, SourceUse::Kept), password, SourceUse::Kept);
   if (checked.outcome != DecryptOutcome::Written) return checked.outcome;
   if (progress != nullptr) progress->Started();
   const PayloadCheck content = checked.reader->readContent(sink, progress);
@@ -197,10 +200,10 @@ DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std:
 DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std::string& target,
                              const PasswordKeys& password, ProgressListener* progress, const OutputRules& rules) {
   // The source is opened first: a missing one is refused before the target is looked at.
-  std::unique_ptr<File> input = OpenEncrypted(files, source);
+  std::unique_ptr<File> input = OpenEncrypted(files, source, UseOf(rules));
   if (!input) return DecryptOutcome::SourceUnopenable;
   if (const auto refused = DecryptTargetRefusal(files, source, target, rules, StagingTrial::Skipped)) return *refused;
-  CheckedSource checked = Checked(files, source, std::move(input), password);
+  CheckedSource checked = Checked(files, source, std::move(input), password, UseOf(rules));
   if (checked.outcome != DecryptOutcome::Written) return checked.outcome;
   const std::optional<FileState> before = rules.removeSource ? StateOf(*checked.read) : std::nullopt;
 

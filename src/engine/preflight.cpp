@@ -42,10 +42,14 @@ std::optional<Outcome> TargetRefusal(Files& files, const std::string& source, co
 
 }  // namespace
 
-SourceToEncrypt OpenSourceToEncrypt(Files& files, const std::string& source, Share share) {
+std::unique_ptr<File> OpenSource(Files& files, const std::string& source, Share share, SourceUse use) {
+  return use == SourceUse::Removed ? files.OpenRegularToRemove(source, share) : files.OpenRegular(source, share);
+}
+
+SourceToEncrypt OpenSourceToEncrypt(Files& files, const std::string& source, Share share, SourceUse use) {
   // The open refuses anything but a regular file; only a refusal needs a
   // second look, to tell a missing source from an unreadable one.
-  std::unique_ptr<File> file = files.OpenRegular(source, share);
+  std::unique_ptr<File> file = OpenSource(files, source, share, use);
   if (!file && files.Kind(source) != PathKind::RegularFile) return {nullptr, EncryptOutcome::SourceMissing};
   const std::optional<std::int64_t> size = file ? file->Size() : std::nullopt;
   if (!size) return {nullptr, EncryptOutcome::SourceUnreadable};

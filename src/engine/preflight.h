@@ -13,13 +13,21 @@
 
 namespace zorvanel {
 
+// Whether the run removes its source once the output is safe. Such a source
+// is opened so that it can be removed through the very handle it is read by.
+enum class SourceUse { Kept, Removed };
+
+// Opens a source for reading; nothing for anything but a regular file.
+[[nodiscard]] std::unique_ptr<File> OpenSource(Files& files, const std::string& source, Share share, SourceUse use);
+
 // A source to encrypt, opened for reading, or the outcome that refuses it:
 // missing or no regular file, unreadable, or of 2^31 bytes or more.
 struct SourceToEncrypt {
   std::unique_ptr<File> file;
   std::optional<EncryptOutcome> refusal;
 };
-[[nodiscard]] SourceToEncrypt OpenSourceToEncrypt(Files& files, const std::string& source, Share share);
+[[nodiscard]] SourceToEncrypt OpenSourceToEncrypt(Files& files, const std::string& source, Share share,
+                                                  SourceUse use = SourceUse::Kept);
 
 [[nodiscard]] std::optional<EncryptOutcome> EncryptSourceRefusal(Files& files, const std::string& source);
 // An encrypted file's own checks need the password; before it, only that it

@@ -90,6 +90,7 @@ class WindowReport final : public BatchObserver {
     status.fileCount = runnable_.size();
     status.fileNumber = std::min(progress.filesDone + 1, runnable_.size());
     status.file = runnable_[status.fileNumber - 1];
+    status.filesAtWork = std::max<std::size_t>(progress.filesAtWork, 1);
     status.bytesDone = progress.bytesDone;
     status.bytesTotal = progress.bytesTotal;
     display_->Working(status);

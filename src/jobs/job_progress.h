@@ -18,6 +18,7 @@ struct JobStatus {
   std::string file;            // the file worked on, in the window's charset
   std::size_t fileNumber = 1;  // file n of N, for a job over several files
   std::size_t fileCount = 1;
+  std::size_t filesAtWork = 1;  // side by side, for a job over several files
   std::int64_t bytesDone = 0;  // of the stage's content; of every file's for several
   std::int64_t bytesTotal = 0;
 };

@@ -106,6 +106,17 @@ class Files {
   // disturbed by an open. Nothing on any refusal.
   [[nodiscard]] virtual std::unique_ptr<File> OpenRegular(const std::string& path, Share share) = 0;
 
+  // As OpenRegular, for a source to be removed once its output is safe. Where
+  // the system removes an open file only through a handle opened for that
+  // (Windows), the file is opened so, and others may rename or remove it too
+  // while it is open (a change its removal notices); such a handle keeps out
+  // every other opener that does not allow the same. Where removing it is
+  // refused from the start the file is opened as OpenRegular opens it, and
+  // its removal fails later.
+  [[nodiscard]] virtual std::unique_ptr<File> OpenRegularToRemove(const std::string& path, Share share) {
+    return OpenRegular(path, share);
+  }
+
   // The platform's find-first test: true when anything matches the path,
   // including a folder (and, on Windows, a wildcard pattern).
   [[nodiscard]] virtual bool Exists(const std::string& path) = 0;

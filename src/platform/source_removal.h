@@ -39,7 +39,9 @@ enum class Removal {
 
 // Removes path when it still names the file open at read, that file is as
 // `before` found it, and path is its only name. The name is compared with
-// the open file and removed relative to its folder, opened once.
+// the open file; then on POSIX the name is removed relative to its folder,
+// opened once, and on Windows the file is deleted through read itself (opened
+// by OpenRegularToRemove), which is closed then, so that the name goes.
 [[nodiscard]] Removal RemoveFileRead(const std::string& path, File& read, const FileState& before);
 
 }  // namespace zorvanel

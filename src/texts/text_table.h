@@ -95,6 +95,8 @@
   X(FilesNotDoneHeading, "未完成，没有留下任何文件：", "Not done, nothing of them left:")            \
   /* The progress window of a job: {0} of {1} files, {2} the file */            \
   X(ProgressFileOf, "第 {0} 个，共 {1} 个：{2}", "File {0} of {1}: {2}")                          \
+  /* The same while several files are at work side by side: {3} of them */        \
+  X(ProgressFilesAtOnce, "第 {0} 个，共 {1} 个，同时 {3} 个：{2}", "File {0} of {1}, {3} at once: {2}") \
   /* {0} megabytes a second, {1} the time left as m:ss */                       \
   X(ProgressSpeed, "{0} MB/秒，剩余 {1}", "{0} MB/s, {1} left")                                 \
   X(ProgressEstimating, "正在估算剩余时间", "Estimating the time left")                           \

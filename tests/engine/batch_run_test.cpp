@@ -35,6 +35,8 @@ class Recorder final : public BatchObserver {
     EXPECT_GE(progress.bytesDone, last_.bytesDone) << "progress only grows";
     EXPECT_GE(progress.filesDone, last_.filesDone);
     EXPECT_LE(progress.bytesDone, progress.bytesTotal);
+    EXPECT_LE(progress.filesDone + progress.filesAtWork, progress.filesTotal);
+    mostAtWork = std::max(mostAtWork, progress.filesAtWork);
     last_ = progress;
   }
   void Finished(const BatchItem& item, const ItemOutcome& outcome) override {
@@ -45,6 +47,7 @@ class Recorder final : public BatchObserver {
 
   std::vector<std::pair<std::string, ItemOutcome>> heard;
   BatchProgress last_;
+  std::size_t mostAtWork = 0;
 
  private:
   // Marks a call in progress; a second one at the same time fails the test.
@@ -63,6 +66,7 @@ struct RunResult {
   std::vector<std::pair<std::string, ItemOutcome>> heard;
   BatchTally tally;
   BatchProgress last;
+  std::size_t mostAtWork = 0;
 };
 
 // Sets the worker count the run reads; an empty value removes it.
@@ -81,7 +85,7 @@ RunResult RunWith(const char* workers, const BatchRequest& request) {
   Recorder recorder;
   const BatchTally tally = RunBatch(plan, "pw", SystemFiles(), SystemFolders(), NativeConventions(), recorder);
   SetWorkers("");
-  return {recorder.heard, tally, recorder.last_};
+  return {recorder.heard, tally, recorder.last_, recorder.mostAtWork};
 }
 
 // Sources of mixed sizes (a few across several chunks), one missing, and
@@ -125,6 +129,9 @@ TEST_F(BatchRunTest, SideBySideTellsWhatOneAtATimeTells) {
   EXPECT_EQ(four.tally.failed, one.tally.failed);
   EXPECT_EQ(four.last.bytesDone, four.last.bytesTotal);
   EXPECT_EQ(four.last.filesDone, four.last.filesTotal);
+  EXPECT_EQ(four.last.filesAtWork, 0u);
+  EXPECT_LE(four.mostAtWork, 4u);
+  EXPECT_EQ(one.mostAtWork, 1u);
   for (int index = 0; index < 120; index += 7) {
     const std::string name = "/tree/已加密_f" + std::to_string(100 + index);
     EXPECT_EQ(testing::ReadBytes(folder_.File("four" + name)), testing::ReadBytes(folder_.File("one" + name))) << name;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,17 @@ using testing::TempFolder;
 using testing::WriteBytes;
 
 constexpr std::string_view kPassword = "secret";
+
+// Whether a writer can get at a file while it is read to be removed: on
+// POSIX nothing keeps one out; on Windows the handle it is read by, able to
+// delete it, keeps out every opener that does not allow that.
+#ifdef _WIN32
+constexpr bool kWritersKeptOut = true;
+#else
+constexpr bool kWritersKeptOut = false;
+#endif
+
+bool Exists(const std::string& path) { return SystemFiles().Kind(path) != PathKind::Missing; }
 
 // A file whose first read of content (not of the fields before it) comes
 // back with one bit flipped, as a disk that lost it would give it.
@@ -58,6 +68,9 @@ class FlippingReadBack final : public Files {
     if (path != target_ || !file) return file;
     return std::make_unique<FlippingFile>(std::move(file));
   }
+  std::unique_ptr<File> OpenRegularToRemove(const std::string& path, Share share) override {
+    return system_.OpenRegularToRemove(path, share);
+  }
   bool Exists(const std::string& path) override { return system_.Exists(path); }
   PathKind Kind(const std::string& path) override { return system_.Kind(path); }
   bool SameFile(const std::string& a, const std::string& b) override { return system_.SameFile(a, b); }
@@ -72,29 +85,38 @@ class FlippingReadBack final : public Files {
   std::string target_;
 };
 
-// Writes to the source as soon as the content starts to move: bytes after
-// its end (which an encrypted file ignores), or its first byte again as it
-// was (a write that changes no byte, which only the file's times show).
+// Writes to the source, as another program would, as soon as the content
+// starts to move: bytes after its end (which an encrypted file ignores), or
+// its first byte again as it was (a write that changes no byte, which only
+// the file's times show).
 class ChangingSource final : public ProgressListener {
  public:
   enum class Change { Append, RewriteFirstByte };
   ChangingSource(std::string source, Change change) : source_(std::move(source)), change_(change) {}
   void Advanced(std::int64_t, std::int64_t) override {
-    if (changed_) return;
-    changed_ = true;
-    if (change_ == Change::Append) {
-      std::ofstream(source_, std::ios::binary | std::ios::app) << "more";
-      return;
-    }
-    std::fstream file(source_, std::ios::binary | std::ios::in | std::ios::out);
-    const char first = static_cast<char>(file.get());
-    file.seekp(0);
-    file.put(first);
+    if (tried_) return;
+    tried_ = true;
+    std::unique_ptr<File> file =
+        SystemFiles().Open(source_, Access::ReadWrite, Disposition::OpenExisting, Share::ReadWrite);
+    if (!file) return;
+    changed_ = change_ == Change::Append ? Append(*file) : RewriteFirstByte(*file);
+    changed_ = file->Close() && changed_;
   }
+  [[nodiscard]] bool changed() const { return changed_; }
 
  private:
+  static bool Append(File& file) {
+    static constexpr std::uint8_t kMore[] = {'m', 'o', 'r', 'e'};
+    return file.Seek(0, Origin::End) && file.Write(kMore);
+  }
+  static bool RewriteFirstByte(File& file) {
+    std::uint8_t first[1] = {};
+    return file.Read(first) == std::size_t{1} && file.Seek(0, Origin::Begin) && file.Write(first);
+  }
+
   std::string source_;
   Change change_;
+  bool tried_ = false;
   bool changed_ = false;
 };
 
@@ -112,9 +134,9 @@ class SourceRemovalTest : public ::testing::Test {
 
 TEST_F(SourceRemovalTest, EachSourceGoesWhenItsOutputReadsBackTheSame) {
   ASSERT_EQ(EncryptFileTo(SystemFiles(), plain, encrypted, kPassword, nullptr, removing), EncryptOutcome::Written);
-  EXPECT_FALSE(std::filesystem::exists(plain));
+  EXPECT_FALSE(Exists(plain));
   ASSERT_EQ(DecryptFileTo(SystemFiles(), encrypted, decrypted, kPassword, nullptr, removing), DecryptOutcome::Written);
-  EXPECT_FALSE(std::filesystem::exists(encrypted));
+  EXPECT_FALSE(Exists(encrypted));
   EXPECT_EQ(ReadBytes(decrypted), content);
 }
 
@@ -127,49 +149,60 @@ TEST_F(SourceRemovalTest, AnOutputThatReadsBackDifferentlyKeepsTheSource) {
   FlippingReadBack decryptedReadsWrong(decrypted);
   EXPECT_EQ(DecryptFileTo(decryptedReadsWrong, encrypted, decrypted, kPassword, nullptr, removing),
             DecryptOutcome::OutputUnconfirmed);
-  EXPECT_TRUE(std::filesystem::exists(encrypted));
+  EXPECT_TRUE(Exists(encrypted));
   EXPECT_EQ(ReadBytes(decrypted), content);  // the output itself is right; only its reading was not
 }
 
+// Where no writer can get at the source, nothing changes it and it goes.
 TEST_F(SourceRemovalTest, ASourceChangedWhileItWasReadStays) {
-  ChangingSource changesPlain(plain, ChangingSource::Change::RewriteFirstByte);
-  EXPECT_EQ(EncryptFileTo(SystemFiles(), plain, encrypted, kPassword, &changesPlain, removing),
-            EncryptOutcome::SourceChanged);
-  EXPECT_TRUE(std::filesystem::exists(plain));
+  const std::string again = folder.File("again.enc");
+  ASSERT_EQ(EncryptFileTo(SystemFiles(), plain, again, kPassword, nullptr), EncryptOutcome::Written);
 
-  ASSERT_EQ(EncryptFileTo(SystemFiles(), plain, folder.File("again.enc"), kPassword, nullptr), EncryptOutcome::Written);
-  ChangingSource changesEncrypted(folder.File("again.enc"), ChangingSource::Change::Append);
-  EXPECT_EQ(DecryptFileTo(SystemFiles(), folder.File("again.enc"), decrypted, kPassword, &changesEncrypted, removing),
-            DecryptOutcome::SourceChanged);
-  EXPECT_TRUE(std::filesystem::exists(folder.File("again.enc")));
+  ChangingSource changesPlain(plain, ChangingSource::Change::RewriteFirstByte);
+  const EncryptOutcome encryptedOutcome =
+      EncryptFileTo(SystemFiles(), plain, encrypted, kPassword, &changesPlain, removing);
+  EXPECT_EQ(changesPlain.changed(), !kWritersKeptOut);
+  EXPECT_EQ(encryptedOutcome, kWritersKeptOut ? EncryptOutcome::Written : EncryptOutcome::SourceChanged);
+  EXPECT_EQ(Exists(plain), !kWritersKeptOut);
+
+  ChangingSource changesEncrypted(again, ChangingSource::Change::Append);
+  const DecryptOutcome decryptedOutcome =
+      DecryptFileTo(SystemFiles(), again, decrypted, kPassword, &changesEncrypted, removing);
+  EXPECT_EQ(changesEncrypted.changed(), !kWritersKeptOut);
+  EXPECT_EQ(decryptedOutcome, kWritersKeptOut ? DecryptOutcome::Written : DecryptOutcome::SourceChanged);
+  EXPECT_EQ(Exists(again), !kWritersKeptOut);
+  EXPECT_EQ(ReadBytes(decrypted), content);
 }
 
 TEST_F(SourceRemovalTest, ASourceWithAnotherNameStays) {
-  std::filesystem::create_hard_link(plain, folder.File("other name"));
+  std::filesystem::create_hard_link(folder.path() / "plain.bin", folder.path() / "other name");
   EXPECT_EQ(EncryptFileTo(SystemFiles(), plain, encrypted, kPassword, nullptr, removing),
             EncryptOutcome::SourceLinked);
   EXPECT_EQ(ReadBytes(plain), content);
 }
 
 TEST_F(SourceRemovalTest, ANameThatNowNamesAnotherFileIsLeftAlone) {
-  // The source is replaced under its name once the job has opened it.
+  // The source is moved aside once the job has opened it, and another file
+  // takes its name (in two steps: Windows replaces no file that is open).
   class Swapping final : public ProgressListener {
    public:
-    Swapping(std::string source, std::string other) : source_(std::move(source)), other_(std::move(other)) {}
+    explicit Swapping(const TempFolder& folder) : folder_(folder) {}
     void Advanced(std::int64_t, std::int64_t) override {
-      if (!swapped_) std::filesystem::rename(other_, source_);
+      if (swapped_) return;
       swapped_ = true;
+      std::filesystem::rename(folder_.path() / "plain.bin", folder_.path() / "moved aside");
+      std::filesystem::rename(folder_.path() / "newcomer", folder_.path() / "plain.bin");
     }
 
    private:
-    std::string source_;
-    std::string other_;
+    const TempFolder& folder_;
     bool swapped_ = false;
   };
   WriteBytes(folder.File("newcomer"), {'n', 'e', 'w'});
-  Swapping swap(plain, folder.File("newcomer"));
+  Swapping swap(folder);
   EXPECT_EQ(EncryptFileTo(SystemFiles(), plain, encrypted, kPassword, &swap, removing), EncryptOutcome::SourceChanged);
   EXPECT_EQ(ReadBytes(plain), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+  EXPECT_EQ(ReadBytes(folder.File("moved aside")), content);
 }
 
 }  // namespace

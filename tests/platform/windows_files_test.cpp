@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/path_conventions.h"
+#include "platform/source_removal.h"
 #include "platform/text_codec.h"
 #include "platform/windows/system_path.h"
 #include "support/temp_folder.h"
@@ -147,6 +148,48 @@ TEST(WindowsFilesTest, FindFirstExistenceKindAndIdentity) {
   EXPECT_TRUE(files().Remove(file));
   EXPECT_FALSE(files().Exists(file));
   EXPECT_TRUE(files().Remove(file));
+}
+
+// A source opened to be removed goes through the handle it was read by: its
+// name is gone when the removal returns. While it is open, an opener that
+// would not let it be deleted is kept out.
+TEST(WindowsFilesTest, ASourceOpenedToBeRemovedGoesThroughItsOwnHandle) {
+  TempFolder folder;
+  const std::string source = folder.File("源文件.bin");
+  testing::WriteBytes(source, BytesOf("content"));
+  std::unique_ptr<File> read = files().OpenRegularToRemove(source, Share::ReadOnly);
+  ASSERT_NE(read, nullptr);
+  ASSERT_TRUE(read->NativeHandle().has_value());
+  EXPECT_EQ(files().Open(source, Access::Read, Disposition::OpenExisting, Share::ReadWrite), nullptr);
+
+  const std::optional<FileState> before = StateOf(*read);
+  ASSERT_TRUE(before.has_value());
+  Bytes bytes(7);
+  EXPECT_EQ(read->Read(bytes), 7u);
+  EXPECT_EQ(RemoveFileRead(source, *read, *before), Removal::Removed);
+  EXPECT_EQ(files().Kind(source), PathKind::Missing);
+}
+
+// A source another program holds open, not letting it be deleted, is still
+// read; only its removal is refused, and it stays.
+TEST(WindowsFilesTest, ASourceHeldByAnotherProgramIsReadAndKept) {
+  TempFolder folder;
+  const std::string source = folder.File("held.bin");
+  testing::WriteBytes(source, BytesOf("content"));
+  std::unique_ptr<File> holder = files().Open(source, Access::Read, Disposition::OpenExisting, Share::ReadWrite);
+  ASSERT_NE(holder, nullptr);
+
+  std::unique_ptr<File> read = files().OpenRegularToRemove(source, Share::ReadOnly);
+  ASSERT_NE(read, nullptr);
+  const std::optional<FileState> before = StateOf(*read);
+  ASSERT_TRUE(before.has_value());
+  Bytes bytes(7);
+  EXPECT_EQ(read->Read(bytes), 7u);
+  EXPECT_EQ(bytes, BytesOf("content"));
+  EXPECT_EQ(RemoveFileRead(source, *read, *before), Removal::NotPermitted);
+  read.reset();
+  holder.reset();
+  EXPECT_EQ(files().Kind(source), PathKind::RegularFile);
 }
 
 // Names no ANSI code page spells, through every operation of the seam: each

@@ -228,7 +228,9 @@ TEST_F(ProgressTest, CancelWhileEncryptingVerifyingOrDecryptingLeavesTheFolderAs
     SCOPED_TRACE(Utf8(c.stage));
     const std::vector<std::string> before = Names(folder_.path());
     StartJob(c.button, c.source, "out.bin");
-    if (c.stage == Text::DecryptingCaption) ASSERT_NO_FATAL_FAILURE(AnswerSaveDialog("out.bin"));
+    if (c.stage == Text::DecryptingCaption) {
+      ASSERT_NO_FATAL_FAILURE(AnswerSaveDialog("out.bin"));
+    }
     HWND progress = WaitForProgressWindow(*program_, c.stage);
     ASSERT_NE(progress, nullptr);
     PressCancel(progress);
@@ -298,11 +300,16 @@ TEST_F(ProgressTest, CancelInTheThirdOfFiveFilesKeepsTheFirstTwoAndNothingOfTheR
   program_->ConfirmFolderDialog(dialog, folder_.path());
 
   HWND progress = nullptr;
-  const std::string third = FormatText(Text::ProgressFileOf, Charset::Utf8, {"3", "5", folder_.File("c.bin")});
+  // The third file, alone or with the fourth beside it.
+  const std::string c = folder_.File("c.bin");
+  const std::vector<std::string> third = {FormatText(Text::ProgressFileOf, Charset::Utf8, {"3", "5", c}),
+                                          FormatText(Text::ProgressFilesAtOnce, Charset::Utf8, {"3", "5", c, "2"})};
   ASSERT_TRUE(WaitUntil(
       [&] {
         progress = WaitForProgressWindow(*program_, Text::EncryptingCaption);
-        return progress != nullptr && PartText(progress, ProgressControlId::File) == third;
+        if (progress == nullptr) return false;
+        const std::string line = PartText(progress, ProgressControlId::File);
+        return std::find(third.begin(), third.end(), line) != third.end();
       },
       std::chrono::seconds(60)))
       << (progress != nullptr ? PartText(progress, ProgressControlId::File) : "no progress window");

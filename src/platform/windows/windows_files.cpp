@@ -113,6 +113,11 @@ class WindowsFile final : public File {
 
   bool Close() override { return handle_.Close() && !writeFailed_; }
 
+  std::optional<std::intptr_t> NativeHandle() const override {
+    if (!handle_.valid()) return std::nullopt;
+    return reinterpret_cast<std::intptr_t>(handle_.get());
+  }
+
  private:
   ScopedHandle handle_;
   bool writeFailed_ = false;
@@ -316,21 +321,18 @@ class WindowsFiles final : public Files {
                              FILE_ATTRIBUTE_NORMAL));
   }
 
-  // A device or folder is refused on its attributes before it is opened, and
-  // what was opened is checked again by handle: only a file on a disk is
-  // read (a pipe or console swapped in meanwhile is closed unread).
   std::unique_ptr<File> OpenRegular(const std::string& path, Share share) override {
-    if (path.empty() || Kind(path) != PathKind::RegularFile) return nullptr;
-    ScopedHandle handle(OpenHandle(path, GENERIC_READ, ShareFlags(share), OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
-    if (!handle.valid() || ::GetFileType(handle.get()) != FILE_TYPE_DISK) return nullptr;
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (!::GetFileInformationByHandle(handle.get(), &information) ||
-        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      return nullptr;
-    }
-    std::unique_ptr<File> file = std::make_unique<WindowsFile>(handle.get());
-    handle.Release();
-    return file;
+    return OpenRegularWith(path, GENERIC_READ, ShareFlags(share));
+  }
+
+  // The handle read is the one the file is removed through: it asks for
+  // DELETE, and lets others ask for it too, since any later opener of the
+  // file must allow what this handle may do. A file the user may not remove
+  // (a folder that denies it, another program holding it) is still read,
+  // through a handle without DELETE.
+  std::unique_ptr<File> OpenRegularToRemove(const std::string& path, Share share) override {
+    std::unique_ptr<File> file = OpenRegularWith(path, GENERIC_READ | DELETE, ShareFlags(share) | FILE_SHARE_DELETE);
+    return file ? std::move(file) : OpenRegular(path, share);
   }
 
   bool Exists(const std::string& path) override {
@@ -389,6 +391,23 @@ class WindowsFiles final : public Files {
   }
 
  private:
+  // A device or folder is refused on its attributes before it is opened, and
+  // what was opened is checked again by handle: only a file on a disk is
+  // read (a pipe or console swapped in meanwhile is closed unread).
+  std::unique_ptr<File> OpenRegularWith(const std::string& path, DWORD access, DWORD share) {
+    if (path.empty() || Kind(path) != PathKind::RegularFile) return nullptr;
+    ScopedHandle handle(OpenHandle(path, access, share, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    if (!handle.valid() || ::GetFileType(handle.get()) != FILE_TYPE_DISK) return nullptr;
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(handle.get(), &information) ||
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return nullptr;
+    }
+    std::unique_ptr<File> file = std::make_unique<WindowsFile>(handle.get());
+    handle.Release();
+    return file;
+  }
+
   static std::unique_ptr<WindowsStagedFile> StageAt(const std::wstring& target) {
     static constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
