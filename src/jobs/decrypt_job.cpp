@@ -43,12 +43,17 @@ class DecryptRun {
     messages_.SetCaption(Text::DecryptingCaption);
     const DecryptOutcome outcome = write(target, policy);
     messages_.SetCaption(Text::ProductCaption);
-    display_.reset();
-    if (outcome == DecryptOutcome::Stopped) return showCancelled();
+    if (outcome == DecryptOutcome::Stopped) {
+      display_.reset();
+      return showCancelled();
+    }
     if (const std::optional<Text> failure = FailureText(outcome)) {
+      // The display shows that the job failed until its box is closed.
+      display_->Failed();
       messages_.ShowError(*failure);
       return;
     }
+    display_.reset();
     window_.SetPathBox(target);
     messages_.ShowSuccess(DecryptedSuccessMessage(target, conventions_.charset, messages_.language()));
   }
@@ -75,6 +80,7 @@ class DecryptRun {
       return false;
     }
     if (const std::optional<Text> failure = FailureText(outcome)) {
+      display_->Failed();
       messages_.ShowError(*failure);
       caption.Finished();
       return false;

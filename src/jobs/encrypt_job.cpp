@@ -36,7 +36,15 @@ class EncryptRun {
     prepareSaveDialog(dialog, input->extension, input->path, Text::EncryptedPrefix, conventions_);
     if (!window_.OpenSaveDialog(dialog)) return;  // cancelled: nothing to say, nothing written
     const std::string target = dialog.fileName;
-    const EncryptOutcome outcome = writeEncryptedFile(*input, target);
+    std::unique_ptr<JobProgress> display = window_.OpenProgress(messages_.language());
+    const EncryptOutcome outcome = writeEncryptedFile(*input, target, *display);
+    // A failure's display stays, showing that it failed, until its box is
+    // closed; any other outcome's is gone before the box shows.
+    if (IsFailure(outcome)) {
+      display->Failed();
+    } else {
+      display.reset();
+    }
     report(outcome, input->path, target);
   }
 
@@ -56,12 +64,9 @@ class EncryptRun {
     return input;
   }
 
-  // The progress display lives as long as the write: it is gone before the
-  // outcome's box shows.
-  EncryptOutcome writeEncryptedFile(const CheckedInput& input, const std::string& target) {
-    const std::unique_ptr<JobProgress> display = window_.OpenProgress(messages_.language());
+  EncryptOutcome writeEncryptedFile(const CheckedInput& input, const std::string& target, JobProgress& display) {
     CaptionWhileWorking caption(messages_, Text::EncryptingCaption);
-    StageProgress progress(*display, &caption, JobStage::Encrypting, input.path);
+    StageProgress progress(display, &caption, JobStage::Encrypting, input.path);
     const EncryptOutcome outcome =
         EncryptFileTo(files_, input.path, target, input.passwordBytes, &progress, PolicyAfterSaveDialog(files_, target));
     caption.Finished();
@@ -80,6 +85,10 @@ class EncryptRun {
     }
     window_.SetPathBox(target);
     messages_.ShowSuccess(EncryptedSuccessMessage(target, conventions_.charset, messages_.language()));
+  }
+
+  static bool IsFailure(EncryptOutcome outcome) {
+    return outcome != EncryptOutcome::Stopped && FailureText(outcome).has_value();
   }
 
   std::nullopt_t fail(Text message) {

@@ -59,7 +59,12 @@ class WindowReport final : public BatchObserver {
   }
 
   void Tell(const BatchTally& tally) {
-    display_.reset();
+    // Files that failed keep the display, showing it, until the box is closed.
+    if (notDone_.empty() && !failures_.empty()) {
+      display_->Failed();
+    } else {
+      display_.reset();
+    }
     if (captionShown_) window_.SetCaption(text(Text::ProductCaption));
     if (!notDone_.empty()) return tellCancelled(tally);
     const std::string summary = SummaryMessage(tally.done, tally.failed, conventions_.charset, language_);

@@ -32,6 +32,9 @@ class JobProgress {
   // The job waits for the user (a dialog, a box) or has done with contents:
   // nothing to show until the next Working.
   virtual void Idle() = 0;
+  // The job has failed and is about to say why: the display shows that it
+  // failed until the job ends.
+  virtual void Failed() {}
   // True once the user asked the job to stop. From any thread.
   [[nodiscard]] virtual bool CancelRequested() = 0;
 };

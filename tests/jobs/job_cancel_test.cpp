@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,43 @@ TEST_F(JobCancelTest, CancelMidDecryptLeavesTheFolderAsBefore) {
   }
 }
 
+// A job that fails keeps its display, told that it failed, until the
+// failure's box is closed: the progress window shows the failure meanwhile.
+// Any other outcome's display is gone before its box shows.
+TEST_F(JobCancelTest, OnlyAFailedJobsDisplayOutlastsItsBoxShowingTheFailure) {
+  MakeEncrypted();
+  const std::string unreachable = folder.File("missing/out.bin");
+  struct Case {
+    const char* what;
+    bool encrypt;
+    std::string password;
+    std::string target;
+    bool fails;
+  };
+  for (const Case& c : {Case{"encrypted", true, "secret", target, false},
+                        Case{"encrypt cannot write", true, "secret", unreachable, true},
+                        Case{"decrypted", false, "secret", folder.File("back.bin"), false},
+                        Case{"verify finds the wrong password", false, "wrong", target, true},
+                        Case{"decrypt cannot write", false, "secret", unreachable, true}}) {
+    SCOPED_TRACE(c.what);
+    window = FakeJobWindow();
+    window.pathBox = c.encrypt ? source : encrypted;
+    window.passwordBox = c.password;
+    window.confirmationBox = c.password;
+    window.saveDialogAnswers = {c.target};
+    if (c.encrypt) {
+      EncryptJob(window, files, NativeConventions());
+    } else {
+      DecryptJobWithKeptLimit(window, files, NativeConventions(), 0);
+    }
+    ASSERT_EQ(window.displays.size(), 1u);
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(window.messages[0].icon, c.fails ? MessageIcon::Error : MessageIcon::Information);
+    EXPECT_EQ(window.displays[0].failedAfterMessages, c.fails ? std::optional<std::size_t>(0) : std::nullopt);
+    EXPECT_EQ(window.displays[0].closedAfterMessages, c.fails ? 1u : 0u);
+  }
+}
+
 // One file at a time, so that the files Cancel finds done are always the
 // same; a stop with files side by side is tested in batch_run_test.
 class FilesJobCancelTest : public ::testing::Test {
@@ -273,6 +311,16 @@ TEST_F(FilesJobCancelTest, CancelledFilesSpeakTheWindowsLanguage) {
             "Cancelled: 2 done, 0 failed, 3 not done");
   EXPECT_NE(window.messages[0].text.find("Done and kept:\r\n"), std::string::npos);
   EXPECT_NE(window.messages[0].text.find("Not done, nothing of them left:\r\n" + paths[2]), std::string::npos);
+}
+
+TEST_F(FilesJobCancelTest, FilesThatFailedKeepTheDisplayShowingTheFailureUntilTheBoxIsClosed) {
+  window.pathBox = PathBoxText({paths[0], sources.File("missing.bin")});
+  EncryptFilesJob(window, SystemFiles(), SystemFolders(), NativeConventions());
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_EQ(window.messages[0].icon, MessageIcon::Error);
+  ASSERT_EQ(window.displays.size(), 1u);
+  EXPECT_EQ(window.displays[0].failedAfterMessages, std::optional<std::size_t>(0));
+  EXPECT_EQ(window.displays[0].closedAfterMessages, 1u);
 }
 
 }  // namespace

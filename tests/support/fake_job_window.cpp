@@ -5,18 +5,26 @@ namespace {
 
 class FakeProgress final : public JobProgress {
  public:
-  explicit FakeProgress(FakeJobWindow& window) : window_(window) { ++window_.progressOpened; }
-  ~FakeProgress() override { ++window_.progressClosed; }
+  explicit FakeProgress(FakeJobWindow& window) : window_(window), index_(window.displays.size()) {
+    ++window_.progressOpened;
+    window_.displays.emplace_back();
+  }
+  ~FakeProgress() override {
+    ++window_.progressClosed;
+    window_.displays[index_].closedAfterMessages = window_.messages.size();
+  }
 
   void Working(const JobStatus& status) override {
     window_.progressCalls.push_back({true, status});
     if (!cancelled_ && window_.cancelWhen) cancelled_ = window_.cancelWhen(status);
   }
   void Idle() override { window_.progressCalls.push_back({false, {}}); }
+  void Failed() override { window_.displays[index_].failedAfterMessages = window_.messages.size(); }
   bool CancelRequested() override { return cancelled_; }
 
  private:
   FakeJobWindow& window_;
+  std::size_t index_;
   bool cancelled_ = false;
 };
 

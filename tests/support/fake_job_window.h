@@ -67,6 +67,13 @@ class FakeJobWindow : public JobWindow {
   int progressOpened = 0;
   int progressClosed = 0;
   std::vector<Language> progressLanguages;  // of each display opened, in order
+  // Of each display opened, in order: how many messages had been shown when
+  // the job said it failed (nothing: it never did) and when it was closed.
+  struct DisplayLife {
+    std::optional<std::size_t> failedAfterMessages;
+    std::optional<std::size_t> closedAfterMessages;
+  };
+  std::vector<DisplayLife> displays;
 
   std::string ReadPathBox() override { return pathBox; }
   std::string ReadPasswordBox() override;

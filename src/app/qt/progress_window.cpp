@@ -86,7 +86,8 @@ ProgressWindow::~ProgressWindow() {
 // What the job reports decides what shows: nothing while it is idle or has
 // worked for less than half a second; the window gone once it has ended.
 void ProgressWindow::Look() {
-  if (state_->Ended()) {
+  // A failed job's box says why; its progress has nothing more to show.
+  if (state_->Ended() || state_->Failed()) {
     timer_->stop();
     hide();
     LauncherEntry::Instance().Gone(this);

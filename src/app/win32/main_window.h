@@ -39,6 +39,8 @@ class MainWindow final : private PasswordControls {
   // Esc closes the window and Tab moves the focus; true when msg was handled.
   [[nodiscard]] bool PreTranslate(MSG& msg);
 
+  // The window, for the windows that keep clear of it.
+  [[nodiscard]] HWND handle() const { return window_; }
   // Runs call on the window's thread; returns when it has run.
   void RunOnWindowThread(const std::function<void()>& call);
 

@@ -4,6 +4,7 @@
 #include "app/win32/file_dialog_win32.h"
 #include "app/win32/folder_dialog_win32.h"
 #include "app/win32/main_window.h"
+#include "app/win32/progress_window.h"
 #include "app/win32/show_message.h"
 #include "app/win32/window_text.h"
 
@@ -37,6 +38,12 @@ bool WindowJobWindow::OpenFolderDialog(std::string_view title, std::string& fold
   if (WideFromJobText(folder).size() > kSystemDialogPathLimit) return RefuseLongPath();
   const DialogOwner owner(window_.Frame());
   return ShowFolderDialog(title, folder, owner.handle());
+}
+
+std::unique_ptr<JobProgress> WindowJobWindow::OpenProgress(Language language) {
+  auto state = std::make_shared<ProgressState>();
+  window_.RunOnWindowThread([&] { ProgressWindow::Open(state, language, window_.handle()); });
+  return std::make_unique<SharedJobProgress>(state);
 }
 
 bool WindowJobWindow::RefuseLongPath() {

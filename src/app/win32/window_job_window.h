@@ -26,6 +26,8 @@ class WindowJobWindow final : public JobWindow {
   void ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) override;
   [[nodiscard]] bool OpenSaveDialog(FileDialogSettings& settings) override;
   [[nodiscard]] bool OpenFolderDialog(std::string_view title, std::string& folder) override;
+  // A ProgressWindow on the main window's thread.
+  [[nodiscard]] std::unique_ptr<JobProgress> OpenProgress(Language language) override;
 
  private:
   // The system's dialogs stop at MAX_PATH: the user hears why none opens,

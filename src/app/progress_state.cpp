@@ -1,6 +1,6 @@
-#include "qt_job_progress.h"
+#include "app/progress_state.h"
 
-namespace zorvanel::qt {
+namespace zorvanel {
 
 void ProgressState::Working(const JobStatus& status) {
   const std::lock_guard lock(mutex_);
@@ -19,4 +19,4 @@ std::optional<std::pair<JobStatus, ProgressState::Clock::time_point>> ProgressSt
   return std::make_pair(*status_, workingSince_);
 }
 
-}  // namespace zorvanel::qt
+}  // namespace zorvanel

@@ -1,0 +1,334 @@
+#include "app/win32/progress_window.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/win32/window_text.h"
+#include "app/window_layout.h"
+#include "resource_ids.h"
+
+namespace zorvanel {
+namespace {
+
+constexpr UINT_PTR kLookTimer = 1;
+constexpr UINT kLookEveryMilliseconds = 100;
+constexpr UINT_PTR kCancelSubclass = 1;
+
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+// Unowned and an app window: a taskbar button of its own.
+constexpr DWORD kWindowExStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
+
+// The inside of the window, in pixels, as the main window's layout is.
+constexpr int kMargin = 10;
+constexpr int kClientWidth = 340;
+constexpr int kLineHeight = 16;
+constexpr int kButtonWidth = 80;
+constexpr int kButtonHeight = 24;
+constexpr int kClientHeight = 132;
+constexpr int kGap = 8;
+
+struct ControlPlace {
+  ProgressControlId id;
+  const wchar_t* windowClass;
+  DWORD style;
+  PixelRect place;
+};
+
+constexpr int kLineWidth = kClientWidth - 2 * kMargin;
+const ControlPlace kControls[] = {
+    {ProgressControlId::Stage, L"STATIC", SS_LEFT | SS_NOPREFIX, {kMargin, 10, kLineWidth, kLineHeight}},
+    {ProgressControlId::File, L"STATIC", SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, {kMargin, 30, kLineWidth, kLineHeight}},
+    {ProgressControlId::Bar, PROGRESS_CLASSW, 0, {kMargin, 52, kLineWidth, kLineHeight}},
+    {ProgressControlId::Detail, L"STATIC", SS_LEFT | SS_NOPREFIX, {kMargin, 74, kLineWidth, kLineHeight}},
+    {ProgressControlId::Cancel, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP,
+     {kClientWidth - kMargin - kButtonWidth, 98, kButtonWidth, kButtonHeight}},
+};
+
+// The slots taken by progress windows now shown; the window thread only.
+std::vector<int>& TakenSlots() {
+  static std::vector<int> taken;
+  return taken;
+}
+
+int TakeFreeSlot() {
+  std::vector<int>& taken = TakenSlots();
+  int slot = 0;
+  while (std::find(taken.begin(), taken.end(), slot) != taken.end()) ++slot;
+  taken.push_back(slot);
+  return slot;
+}
+
+void FreeSlot(int slot) {
+  std::vector<int>& taken = TakenSlots();
+  taken.erase(std::remove(taken.begin(), taken.end(), slot), taken.end());
+}
+
+RECT At(POINT corner, int width, int height) {
+  return {corner.x, corner.y, corner.x + width, corner.y + height};
+}
+
+bool Meet(const RECT& first, const RECT& second) {
+  RECT both{};
+  return IntersectRect(&both, &first, &second) != FALSE;
+}
+
+// The places, in the order slots take them, for windows of this size that
+// stay on the screen and cover neither the main window nor each other.
+std::vector<POINT> FreePlaces(const RECT& area, const RECT& anchor, int width, int height) {
+  std::vector<POINT> places;
+  std::vector<RECT> taken{{anchor.left - kGap, anchor.top - kGap, anchor.right + kGap, anchor.bottom + kGap}};
+  const auto add = [&](LONG left, LONG top) {
+    const RECT place = At({left, top}, width, height);
+    if (place.left < area.left || place.top < area.top || place.right > area.right || place.bottom > area.bottom) {
+      return;
+    }
+    for (const RECT& other : taken) {
+      if (Meet(place, other)) return;
+    }
+    taken.push_back({place.left - kGap, place.top - kGap, place.right + kGap, place.bottom + kGap});
+    places.push_back({left, top});
+  };
+  const int step = height + kGap;
+  const LONG centred = std::clamp<LONG>((anchor.left + anchor.right) / 2 - width / 2, area.left,
+                                        std::max<LONG>(area.left, area.right - width));
+  for (LONG top = anchor.bottom + kGap; top + height <= area.bottom; top += step) add(centred, top);
+  for (LONG top = anchor.top - kGap - height; top >= area.top; top -= step) add(centred, top);
+  for (LONG top = area.top; top + height <= area.bottom; top += step) {
+    add(anchor.left - kGap - width, top);
+    add(anchor.right + kGap, top);
+  }
+  if (places.empty()) places.push_back({centred, area.top});
+  return places;
+}
+
+void RegisterProgressClass(HINSTANCE instance, WNDPROC procedure) {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = instance;
+  // The program's icon, when the module has one, on the taskbar button too.
+  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(ZORVANEL_ICON));
+  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kProgressWindowClassName;
+  RegisterClassExW(&windowClass);
+}
+
+}  // namespace
+
+HWND ProgressWindow::Open(std::shared_ptr<ProgressState> state, Language language, HWND anchor,
+                          TaskbarProgressMaker taskbar) {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  RegisterProgressClass(instance, &ProgressWindow::WindowProc);
+  auto* self = new ProgressWindow(std::move(state), language, anchor, std::move(taskbar));
+  RECT frame{0, 0, kClientWidth, kClientHeight};
+  AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
+  CreateWindowExW(kWindowExStyle, kProgressWindowClassName, L"", kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                  frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, self);
+  if (self->window_ == nullptr) {
+    delete self;  // the job runs on without a display
+    return nullptr;
+  }
+  self->CreateControls();
+  SetTimer(self->window_, kLookTimer, kLookEveryMilliseconds, nullptr);
+  return self->window_;
+}
+
+ProgressWindow::ProgressWindow(std::shared_ptr<ProgressState> state, Language language, HWND anchor,
+                               TaskbarProgressMaker taskbar)
+    : state_(std::move(state)), language_(language), anchor_(anchor), makeTaskbar_(std::move(taskbar)) {}
+
+ProgressWindow::~ProgressWindow() {
+  if (slot_ >= 0) FreeSlot(slot_);
+}
+
+LRESULT CALLBACK ProgressWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  ProgressWindow* self = nullptr;
+  if (message == WM_NCCREATE) {
+    self = static_cast<ProgressWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self->window_ = window;
+  } else {
+    self = reinterpret_cast<ProgressWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  }
+  if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    delete self;
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  return self->HandleMessage(message, wParam, lParam);
+}
+
+// Esc pressed while Cancel has the focus reaches the button, not the window.
+LRESULT CALLBACK ProgressWindow::CancelButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                                  DWORD_PTR data) {
+  if (message == WM_KEYDOWN && wParam == VK_ESCAPE) {
+    reinterpret_cast<ProgressWindow*>(data)->Cancel();
+    return 0;
+  }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(button, &ProgressWindow::CancelButtonProc, kCancelSubclass);
+  return DefSubclassProc(button, message, wParam, lParam);
+}
+
+LRESULT ProgressWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == TaskbarButtonCreatedMessage()) {
+    OnTaskbarButtonCreated();
+    return 0;
+  }
+  switch (message) {
+    case WM_TIMER:
+      if (wParam == kLookTimer) Look();
+      return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDCANCEL) Cancel();
+      return 0;
+    case WM_KEYDOWN:
+      if (wParam != VK_ESCAPE) break;
+      Cancel();
+      return 0;
+    case WM_CLOSE:
+      // The window stays until its job has ended; closing it asks the job to stop.
+      Cancel();
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void ProgressWindow::CreateControls() {
+  const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
+  SendMessageW(window_, WM_SETFONT, font, FALSE);
+  for (const ControlPlace& entry : kControls) {
+    const PixelRect& place = entry.place;
+    HWND control = CreateWindowExW(0, entry.windowClass, L"", WS_CHILD | WS_VISIBLE | entry.style, place.x, place.y,
+                                   place.width, place.height, window_,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)), GetModuleHandleW(nullptr),
+                                   nullptr);
+    if (control != nullptr) SendMessageW(control, WM_SETFONT, font, FALSE);
+  }
+  SendMessageW(Control(ProgressControlId::Bar), PBM_SETRANGE32, 0, 100);
+  SetControlText(ProgressControlId::Cancel, WideText(Text::CancelCaption, language_));
+  SetWindowSubclass(Control(ProgressControlId::Cancel), &ProgressWindow::CancelButtonProc, kCancelSubclass,
+                    reinterpret_cast<DWORD_PTR>(this));
+}
+
+// What the job reports decides what shows: nothing while it is idle or has
+// worked for less than half a second; its failure until it ends; the window
+// gone once it has ended.
+void ProgressWindow::Look() {
+  if (state_->Ended()) return End();
+  if (state_->Failed()) {
+    if (!failureShown_) ShowFailure();
+    return;
+  }
+  const auto latest = state_->Latest();
+  const auto now = ProgressState::Clock::now();
+  if (!latest) return Hide();
+  view_.Update(latest->first, now);
+  if (now - latest->second < kShowAfter && !IsWindowVisible(window_)) return;
+  Show();
+}
+
+void ProgressWindow::Show() {
+  const std::wstring title = WideFromJobText(view_.Title(Charset::Utf8, language_));
+  percent_ = view_.Percent();
+  const std::wstring percent = std::to_wstring(percent_) + L"%";
+  SetControlText(ProgressControlId::Stage, title + L"  " + percent);
+  SetControlText(ProgressControlId::File, WideFromJobText(view_.FileLine(Charset::Utf8, language_)));
+  SendMessageW(Control(ProgressControlId::Bar), PBM_SETPOS, static_cast<WPARAM>(percent_), 0);
+  if (!cancelling_) SetControlText(ProgressControlId::Detail, WideFromJobText(view_.Detail(Charset::Utf8, language_)));
+  const std::wstring caption = percent + L" " + title;
+  if (WideWindowText(window_) != caption) SetWindowTextW(window_, caption.c_str());
+  ShowOnTaskbar();
+  if (IsWindowVisible(window_)) return;
+  PlaceInFreeSlot();
+  // Not activated: the user may be typing in the main window meanwhile.
+  ShowWindow(window_, SW_SHOWNOACTIVATE);
+  UpdateWindow(window_);
+  everShown_ = true;
+}
+
+// The bar and the taskbar button turn to their error state and stay so
+// while the job tells the user why; a window never shown stays hidden.
+void ProgressWindow::ShowFailure() {
+  failureShown_ = true;
+  SendMessageW(Control(ProgressControlId::Bar), PBM_SETSTATE, PBST_ERROR, 0);
+  EnableWindow(Control(ProgressControlId::Cancel), FALSE);
+  SetControlText(ProgressControlId::Detail, WideText(Text::ErrorTitle, language_));
+  if (taskbar_) taskbar_->SetError();
+  if (!everShown_ || IsWindowVisible(window_)) return;
+  PlaceInFreeSlot();
+  ShowWindow(window_, SW_SHOWNOACTIVATE);
+}
+
+void ProgressWindow::Hide() {
+  if (IsWindowVisible(window_)) ShowWindow(window_, SW_HIDE);
+}
+
+void ProgressWindow::Cancel() {
+  if (state_->Ended() || cancelling_) return;
+  state_->Cancel();
+  cancelling_ = true;
+  EnableWindow(Control(ProgressControlId::Cancel), FALSE);
+  SetControlText(ProgressControlId::Detail, WideText(Text::CancellingCaption, language_));
+}
+
+void ProgressWindow::End() {
+  KillTimer(window_, kLookTimer);
+  if (taskbar_) taskbar_->Clear();
+  DestroyWindow(window_);  // deletes this
+}
+
+// Below the main window, one slot per window, as many as the screen has room
+// for; then above it; then beside it where that covers none of those.
+void ProgressWindow::PlaceInFreeSlot() {
+  if (slot_ < 0) slot_ = TakeFreeSlot();
+  RECT area{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  RECT anchor{};
+  if (anchor_ == nullptr || !GetWindowRect(anchor_, &anchor)) {
+    const LONG middleX = (area.left + area.right) / 2;
+    const LONG middleY = (area.top + area.bottom) / 2;
+    anchor = {middleX, middleY, middleX, middleY};
+  }
+  RECT frame{};
+  GetWindowRect(window_, &frame);
+  const std::vector<POINT> places = FreePlaces(area, anchor, frame.right - frame.left, frame.bottom - frame.top);
+  const POINT place = places[static_cast<std::size_t>(slot_) % places.size()];
+  SetWindowPos(window_, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The taskbar has made (or made again) the window's button: it shows where
+// the job is.
+void ProgressWindow::OnTaskbarButtonCreated() {
+  if (!taskbar_ && makeTaskbar_) taskbar_ = makeTaskbar_(window_);
+  taskbarPercent_ = -1;
+  ShowOnTaskbar();
+  if (taskbar_ && failureShown_) taskbar_->SetError();
+}
+
+void ProgressWindow::ShowOnTaskbar() {
+  if (!taskbar_ || taskbarPercent_ == percent_) return;
+  taskbarPercent_ = percent_;
+  taskbar_->SetValue(percent_);
+}
+
+HWND ProgressWindow::Control(ProgressControlId id) const { return GetDlgItem(window_, static_cast<int>(id)); }
+
+void ProgressWindow::SetControlText(ProgressControlId id, const std::wstring& text) const {
+  HWND control = Control(id);
+  if (WideWindowText(control) != text) SetWindowTextW(control, text.c_str());
+}
+
+}  // namespace zorvanel
