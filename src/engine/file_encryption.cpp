@@ -26,8 +26,7 @@ EncryptOutcome WritePayload(StagedOutput& staged, File& source, std::string_view
   std::unique_ptr<EncryptedFile> target = EncryptedFile::Adopt(staged.TakeFile(), password, kPayloadPlainPrefix);
   if (!target) return EncryptOutcome::TargetNotCreated;
   PayloadWriter writer(*target);
-  if (!writer.writeHeader(DigestText(password))) return EncryptOutcome::TargetWriteFailed;
-  const EncryptOutcome streamed = ToEncryptOutcome(writer.streamContent(source, progress));
+  const EncryptOutcome streamed = ToEncryptOutcome(writer.writePayload(DigestText(password), source, progress));
   if (streamed != EncryptOutcome::Written) return streamed;
   contentDigest = writer.contentDigest();
   return target->Close() ? EncryptOutcome::Written : EncryptOutcome::TargetWriteFailed;

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/reference_payload.h"
@@ -124,16 +126,62 @@ TEST(PayloadTest, ContentRoundTripsAcrossPageAndChunkBoundaries) {
   }
 }
 
+// The whole payload through writePayload: in one write up to one chunk of
+// content, streamed beyond it; the same bytes either way.
+void WriteWhole(const std::string& path, const std::string& sourcePath, ProgressListener* progress = nullptr) {
+  auto file = OpenForWriting(path);
+  ASSERT_TRUE(file);
+  auto source = SystemFiles().Open(sourcePath, Access::Read, Disposition::OpenExisting, Share::ReadOnly);
+  ASSERT_TRUE(source);
+  PayloadWriter writer(*file);
+  ASSERT_EQ(writer.writePayload(DigestText(kPassword), *source, progress), StreamResult::Written);
+  EXPECT_EQ(writer.contentDigest(), DigestText(ReadBytes(sourcePath)));
+  ASSERT_TRUE(file->Close());
+}
+
 TEST(PayloadTest, StreamedContentGivesTheSameBytesAsInMemory) {
   TempFolder folder;
-  for (std::size_t size : {0u, 1u, 4024u, (1u << 20) - 1u, (2u << 20) + 17u}) {
+  // Around the first page's end and the one-chunk limit of writing in one.
+  for (std::size_t size : {0u, 1u, 4023u, 4024u, 4025u, (1u << 20) - 1u, 1u << 20, (1u << 20) + 1u,
+                           (2u << 20) + 17u}) {
     SCOPED_TRACE(size);
     const ByteBlock content = PatternBytes(size, 7);
     WriteBytes(folder.File("source"), content);
     WriteInMemory(folder.File("memory.enc"), content);
     WriteStreamed(folder.File("streamed.enc"), folder.File("source"));
+    WriteWhole(folder.File("whole.enc"), folder.File("source"));
     EXPECT_EQ(ReadBytes(folder.File("streamed.enc")), ReadBytes(folder.File("memory.enc")));
+    EXPECT_EQ(ReadBytes(folder.File("whole.enc")), ReadBytes(folder.File("memory.enc")));
   }
+}
+
+TEST(PayloadTest, WholePayloadReportsProgressAndRefusesASourceLongerThanItsSize) {
+  TempFolder folder;
+  const ByteBlock content = PatternBytes(5000, 3);
+  WriteBytes(folder.File("source"), content);
+  struct Recorder : ProgressListener {
+    void Advanced(std::int64_t done, std::int64_t total) override { calls.emplace_back(done, total); }
+    std::vector<std::pair<std::int64_t, std::int64_t>> calls;
+  } progress;
+  WriteWhole(folder.File("file.enc"), folder.File("source"), &progress);
+  EXPECT_EQ(progress.calls, (std::vector<std::pair<std::int64_t, std::int64_t>>{{0, 5000}, {5000, 5000}}));
+
+  // A source that grew after its size was taken: stored cut short, it would
+  // pass for encrypted whole.
+  auto file = OpenForWriting(folder.File("grown.enc"));
+  auto source = SystemFiles().Open(folder.File("source"), Access::Read, Disposition::OpenExisting, Share::ReadOnly);
+  struct Longer final : File {
+    explicit Longer(File& inner) : inner_(inner) {}
+    std::optional<std::size_t> Read(std::span<std::uint8_t> buffer) override { return inner_.Read(buffer); }
+    bool Write(std::span<const std::uint8_t>) override { return false; }
+    bool Seek(std::int64_t offset, Origin origin) override { return inner_.Seek(offset, origin); }
+    std::optional<std::int64_t> Position() const override { return std::int64_t{0}; }
+    std::optional<std::int64_t> Size() override { return std::int64_t{100}; }
+    bool Close() override { return inner_.Close(); }
+    File& inner_;
+  } longer(*source);
+  PayloadWriter writer(*file);
+  EXPECT_EQ(writer.writePayload(DigestText(kPassword), longer, nullptr), StreamResult::SourceReadFailed);
 }
 
 TEST(PayloadTest, SameInputsGiveTheSameBytes) {
