@@ -123,9 +123,7 @@ CheckedSource CheckedWith(std::unique_ptr<File> input, std::string_view password
   checked.file = EncryptedFile::Adopt(std::make_unique<LentFile>(*checked.read), password, kPayloadPlainPrefix);
   if (!checked.file) return checked;
   checked.reader = std::make_unique<PayloadReader>(*checked.file);
-  PayloadCheck check = checked.reader->readMagic();
-  if (check == PayloadCheck::Good) check = checked.reader->checkPassword(password);
-  checked.outcome = ToDecryptOutcome(check);
+  checked.outcome = ToDecryptOutcome(checked.reader->readHeader(password));
   return checked;
 }
 

@@ -124,8 +124,7 @@ DecryptOutcome ReadSpooled(File& spool, std::string_view password, ContentSink& 
   std::unique_ptr<EncryptedFile> file =
       EncryptedFile::Adopt(std::make_unique<LentFile>(spool), password, kPayloadPlainPrefix);
   PayloadReader reader(*file);
-  PayloadCheck check = reader.readMagic();
-  if (check == PayloadCheck::Good) check = reader.checkPassword(password);
+  const PayloadCheck check = reader.readHeader(password);
   if (check != PayloadCheck::Good) return ToDecryptOutcome(check);
   if (progress != nullptr) progress->Started();
   return ToDecryptOutcome(reader.readContent(sink, progress));

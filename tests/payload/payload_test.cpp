@@ -72,14 +72,19 @@ struct ReadResult {
   ByteBlock content;
 };
 
-enum class ContentRead { InMemory, Streamed };
+// HeaderInOneRead: readHeader instead of readMagic and checkPassword, then streamed.
+enum class ContentRead { InMemory, Streamed, HeaderInOneRead };
 
 ReadResult ReadPayload(const std::string& path, ContentRead how, std::string_view password = kPassword) {
   auto file = OpenEncryptedFile(SystemFiles(), path, OpenMode::ReadExisting, ShareMode::ReadWrite, password, kPayloadPlainPrefix);
   if (!file) return {PayloadCheck::NotEncrypted, {}};
   PayloadReader reader(*file);
-  if (auto check = reader.readMagic(); check != PayloadCheck::Good) return {check, {}};
-  if (auto check = reader.checkPassword(password); check != PayloadCheck::Good) return {check, {}};
+  if (how == ContentRead::HeaderInOneRead) {
+    if (auto check = reader.readHeader(password); check != PayloadCheck::Good) return {check, {}};
+  } else {
+    if (auto check = reader.readMagic(); check != PayloadCheck::Good) return {check, {}};
+    if (auto check = reader.checkPassword(password); check != PayloadCheck::Good) return {check, {}};
+  }
   ReadResult result{PayloadCheck::Good, {}};
   if (how == ContentRead::InMemory) {
     result.check = ReadWholeContent(*file, result.content);
@@ -91,9 +96,9 @@ ReadResult ReadPayload(const std::string& path, ContentRead how, std::string_vie
   return result;
 }
 
-void ExpectBothReads(const std::string& path, PayloadCheck expected, const ByteBlock* content = nullptr) {
-  for (ContentRead how : {ContentRead::InMemory, ContentRead::Streamed}) {
-    SCOPED_TRACE(how == ContentRead::InMemory ? "in memory" : "streamed");
+void ExpectEveryRead(const std::string& path, PayloadCheck expected, const ByteBlock* content = nullptr) {
+  for (ContentRead how : {ContentRead::InMemory, ContentRead::Streamed, ContentRead::HeaderInOneRead}) {
+    SCOPED_TRACE(how == ContentRead::InMemory ? "in memory" : how == ContentRead::Streamed ? "streamed" : "header in one read");
     const ReadResult result = ReadPayload(path, how);
     EXPECT_EQ(result.check, expected);
     if (content != nullptr) {
@@ -110,7 +115,7 @@ TEST(PayloadTest, EmptyContentIsExactly72BytesAndReadsBackEmpty) {
   ASSERT_EQ(bytes.size(), 72u);
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 4), (std::vector<std::uint8_t>{0x31, 0x43, 0x32, 0x01}));
   const ByteBlock empty;
-  ExpectBothReads(path, PayloadCheck::Good, &empty);
+  ExpectEveryRead(path, PayloadCheck::Good, &empty);
 }
 
 TEST(PayloadTest, ContentRoundTripsAcrossPageAndChunkBoundaries) {
@@ -122,7 +127,7 @@ TEST(PayloadTest, ContentRoundTripsAcrossPageAndChunkBoundaries) {
     const std::string path = folder.File("file.enc");
     WriteInMemory(path, content);
     EXPECT_EQ(ReadBytes(path).size(), 72 + size);
-    ExpectBothReads(path, PayloadCheck::Good, &content);
+    ExpectEveryRead(path, PayloadCheck::Good, &content);
   }
 }
 
@@ -220,7 +225,7 @@ TEST(PayloadTest, ChangedByteIsToldApartByWhereItIs) {
       auto changed = original;
       changed[row.offset] ^= static_cast<std::uint8_t>(flip);
       WriteBytes(path, changed);
-      ExpectBothReads(path, row.expected);
+      ExpectEveryRead(path, row.expected);
     }
   }
 }
@@ -246,7 +251,7 @@ TEST(PayloadTest, FileCutShortIsToldApartByTheFieldItEndsIn) {
   for (const Truncation& row : kTruncations) {
     SCOPED_TRACE(row.length);
     WriteBytes(path, std::vector<std::uint8_t>(original.begin(), original.begin() + static_cast<long>(row.length)));
-    ExpectBothReads(path, row.expected);
+    ExpectEveryRead(path, row.expected);
   }
 }
 
@@ -261,7 +266,7 @@ TEST(PayloadTest, EmptyContentCutInItsLengthWordStillReadsAsEmpty) {
   for (std::size_t length : {68u, 70u, 71u}) {
     SCOPED_TRACE(length);
     WriteBytes(path, std::vector<std::uint8_t>(original.begin(), original.begin() + static_cast<long>(length)));
-    ExpectBothReads(path, PayloadCheck::Good, &empty);
+    ExpectEveryRead(path, PayloadCheck::Good, &empty);
   }
 }
 
@@ -277,7 +282,7 @@ TEST(PayloadTest, LengthWordBeyondTheFileOfAnEmptyContentReadsAsEmpty) {
     ASSERT_TRUE(file->Close());
   }
   const ByteBlock empty;
-  ExpectBothReads(path, PayloadCheck::Good, &empty);
+  ExpectEveryRead(path, PayloadCheck::Good, &empty);
 }
 
 TEST(PayloadTest, BytesAppendedAfterTheContentAreIgnored) {
@@ -288,7 +293,7 @@ TEST(PayloadTest, BytesAppendedAfterTheContentAreIgnored) {
   auto bytes = ReadBytes(path);
   bytes.insert(bytes.end(), {1, 2, 3, 4, 5, 6, 7});
   WriteBytes(path, bytes);
-  ExpectBothReads(path, PayloadCheck::Good, &content);
+  ExpectEveryRead(path, PayloadCheck::Good, &content);
 }
 
 TEST(PayloadTest, AnotherPasswordPassesTheMarkerAndFailsThePassword) {
@@ -325,7 +330,7 @@ TEST(PayloadTest, UpperCaseStoredDigestsNeverMatch) {
     ASSERT_TRUE(WriteWholeContent(*file, content));
     ASSERT_TRUE(file->Close());
   }
-  ExpectBothReads(upperPassword, PayloadCheck::WrongPassword);
+  ExpectEveryRead(upperPassword, PayloadCheck::WrongPassword);
 
   const std::string upperContent = folder.File("upper-content.enc");
   {
@@ -336,7 +341,7 @@ TEST(PayloadTest, UpperCaseStoredDigestsNeverMatch) {
     ASSERT_TRUE(WriteBlock(*file, content));
     ASSERT_TRUE(file->Close());
   }
-  ExpectBothReads(upperContent, PayloadCheck::ContentTampered);
+  ExpectEveryRead(upperContent, PayloadCheck::ContentTampered);
 }
 
 TEST(PayloadTest, SinkThatRefusesStopsTheReadAsTampered) {
