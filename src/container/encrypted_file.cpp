@@ -221,6 +221,10 @@ std::string ReadText(EncryptedFile& file, std::int32_t count) {
   return text;
 }
 
+std::string TextOf(std::span<const std::uint8_t> bytes) {
+  return std::string(reinterpret_cast<const char*>(bytes.data()), ScanText(bytes).length);
+}
+
 bool ReadBlock(EncryptedFile& file, ByteBlock& destination) {
   ByteBlock().swap(destination);
   if (!file.IsOpen()) return false;

@@ -85,6 +85,8 @@ class EncryptedFile {
 // position at the end of the file, which every build of the format does: a
 // reader that goes on then meets the end at once instead of stale bytes.
 [[nodiscard]] std::string ReadText(EncryptedFile& file, std::int32_t count);
+// The text ReadText gives when these are the bytes it reads.
+[[nodiscard]] std::string TextOf(std::span<const std::uint8_t> bytes);
 // On failure (short read, negative or oversized length) destination is empty.
 // Never allocates more than the bytes the file still holds.
 [[nodiscard]] bool ReadBlock(EncryptedFile& file, ByteBlock& destination);

@@ -183,7 +183,7 @@ class Planner {
   // existing file is replaced only when asked.
   void checkTarget(BatchItem& item) {
     if (item.refusal) return;
-    const PathFacts existing = folders_.Facts(item.target);
+    const PathFacts existing = targetFacts(item.target);
     if (existing.kind != PathKind::Missing && sourceIdentities_.contains(existing.identity)) {
       item.refusal = PlanRefusal::TargetIsSource;
     } else if (!targets_.insert(NameKey(item.target, conventions_)).second) {
@@ -191,6 +191,21 @@ class Planner {
     } else if (existing.kind != PathKind::Missing && !request_.replaceExisting) {
       item.refusal = PlanRefusal::TargetExists;
     }
+  }
+
+  // What is at a target. Nothing is inside a folder that is missing: in a
+  // target folder the run is still to make (nearly every run into a fresh
+  // one) a look at each folder settles all of its files, instead of a look
+  // at every target.
+  PathFacts targetFacts(const std::string& target) {
+    const std::string folder = ParentOf(target, conventions_);
+    if (folder.empty()) return folders_.Facts(target);
+    const auto [known, added] = folderMissing_.try_emplace(folder, false);
+    if (added) {
+      const PathFacts facts = folders_.Facts(folder);
+      known->second = facts.kind == PathKind::Missing && facts.trouble == LookTrouble::None;
+    }
+    return known->second ? PathFacts{} : folders_.Facts(target);
   }
 
   const BatchRequest& request_;
@@ -201,6 +216,7 @@ class Planner {
   std::set<FileIdentity> sourceIdentities_;
   std::set<FileIdentity> walked_;
   std::set<std::string> targets_;
+  std::map<std::string, bool> folderMissing_;  // by the folder's path: nothing there when the plan looked
 };
 
 }  // namespace

@@ -129,10 +129,13 @@ class Runner {
   }
 
   [[nodiscard]] OutputRules rules() {
+    // Without replacing, the plan refused every target it found taken: the
+    // files it leaves to run had nothing at their targets.
     return OutputRules{.policy = plan_.replaceExisting ? TargetPolicy::MayReplace : TargetPolicy::CreateOnly,
                        .folders = FolderRule::MakeMissing,
                        .run = &outputs_,
-                       .removeSource = plan_.removeSources};
+                       .removeSource = plan_.removeSources,
+                       .targetSeenMissing = !plan_.replaceExisting};
   }
 
   // Keeps the file's outcome, and reports it with every one after it that

@@ -8,6 +8,7 @@
 #include "payload/content_sinks.h"
 #include "payload/payload_layout.h"
 #include "payload/payload_writer.h"
+#include "platform/source_removal.h"
 #include "engine/lent_file.h"
 #include "engine/preflight.h"
 #include "engine/source_removal_step.h"
@@ -26,8 +27,7 @@ EncryptOutcome WritePayload(StagedOutput& staged, File& source, std::string_view
   std::unique_ptr<EncryptedFile> target = EncryptedFile::Adopt(staged.TakeFile(), password, kPayloadPlainPrefix);
   if (!target) return EncryptOutcome::TargetNotCreated;
   PayloadWriter writer(*target);
-  if (!writer.writeHeader(DigestText(password))) return EncryptOutcome::TargetWriteFailed;
-  const EncryptOutcome streamed = ToEncryptOutcome(writer.streamContent(source, progress));
+  const EncryptOutcome streamed = ToEncryptOutcome(writer.writePayload(DigestText(password), source, progress));
   if (streamed != EncryptOutcome::Written) return streamed;
   contentDigest = writer.contentDigest();
   return target->Close() ? EncryptOutcome::Written : EncryptOutcome::TargetWriteFailed;
@@ -82,8 +82,14 @@ template <typename Outcome>
 Outcome Name(StagedOutput& staged, const std::string& target, const OutputRules& rules) {
   const bool mayReplace = rules.policy == TargetPolicy::MayReplace;
   if (rules.run == nullptr) return OutcomeOf<Outcome>(staged.Commit(mayReplace));
+  // The output's identity comes from the open file, before the run's lock
+  // is taken, instead of a look up of the name while every other output of
+  // the run waits for the lock. Naming keeps the file: it is what the name
+  // then holds.
+  const std::optional<FileState> output = StateOf(staged.file());
   const std::optional<Publication> named =
-      rules.run->Publish(target, mayReplace, [&] { return staged.Commit(mayReplace); });
+      rules.run->Publish(target, mayReplace, [&] { return staged.Commit(mayReplace); },
+                         output ? std::optional<FileIdentity>(output->identity) : std::nullopt);
   return named ? OutcomeOf<Outcome>(*named) : Outcome::TargetTaken;
 }
 
@@ -126,9 +132,7 @@ CheckedSource CheckedWith(std::unique_ptr<File> input, std::string_view password
   checked.file = EncryptedFile::Adopt(std::make_unique<LentFile>(*checked.read), password, kPayloadPlainPrefix);
   if (!checked.file) return checked;
   checked.reader = std::make_unique<PayloadReader>(*checked.file);
-  PayloadCheck check = checked.reader->readMagic();
-  if (check == PayloadCheck::Good) check = checked.reader->checkPassword(password);
-  checked.outcome = ToDecryptOutcome(check);
+  checked.outcome = ToDecryptOutcome(checked.reader->readHeader(password));
   return checked;
 }
 

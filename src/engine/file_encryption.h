@@ -43,6 +43,12 @@ struct OutputRules {
   // the same (see engine/source_removal_step.h). REQUIRES: the source is
   // never the target.
   bool removeSource = false;
+  // With CreateOnly: the caller has looked at the target already and found
+  // nothing there (a run's plan refuses every target it finds taken), so
+  // the look before the work is not made again. Anything that appears there
+  // meanwhile is refused all the same, by the naming, which never replaces
+  // under CreateOnly (TargetExists, or TargetTaken for an output of the run).
+  bool targetSeenMissing = false;
 };
 
 // The save dialog asks before an existing file is replaced, so a file there

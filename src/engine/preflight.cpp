@@ -31,7 +31,8 @@ std::optional<Outcome> TargetRefusal(Files& files, const std::string& source, co
   // Usually nothing is there yet (in a run over many files, nearly always):
   // then one look settles every rule below, since nothing there is no source,
   // no folder and no output of the run.
-  if (files.Exists(target)) {
+  const bool lookedAlready = rules.targetSeenMissing && rules.policy == TargetPolicy::CreateOnly;
+  if (!lookedAlready && files.Exists(target)) {
     if (const auto refused = ExistingTargetRefusal<Outcome>(files, source, target, rules)) return refused;
   }
   if (trial == StagingTrial::Made && !StagedOutput::Create(files, target, rules.folders)) {

@@ -8,7 +8,8 @@ bool RunOutputs::Holds(const std::string& target) {
 }
 
 std::optional<Publication> RunOutputs::Publish(const std::string& target, bool mayReplace,
-                                               const std::function<Publication()>& name) {
+                                               const std::function<Publication()>& name,
+                                               const std::optional<FileIdentity>& output) {
   const std::lock_guard<std::mutex> lock(mutex_);
   if (stopped_) return Publication::Failed;
   if (mayReplace && HoldsLocked(target)) return std::nullopt;
@@ -16,9 +17,13 @@ std::optional<Publication> RunOutputs::Publish(const std::string& target, bool m
   if (named == Publication::TargetExists && HoldsLocked(target)) return std::nullopt;
   if (named == Publication::Published) {
     namedTargets_.insert(target);
-    // Looked up again: the identity is what the name holds now.
-    const PathFacts facts = folders_.Facts(target);
-    if (facts.kind != PathKind::Missing) named_.insert(facts.identity);
+    if (output) {
+      named_.insert(*output);
+    } else {
+      // Looked up again: the identity is what the name holds now.
+      const PathFacts facts = folders_.Facts(target);
+      if (facts.kind != PathKind::Missing) named_.insert(facts.identity);
+    }
   }
   return named;
 }

@@ -36,9 +36,12 @@ class RunOutputs {
   // the target itself (TargetExists), and only then is it asked whether that
   // file is an output of this run, which saves a look at every new name.
   // Once the run is stopped, nothing more is named: Publication::Failed, and
-  // the output is discarded.
+  // the output is discarded. output: the identity of the file name() names,
+  // when the caller has it from the open file; otherwise the name is looked
+  // up once it is given.
   [[nodiscard]] std::optional<Publication> Publish(const std::string& target, bool mayReplace,
-                                                   const std::function<Publication()>& name);
+                                                   const std::function<Publication()>& name,
+                                                   const std::optional<FileIdentity>& output = std::nullopt);
 
   // Stops all naming (one in progress finishes first) and returns the
   // targets named so far, as they were given to Publish.

@@ -44,10 +44,10 @@ EncryptOutcome WritePayloadTo(File& destination, File& source, bool sourceIsStre
   std::unique_ptr<EncryptedFile> target =
       EncryptedFile::Adopt(std::make_unique<LentFile>(destination), password, kPayloadPlainPrefix);
   PayloadWriter writer(*target);
-  if (!writer.writeHeader(DigestText(password))) return EncryptOutcome::TargetWriteFailed;
   if (progress != nullptr) progress->Started();
-  return ToEncryptOutcome(sourceIsStream ? writer.streamUnsizedContent(source)
-                                         : writer.streamContent(source, progress));
+  if (!sourceIsStream) return ToEncryptOutcome(writer.writePayload(DigestText(password), source, progress));
+  if (!writer.writeHeader(DigestText(password))) return EncryptOutcome::TargetWriteFailed;
+  return ToEncryptOutcome(writer.streamUnsizedContent(source));
 }
 
 // Encrypted in the spool first: the content digest stands before the
@@ -124,8 +124,7 @@ DecryptOutcome ReadSpooled(File& spool, std::string_view password, ContentSink& 
   std::unique_ptr<EncryptedFile> file =
       EncryptedFile::Adopt(std::make_unique<LentFile>(spool), password, kPayloadPlainPrefix);
   PayloadReader reader(*file);
-  PayloadCheck check = reader.readMagic();
-  if (check == PayloadCheck::Good) check = reader.checkPassword(password);
+  const PayloadCheck check = reader.readHeader(password);
   if (check != PayloadCheck::Good) return ToDecryptOutcome(check);
   if (progress != nullptr) progress->Started();
   return ToDecryptOutcome(reader.readContent(sink, progress));

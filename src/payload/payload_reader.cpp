@@ -5,6 +5,7 @@
 #include <string>
 
 #include "container/digest_text.h"
+#include "container/little_endian.h"
 #include "container/md5.h"
 #include "payload/content_pipeline.h"
 #include "payload/payload_layout.h"
@@ -14,7 +15,29 @@ namespace {
 
 std::string EmptyContentDigest() { return DigestText(std::span<const std::uint8_t>()); }
 
+using Header = std::array<std::uint8_t, kContentPosition>;
+
+// The bytes before the content in one read, when the file stands at its
+// start and holds them all; otherwise nothing, the file back at its start.
+std::optional<Header> ReadHeader(EncryptedFile& file) {
+  if (file.GetPosition() != 0) return std::nullopt;
+  Header header;
+  std::size_t filled = 0;
+  while (filled < header.size()) {
+    const std::optional<std::size_t> count = file.Read(std::span(header).subspan(filled));
+    if (!count || *count == 0) break;
+    filled += *count;
+  }
+  if (filled == header.size()) return header;
+  (void)file.Seek(0, Origin::Begin);
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::span<const std::uint8_t> PayloadReader::field(std::int64_t position, std::size_t count) const {
+  return std::span<const std::uint8_t>(*header_).subspan(static_cast<std::size_t>(position), count);
+}
 
 PayloadCheck PayloadReader::readMagic() {
   std::int32_t magic = 0;  // stays 0 when fewer than 4 bytes are there
@@ -27,8 +50,20 @@ PayloadCheck PayloadReader::checkPassword(std::string_view password) {
   return stored == DigestText(password) ? PayloadCheck::Good : PayloadCheck::WrongPassword;
 }
 
+PayloadCheck PayloadReader::readHeader(std::string_view password) {
+  header_ = ReadHeader(file_);
+  if (!header_) {
+    const PayloadCheck marker = readMagic();
+    return marker == PayloadCheck::Good ? checkPassword(password) : marker;
+  }
+  if (static_cast<std::int32_t>(DecodeFixed32(field(0, 4).data())) != PayloadMagic) return PayloadCheck::NotEncrypted;
+  const std::string stored = TextOf(field(kPasswordDigestPosition, kDigestTextLength));
+  return stored == DigestText(password) ? PayloadCheck::Good : PayloadCheck::WrongPassword;
+}
+
 PayloadCheck PayloadReader::readContent(ContentSink& sink, ProgressListener* progress) {
-  storedDigest_ = ReadText(file_, static_cast<std::int32_t>(kDigestTextLength));
+  storedDigest_ = header_ ? TextOf(field(kContentDigestPosition, kDigestTextLength))
+                          : ReadText(file_, static_cast<std::int32_t>(kDigestTextLength));
   const std::string& stored = storedDigest_;
   // A stored digest cut short by a terminator or the end of the file matches
   // no content at all; nothing more needs reading.
@@ -41,7 +76,8 @@ PayloadCheck PayloadReader::readContent(ContentSink& sink, ProgressListener* pro
   };
 
   std::int32_t length = 0;
-  if (!ReadInt32(file_, length)) return asEmptyContent();
+  if (header_) length = static_cast<std::int32_t>(DecodeFixed32(field(kContentLengthPosition, 4).data()));
+  else if (!ReadInt32(file_, length)) return asEmptyContent();
   const std::optional<std::int64_t> fileSize = file_.Size();
   const std::optional<std::int64_t> contentPosition = file_.GetPosition();
   if (!fileSize || !contentPosition || length < 0 || length > *fileSize - *contentPosition) return asEmptyContent();

@@ -2,12 +2,15 @@
 // giving a PayloadCheck; the caller stops at the first result that is not Good.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "container/encrypted_file.h"
+#include "payload/payload_layout.h"
 #include "payload/progress.h"
 
 namespace zorvanel {
@@ -36,6 +39,11 @@ class PayloadReader {
   [[nodiscard]] PayloadCheck readMagic();
   // Compares the stored digest with the DigestText of the password's bytes.
   [[nodiscard]] PayloadCheck checkPassword(std::string_view password);
+  // readMagic then checkPassword, with every byte before the content taken
+  // in one read instead of a read for each field; a file too short to hold
+  // them all is read field by field, as those two do. Only readContent may
+  // follow: the file then stands at the content, not after the password.
+  [[nodiscard]] PayloadCheck readHeader(std::string_view password);
 
   // Reads the stored content digest and streams the content through sink; Good
   // when the digests agree. On Good the sink holds exactly the content. A
@@ -48,8 +56,14 @@ class PayloadReader {
   [[nodiscard]] const std::string& storedDigest() const { return storedDigest_; }
 
  private:
+  // The field at position of the header, of count bytes.
+  [[nodiscard]] std::span<const std::uint8_t> field(std::int64_t position, std::size_t count) const;
+
   EncryptedFile& file_;
   std::string storedDigest_;
+  // Every byte before the content, deciphered, when readHeader found them
+  // all: readContent takes its two fields from here.
+  std::optional<std::array<std::uint8_t, kContentPosition>> header_;
 };
 
 }  // namespace zorvanel

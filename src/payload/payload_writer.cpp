@@ -1,9 +1,13 @@
 #include "payload/payload_writer.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "container/digest_text.h"
+#include "container/little_endian.h"
 #include "container/md5.h"
 #include "payload/content_pipeline.h"
 #include "payload/payload_layout.h"
@@ -19,6 +23,16 @@ bool AtEnd(File& source) {
   std::uint8_t probe = 0;
   const std::optional<std::size_t> count = source.Read(std::span(&probe, 1));
   return count == std::size_t{0};
+}
+
+// Fills buffer from source; false when a read fails or the source ends first.
+bool ReadWhole(File& source, std::span<std::uint8_t> buffer) {
+  while (!buffer.empty()) {
+    const std::optional<std::size_t> count = source.Read(buffer);
+    if (!count || *count == 0) return false;
+    buffer = buffer.subspan(*count);
+  }
+  return true;
 }
 
 }  // namespace
@@ -45,6 +59,11 @@ StreamResult PayloadWriter::streamContent(File& source, ProgressListener* progre
   const std::optional<std::int64_t> contentPosition = file_.GetPosition();
   if (!contentPosition) return StreamResult::TargetWriteFailed;
 
+  return streamAfterHeader(source, progress, total, *digestPosition, *contentPosition);
+}
+
+StreamResult PayloadWriter::streamAfterHeader(File& source, ProgressListener* progress, std::int64_t total,
+                                              std::int64_t digestPosition, std::int64_t contentPosition) {
   Md5 contentDigest;
   if (progress != nullptr) progress->Advanced(0, total);
   // The source is read and digested on the job's thread; the pipeline
@@ -52,7 +71,7 @@ StreamResult PayloadWriter::streamContent(File& source, ProgressListener* progre
   StreamStages stages([&source](std::span<std::uint8_t> chunk) { return source.Read(chunk); },
                       [this](std::span<const std::uint8_t> chunk) { return file_.WriteStored(chunk); }, progress,
                       total);
-  const ContentPlace place{file_.cipher(), *contentPosition, total};
+  const ContentPlace place{file_.cipher(), contentPosition, total};
   switch (RunContentPipeline(stages, CipherDirection::Encipher, place, contentDigest)) {
     case PipelineResult::Done: break;
     case PipelineResult::ReadFailed: return StreamResult::SourceReadFailed;  // failed, or the source shrank
@@ -62,11 +81,56 @@ StreamResult PayloadWriter::streamContent(File& source, ProgressListener* progre
   if (!AtEnd(source)) return StreamResult::SourceReadFailed;
 
   const std::optional<std::int64_t> end = file_.GetPosition();
-  if (!end || !file_.Seek(*digestPosition, Origin::Begin)) return StreamResult::TargetWriteFailed;
+  if (!end || !file_.Seek(digestPosition, Origin::Begin)) return StreamResult::TargetWriteFailed;
   contentDigest_ = DigestTextOf(contentDigest.Final());
   if (!WriteText(file_, contentDigest_)) return StreamResult::TargetWriteFailed;
   if (!file_.Seek(*end, Origin::Begin)) return StreamResult::TargetWriteFailed;
   return StreamResult::Written;
+}
+
+StreamResult PayloadWriter::writePayload(std::string_view passwordDigest, File& source,
+                                        ProgressListener* progress) {
+  const std::optional<std::int64_t> sourceSize = source.Size();
+  const std::optional<std::int64_t> sourcePosition = source.Position();
+  const std::optional<std::int64_t> start = file_.GetPosition();
+  if (!sourceSize || !sourcePosition) return StreamResult::SourceReadFailed;
+  if (start != 0 || passwordDigest.size() != kDigestTextLength) {
+    if (!writeHeader(passwordDigest)) return StreamResult::TargetWriteFailed;
+    return streamContent(source, progress);
+  }
+  const std::int64_t total = std::max<std::int64_t>(0, *sourceSize - *sourcePosition);
+  if (total > kMaxContentLength) return StreamResult::TooLarge;
+  if (total <= kContentChunkSize) return writeInOne(passwordDigest, source, progress, total);
+
+  std::array<std::uint8_t, kContentPosition> header{};
+  EncodeFixed32(header.data(), static_cast<std::uint32_t>(PayloadMagic));
+  std::copy(passwordDigest.begin(), passwordDigest.end(), header.begin() + kPasswordDigestPosition);
+  std::fill_n(header.begin() + kContentDigestPosition, kDigestTextLength, '0');
+  EncodeFixed32(header.data() + kContentLengthPosition, static_cast<std::uint32_t>(total));
+  if (!file_.Write(header)) return StreamResult::TargetWriteFailed;
+  return streamAfterHeader(source, progress, total, kContentDigestPosition, kContentPosition);
+}
+
+StreamResult PayloadWriter::writeInOne(std::string_view passwordDigest, File& source, ProgressListener* progress,
+                                       std::int64_t total) {
+  const auto contentSize = static_cast<std::size_t>(total);
+  const std::unique_ptr<std::uint8_t[]> payload(new (std::nothrow) std::uint8_t[kContentPosition + contentSize]);
+  if (!payload) return StreamResult::SourceReadFailed;
+  const std::span<std::uint8_t> whole(payload.get(), kContentPosition + contentSize);
+  const std::span<std::uint8_t> content = whole.subspan(kContentPosition);
+  if (progress != nullptr) progress->Advanced(0, total);
+  if (!ReadWhole(source, content) || !AtEnd(source)) return StreamResult::SourceReadFailed;
+
+  Md5 contentDigest;
+  contentDigest.Update(content);
+  if (progress != nullptr && total > 0) progress->Advanced(total, total);
+  contentDigest_ = DigestTextOf(contentDigest.Final());
+  EncodeFixed32(whole.data(), static_cast<std::uint32_t>(PayloadMagic));
+  std::copy(passwordDigest.begin(), passwordDigest.end(), whole.begin() + kPasswordDigestPosition);
+  std::copy(contentDigest_.begin(), contentDigest_.end(), whole.begin() + kContentDigestPosition);
+  EncodeFixed32(whole.data() + kContentLengthPosition, static_cast<std::uint32_t>(total));
+  if (file_.cipher() != nullptr) PageCursor(*file_.cipher()).Transform(0, whole);
+  return file_.WriteStored(whole) ? StreamResult::Written : StreamResult::TargetWriteFailed;
 }
 
 StreamResult PayloadWriter::streamUnsizedContent(File& source) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -144,6 +145,39 @@ TEST_F(BatchRunTest, SideBySideTellsWhatOneAtATimeTells) {
   const RunResult checkedByFour = RunWith("4", verifying);
   EXPECT_EQ(checkedByFour.heard, checkedByOne.heard);
   EXPECT_EQ(checkedByOne.tally.failed, 4u) << "the files that were in the way are no encrypted files";
+}
+
+// Things put at targets between the plan and the run: the plan found
+// nothing there, and the workers do not look again before the work, so the
+// naming alone must leave them be.
+TEST_F(BatchRunTest, WhatAppearsAtATargetAfterThePlanIsLeftAlone) {
+  for (const bool replacing : {false, true}) {
+    SCOPED_TRACE(replacing ? "replacing" : "creating only");
+    const std::string out = replacing ? "replaced" : "created";
+    BatchRequest request = Encrypting(out);
+    request.replaceExisting = replacing;
+    const BatchPlan plan = PlanBatch(request, SystemFolders(), NativeConventions());
+    std::filesystem::create_directories(folder_.path() / out / "tree" / "已加密_f105");
+    testing::WriteBytes(folder_.File(out + "/tree/已加密_f150"), {7, 7});
+    SetWorkers("4");
+    Recorder recorder;
+    const BatchTally tally = RunBatch(plan, "pw", SystemFiles(), SystemFolders(), NativeConventions(), recorder);
+    SetWorkers("");
+
+    const auto outcomeOf = [&](const std::string& name) -> std::optional<ItemOutcome> {
+      for (const auto& [source, outcome] : recorder.heard) {
+        if (source == folder_.File("tree/" + name)) return outcome;
+      }
+      return std::nullopt;
+    };
+    ASSERT_EQ(recorder.heard.size(), 121u);
+    EXPECT_EQ(outcomeOf("f105"), ItemOutcome(replacing ? EncryptOutcome::TargetNotRegular : EncryptOutcome::TargetExists));
+    EXPECT_EQ(outcomeOf("f150"), ItemOutcome(replacing ? EncryptOutcome::Written : EncryptOutcome::TargetExists));
+    EXPECT_EQ(tally.failed, replacing ? 2u : 3u) << "the missing source too";
+    EXPECT_TRUE(std::filesystem::is_directory(folder_.path() / out / "tree" / "已加密_f105"));
+    if (!replacing) EXPECT_EQ(testing::ReadBytes(folder_.File(out + "/tree/已加密_f150")), (std::vector<std::uint8_t>{7, 7}));
+    EXPECT_EQ(testing::ReadBytes(folder_.File(out + "/tree/已加密_f151")).size(), 72u + 51u * 331u);
+  }
 }
 
 // Asks to stop once a number of files have finished: the files at work then,

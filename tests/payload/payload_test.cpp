@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/reference_payload.h"
@@ -70,14 +72,19 @@ struct ReadResult {
   ByteBlock content;
 };
 
-enum class ContentRead { InMemory, Streamed };
+// HeaderInOneRead: readHeader instead of readMagic and checkPassword, then streamed.
+enum class ContentRead { InMemory, Streamed, HeaderInOneRead };
 
 ReadResult ReadPayload(const std::string& path, ContentRead how, std::string_view password = kPassword) {
   auto file = OpenEncryptedFile(SystemFiles(), path, OpenMode::ReadExisting, ShareMode::ReadWrite, password, kPayloadPlainPrefix);
   if (!file) return {PayloadCheck::NotEncrypted, {}};
   PayloadReader reader(*file);
-  if (auto check = reader.readMagic(); check != PayloadCheck::Good) return {check, {}};
-  if (auto check = reader.checkPassword(password); check != PayloadCheck::Good) return {check, {}};
+  if (how == ContentRead::HeaderInOneRead) {
+    if (auto check = reader.readHeader(password); check != PayloadCheck::Good) return {check, {}};
+  } else {
+    if (auto check = reader.readMagic(); check != PayloadCheck::Good) return {check, {}};
+    if (auto check = reader.checkPassword(password); check != PayloadCheck::Good) return {check, {}};
+  }
   ReadResult result{PayloadCheck::Good, {}};
   if (how == ContentRead::InMemory) {
     result.check = ReadWholeContent(*file, result.content);
@@ -89,9 +96,9 @@ ReadResult ReadPayload(const std::string& path, ContentRead how, std::string_vie
   return result;
 }
 
-void ExpectBothReads(const std::string& path, PayloadCheck expected, const ByteBlock* content = nullptr) {
-  for (ContentRead how : {ContentRead::InMemory, ContentRead::Streamed}) {
-    SCOPED_TRACE(how == ContentRead::InMemory ? "in memory" : "streamed");
+void ExpectEveryRead(const std::string& path, PayloadCheck expected, const ByteBlock* content = nullptr) {
+  for (ContentRead how : {ContentRead::InMemory, ContentRead::Streamed, ContentRead::HeaderInOneRead}) {
+    SCOPED_TRACE(how == ContentRead::InMemory ? "in memory" : how == ContentRead::Streamed ? "streamed" : "header in one read");
     const ReadResult result = ReadPayload(path, how);
     EXPECT_EQ(result.check, expected);
     if (content != nullptr) {
@@ -108,7 +115,7 @@ TEST(PayloadTest, EmptyContentIsExactly72BytesAndReadsBackEmpty) {
   ASSERT_EQ(bytes.size(), 72u);
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 4), (std::vector<std::uint8_t>{0x31, 0x43, 0x32, 0x01}));
   const ByteBlock empty;
-  ExpectBothReads(path, PayloadCheck::Good, &empty);
+  ExpectEveryRead(path, PayloadCheck::Good, &empty);
 }
 
 TEST(PayloadTest, ContentRoundTripsAcrossPageAndChunkBoundaries) {
@@ -120,20 +127,66 @@ TEST(PayloadTest, ContentRoundTripsAcrossPageAndChunkBoundaries) {
     const std::string path = folder.File("file.enc");
     WriteInMemory(path, content);
     EXPECT_EQ(ReadBytes(path).size(), 72 + size);
-    ExpectBothReads(path, PayloadCheck::Good, &content);
+    ExpectEveryRead(path, PayloadCheck::Good, &content);
   }
+}
+
+// The whole payload through writePayload: in one write up to one chunk of
+// content, streamed beyond it; the same bytes either way.
+void WriteWhole(const std::string& path, const std::string& sourcePath, ProgressListener* progress = nullptr) {
+  auto file = OpenForWriting(path);
+  ASSERT_TRUE(file);
+  auto source = SystemFiles().Open(sourcePath, Access::Read, Disposition::OpenExisting, Share::ReadOnly);
+  ASSERT_TRUE(source);
+  PayloadWriter writer(*file);
+  ASSERT_EQ(writer.writePayload(DigestText(kPassword), *source, progress), StreamResult::Written);
+  EXPECT_EQ(writer.contentDigest(), DigestText(ReadBytes(sourcePath)));
+  ASSERT_TRUE(file->Close());
 }
 
 TEST(PayloadTest, StreamedContentGivesTheSameBytesAsInMemory) {
   TempFolder folder;
-  for (std::size_t size : {0u, 1u, 4024u, (1u << 20) - 1u, (2u << 20) + 17u}) {
+  // Around the first page's end and the one-chunk limit of writing in one.
+  for (std::size_t size : {0u, 1u, 4023u, 4024u, 4025u, (1u << 20) - 1u, 1u << 20, (1u << 20) + 1u,
+                           (2u << 20) + 17u}) {
     SCOPED_TRACE(size);
     const ByteBlock content = PatternBytes(size, 7);
     WriteBytes(folder.File("source"), content);
     WriteInMemory(folder.File("memory.enc"), content);
     WriteStreamed(folder.File("streamed.enc"), folder.File("source"));
+    WriteWhole(folder.File("whole.enc"), folder.File("source"));
     EXPECT_EQ(ReadBytes(folder.File("streamed.enc")), ReadBytes(folder.File("memory.enc")));
+    EXPECT_EQ(ReadBytes(folder.File("whole.enc")), ReadBytes(folder.File("memory.enc")));
   }
+}
+
+TEST(PayloadTest, WholePayloadReportsProgressAndRefusesASourceLongerThanItsSize) {
+  TempFolder folder;
+  const ByteBlock content = PatternBytes(5000, 3);
+  WriteBytes(folder.File("source"), content);
+  struct Recorder : ProgressListener {
+    void Advanced(std::int64_t done, std::int64_t total) override { calls.emplace_back(done, total); }
+    std::vector<std::pair<std::int64_t, std::int64_t>> calls;
+  } progress;
+  WriteWhole(folder.File("file.enc"), folder.File("source"), &progress);
+  EXPECT_EQ(progress.calls, (std::vector<std::pair<std::int64_t, std::int64_t>>{{0, 5000}, {5000, 5000}}));
+
+  // A source that grew after its size was taken: stored cut short, it would
+  // pass for encrypted whole.
+  auto file = OpenForWriting(folder.File("grown.enc"));
+  auto source = SystemFiles().Open(folder.File("source"), Access::Read, Disposition::OpenExisting, Share::ReadOnly);
+  struct Longer final : File {
+    explicit Longer(File& inner) : inner_(inner) {}
+    std::optional<std::size_t> Read(std::span<std::uint8_t> buffer) override { return inner_.Read(buffer); }
+    bool Write(std::span<const std::uint8_t>) override { return false; }
+    bool Seek(std::int64_t offset, Origin origin) override { return inner_.Seek(offset, origin); }
+    std::optional<std::int64_t> Position() const override { return std::int64_t{0}; }
+    std::optional<std::int64_t> Size() override { return std::int64_t{100}; }
+    bool Close() override { return inner_.Close(); }
+    File& inner_;
+  } longer(*source);
+  PayloadWriter writer(*file);
+  EXPECT_EQ(writer.writePayload(DigestText(kPassword), longer, nullptr), StreamResult::SourceReadFailed);
 }
 
 TEST(PayloadTest, SameInputsGiveTheSameBytes) {
@@ -172,7 +225,7 @@ TEST(PayloadTest, ChangedByteIsToldApartByWhereItIs) {
       auto changed = original;
       changed[row.offset] ^= static_cast<std::uint8_t>(flip);
       WriteBytes(path, changed);
-      ExpectBothReads(path, row.expected);
+      ExpectEveryRead(path, row.expected);
     }
   }
 }
@@ -198,7 +251,7 @@ TEST(PayloadTest, FileCutShortIsToldApartByTheFieldItEndsIn) {
   for (const Truncation& row : kTruncations) {
     SCOPED_TRACE(row.length);
     WriteBytes(path, std::vector<std::uint8_t>(original.begin(), original.begin() + static_cast<long>(row.length)));
-    ExpectBothReads(path, row.expected);
+    ExpectEveryRead(path, row.expected);
   }
 }
 
@@ -213,7 +266,7 @@ TEST(PayloadTest, EmptyContentCutInItsLengthWordStillReadsAsEmpty) {
   for (std::size_t length : {68u, 70u, 71u}) {
     SCOPED_TRACE(length);
     WriteBytes(path, std::vector<std::uint8_t>(original.begin(), original.begin() + static_cast<long>(length)));
-    ExpectBothReads(path, PayloadCheck::Good, &empty);
+    ExpectEveryRead(path, PayloadCheck::Good, &empty);
   }
 }
 
@@ -229,7 +282,7 @@ TEST(PayloadTest, LengthWordBeyondTheFileOfAnEmptyContentReadsAsEmpty) {
     ASSERT_TRUE(file->Close());
   }
   const ByteBlock empty;
-  ExpectBothReads(path, PayloadCheck::Good, &empty);
+  ExpectEveryRead(path, PayloadCheck::Good, &empty);
 }
 
 TEST(PayloadTest, BytesAppendedAfterTheContentAreIgnored) {
@@ -240,7 +293,7 @@ TEST(PayloadTest, BytesAppendedAfterTheContentAreIgnored) {
   auto bytes = ReadBytes(path);
   bytes.insert(bytes.end(), {1, 2, 3, 4, 5, 6, 7});
   WriteBytes(path, bytes);
-  ExpectBothReads(path, PayloadCheck::Good, &content);
+  ExpectEveryRead(path, PayloadCheck::Good, &content);
 }
 
 TEST(PayloadTest, AnotherPasswordPassesTheMarkerAndFailsThePassword) {
@@ -277,7 +330,7 @@ TEST(PayloadTest, UpperCaseStoredDigestsNeverMatch) {
     ASSERT_TRUE(WriteWholeContent(*file, content));
     ASSERT_TRUE(file->Close());
   }
-  ExpectBothReads(upperPassword, PayloadCheck::WrongPassword);
+  ExpectEveryRead(upperPassword, PayloadCheck::WrongPassword);
 
   const std::string upperContent = folder.File("upper-content.enc");
   {
@@ -288,7 +341,7 @@ TEST(PayloadTest, UpperCaseStoredDigestsNeverMatch) {
     ASSERT_TRUE(WriteBlock(*file, content));
     ASSERT_TRUE(file->Close());
   }
-  ExpectBothReads(upperContent, PayloadCheck::ContentTampered);
+  ExpectEveryRead(upperContent, PayloadCheck::ContentTampered);
 }
 
 TEST(PayloadTest, SinkThatRefusesStopsTheReadAsTampered) {

@@ -120,7 +120,7 @@ class Folder {
   // False for a name this folder's file system cannot hold.
   [[nodiscard]] bool CanHold(const std::string& name) const {
     if (name.empty() || name == "." || name == "..") return false;
-    const long longest = ::fpathconf(descriptor_, _PC_NAME_MAX);
+    const long longest = LongestName();
     if (longest > 0 && name.size() > static_cast<std::size_t>(longest)) return false;
     struct stat status {};
     return ::fstatat(descriptor_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENAMETOOLONG;
@@ -143,6 +143,24 @@ class Folder {
   }
 
  private:
+  // The longest name the folder's file system takes (fstatfs), asked once
+  // for each folder a thread stages into in a row rather than for every
+  // file: a run over a folder stages its files one after another. Only the
+  // last folder is remembered, by its path, so a folder elsewhere (which may
+  // be another file system) is asked afresh. Should the path come to name
+  // a folder on another file system meanwhile, the look at the name below
+  // still refuses a name too long for it on most file systems, and the
+  // naming on every one, which then leaves nothing either.
+  [[nodiscard]] long LongestName() const {
+    struct Asked {
+      std::string prefix;
+      long longest = -1;
+    };
+    thread_local std::optional<Asked> last;
+    if (!last || last->prefix != prefix_) last = Asked{prefix_, ::fpathconf(descriptor_, _PC_NAME_MAX)};
+    return last->longest;
+  }
+
   std::string prefix_;
   int descriptor_;
 };
