@@ -157,7 +157,10 @@ TEST_F(BatchRunTest, WhatAppearsAtATargetAfterThePlanIsLeftAlone) {
     BatchRequest request = Encrypting(out);
     request.replaceExisting = replacing;
     const BatchPlan plan = PlanBatch(request, SystemFolders(), NativeConventions());
-    std::filesystem::create_directories(folder_.path() / out / "tree" / "已加密_f105");
+    // Through the files seam, which spells UTF-8 names on Windows too.
+    for (const std::string& folder : {out, out + "/tree", out + "/tree/已加密_f105"}) {
+      ASSERT_TRUE(SystemFolders().Make(folder_.File(folder))) << folder;
+    }
     testing::WriteBytes(folder_.File(out + "/tree/已加密_f150"), {7, 7});
     SetWorkers("4");
     Recorder recorder;
@@ -165,8 +168,10 @@ TEST_F(BatchRunTest, WhatAppearsAtATargetAfterThePlanIsLeftAlone) {
     SetWorkers("");
 
     const auto outcomeOf = [&](const std::string& name) -> std::optional<ItemOutcome> {
+      // The file of that name in the tree, whichever separator the system spells.
       for (const auto& [source, outcome] : recorder.heard) {
-        if (source == folder_.File("tree/" + name)) return outcome;
+        const std::string_view folder = std::string_view(source).substr(0, source.size() - name.size());
+        if (source.ends_with(name) && (folder.ends_with("tree/") || folder.ends_with("tree\\"))) return outcome;
       }
       return std::nullopt;
     };
@@ -174,7 +179,7 @@ TEST_F(BatchRunTest, WhatAppearsAtATargetAfterThePlanIsLeftAlone) {
     EXPECT_EQ(outcomeOf("f105"), ItemOutcome(replacing ? EncryptOutcome::TargetNotRegular : EncryptOutcome::TargetExists));
     EXPECT_EQ(outcomeOf("f150"), ItemOutcome(replacing ? EncryptOutcome::Written : EncryptOutcome::TargetExists));
     EXPECT_EQ(tally.failed, replacing ? 2u : 3u) << "the missing source too";
-    EXPECT_TRUE(std::filesystem::is_directory(folder_.path() / out / "tree" / "已加密_f105"));
+    EXPECT_EQ(SystemFolders().Facts(folder_.File(out + "/tree/已加密_f105")).kind, PathKind::Folder);
     if (!replacing) EXPECT_EQ(testing::ReadBytes(folder_.File(out + "/tree/已加密_f150")), (std::vector<std::uint8_t>{7, 7}));
     EXPECT_EQ(testing::ReadBytes(folder_.File(out + "/tree/已加密_f151")).size(), 72u + 51u * 331u);
   }
