@@ -119,21 +119,6 @@ std::string InCodePage936(const wchar_t* text) {
   return count > 0 ? std::string(bytes) : std::string();
 }
 
-// The names in a folder, sorted.
-std::vector<std::string> NamesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found{};
-  const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::string name = found.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Runs the built zorvanel-cli.exe in folder; its exit code.
 DWORD RunCommandLine(const std::string& folder, const std::string& arguments) {
   std::string commandLine = "\"" + ZorvanelWindowTest::builtCli + "\" " + arguments;

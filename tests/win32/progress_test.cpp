@@ -40,20 +40,6 @@ bool MakeSparseFile(const std::string& path, LONGLONG size) {
   return made;
 }
 
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found{};
-  const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::string name = found.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 std::string ClassOf(HWND window) {
   char name[64] = {};
   GetClassNameA(window, name, sizeof name);
@@ -174,8 +160,8 @@ class ProgressTest : public ZorvanelWindowTest {
   // The folder as it was, polled for a while: a stopped output is removed as
   // its handle closes.
   void ExpectNames(const std::vector<std::string>& expected) const {
-    WaitUntil([&] { return Names(folder_.path()) == expected; });
-    EXPECT_EQ(Names(folder_.path()), expected);
+    WaitUntil([&] { return NamesIn(folder_.path()) == expected; });
+    EXPECT_EQ(NamesIn(folder_.path()), expected);
   }
 
   std::unique_ptr<ProgramDriver> program_;
@@ -226,7 +212,7 @@ TEST_F(ProgressTest, CancelWhileEncryptingVerifyingOrDecryptingLeavesTheFolderAs
                         Case{Text::VerifyingCaption, ControlId::DecryptButton, "big.enc"},
                         Case{Text::DecryptingCaption, ControlId::DecryptButton, "big.enc"}}) {
     SCOPED_TRACE(Utf8(c.stage));
-    const std::vector<std::string> before = Names(folder_.path());
+    const std::vector<std::string> before = NamesIn(folder_.path());
     StartJob(c.button, c.source, "out.bin");
     if (c.stage == Text::DecryptingCaption) {
       ASSERT_NO_FATAL_FAILURE(AnswerSaveDialog("out.bin"));
@@ -287,7 +273,7 @@ TEST_F(ProgressTest, CancelInTheThirdOfFiveFilesKeepsTheFirstTwoAndNothingOfTheR
                           : MakeSparseFile(path, kLongSize));
     arguments += "\"" + path + "\" ";
   }
-  const std::vector<std::string> before = Names(folder_.path());
+  const std::vector<std::string> before = NamesIn(folder_.path());
   program_ = Start(arguments);
   ASSERT_TRUE(program_->started());
   program_->SetText(ControlId::PasswordBox, "pw");
@@ -331,7 +317,7 @@ TEST_F(ProgressTest, CancelInTheThirdOfFiveFilesKeepsTheFirstTwoAndNothingOfTheR
 TEST_F(ProgressTest, TwoJobsSideBySideHaveTwoWindowsAndCancellingOneLetsTheOtherFinish) {
   ASSERT_TRUE(MakeSparseFile(folder_.File("first.bin"), kLongSize));
   ASSERT_TRUE(MakeSparseFile(folder_.File("second.bin"), kLongSize));
-  const std::vector<std::string> before = Names(folder_.path());
+  const std::vector<std::string> before = NamesIn(folder_.path());
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   // Both save dialogs open, then both answered: the jobs run side by side.
   program_->SetText(ControlId::PathBox, folder_.File("first.bin"));
@@ -348,7 +334,7 @@ TEST_F(ProgressTest, TwoJobsSideBySideHaveTwoWindowsAndCancellingOneLetsTheOther
 
   std::vector<HWND> windows;
   ASSERT_TRUE(WaitUntil([&] { return (windows = ProgressWindowsOf(*program_)).size() == 2; }, std::chrono::seconds(60)))
-      << windows.size() << " progress windows; files: " << ::testing::PrintToString(Names(folder_.path()));
+      << windows.size() << " progress windows; files: " << ::testing::PrintToString(NamesIn(folder_.path()));
   EXPECT_FALSE(Overlap(windows[0], windows[1])) << "one progress window covers the other";
   EXPECT_FALSE(Overlap(windows[0], program_->window()));
   EXPECT_FALSE(Overlap(windows[1], program_->window()));

@@ -27,6 +27,8 @@ class WindowsTempFolder {
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path);
 bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 [[nodiscard]] bool FileExists(const std::string& path);
+// The names in a folder (code page 936), sorted; none for a folder not there.
+[[nodiscard]] std::vector<std::string> NamesIn(const std::string& folder);
 [[nodiscard]] std::vector<std::uint8_t> Bytes(const std::string& text);
 
 // The same through the wide functions, for names no code page holds.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/progress_slots.h"
 #include "launcher_entry.h"
 #include "qt_text.h"
 #include "texts/texts.h"
@@ -22,25 +23,6 @@ namespace {
 constexpr int kLookEveryMilliseconds = 100;
 constexpr int kWidth = 380;
 constexpr int kGap = 8;
-
-// The slots taken by progress windows now shown; GUI thread only.
-std::vector<int>& TakenSlots() {
-  static std::vector<int> taken;
-  return taken;
-}
-
-int TakeFreeSlot() {
-  std::vector<int>& taken = TakenSlots();
-  int slot = 0;
-  while (std::find(taken.begin(), taken.end(), slot) != taken.end()) ++slot;
-  taken.push_back(slot);
-  return slot;
-}
-
-void FreeSlot(int slot) {
-  std::vector<int>& taken = TakenSlots();
-  taken.erase(std::remove(taken.begin(), taken.end(), slot), taken.end());
-}
 
 }  // namespace
 
@@ -80,7 +62,7 @@ ProgressWindow::ProgressWindow(std::shared_ptr<ProgressState> state, Language la
 
 ProgressWindow::~ProgressWindow() {
   LauncherEntry::Instance().Gone(this);
-  if (slot_ >= 0) FreeSlot(slot_);
+  if (slot_ >= 0) FreeProgressSlot(slot_);
 }
 
 // What the job reports decides what shows: nothing while it is idle or has
@@ -124,7 +106,7 @@ void ProgressWindow::Show(const JobStatus&) {
 // Below the main window, one slot per window shown; above it when the screen
 // ends first.
 void ProgressWindow::PlaceInFreeSlot() {
-  if (slot_ < 0) slot_ = TakeFreeSlot();
+  if (slot_ < 0) slot_ = TakeFreeProgressSlot();
   adjustSize();
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/progress_slots.h"
 #include "app/win32/window_text.h"
 #include "app/window_layout.h"
 #include "resource_ids.h"
@@ -47,25 +48,6 @@ const ControlPlace kControls[] = {
     {ProgressControlId::Cancel, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP,
      {kClientWidth - kMargin - kButtonWidth, 98, kButtonWidth, kButtonHeight}},
 };
-
-// The slots taken by progress windows now shown; the window thread only.
-std::vector<int>& TakenSlots() {
-  static std::vector<int> taken;
-  return taken;
-}
-
-int TakeFreeSlot() {
-  std::vector<int>& taken = TakenSlots();
-  int slot = 0;
-  while (std::find(taken.begin(), taken.end(), slot) != taken.end()) ++slot;
-  taken.push_back(slot);
-  return slot;
-}
-
-void FreeSlot(int slot) {
-  std::vector<int>& taken = TakenSlots();
-  taken.erase(std::remove(taken.begin(), taken.end(), slot), taken.end());
-}
 
 RECT At(POINT corner, int width, int height) {
   return {corner.x, corner.y, corner.x + width, corner.y + height};
@@ -148,7 +130,7 @@ ProgressWindow::ProgressWindow(std::shared_ptr<ProgressState> state, Language la
     : state_(std::move(state)), language_(language), anchor_(anchor), makeTaskbar_(std::move(taskbar)) {}
 
 ProgressWindow::~ProgressWindow() {
-  if (slot_ >= 0) FreeSlot(slot_);
+  if (slot_ >= 0) FreeProgressSlot(slot_);
 }
 
 LRESULT CALLBACK ProgressWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -293,7 +275,7 @@ void ProgressWindow::End() {
 // Below the main window, one slot per window, as many as the screen has room
 // for; then above it; then beside it where that covers none of those.
 void ProgressWindow::PlaceInFreeSlot() {
-  if (slot_ < 0) slot_ = TakeFreeSlot();
+  if (slot_ < 0) slot_ = TakeFreeProgressSlot();
   RECT area{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
   RECT anchor{};
