@@ -283,12 +283,14 @@ TEST(CliBatchInterruptTest, InterruptedBatchKeepsTheFinishedFiles) {
     ::_exit(127);
   }
   ASSERT_GT(child, 0);
-  // The two small files are done once the second has its name; the big
-  // file's output may have no name while it is written, so the child's open
-  // files tell when it has begun.
+  // The two small files are done once both have their names (side by side,
+  // either may finish first); the big file's output may have no name while
+  // it is written, so the child's open files tell when it has begun.
+  const std::string firstDone = out + "/" + "已加密_first.txt";
   const std::string secondDone = out + "/" + "已加密_second.txt";
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!std::filesystem::exists(secondDone) && std::chrono::steady_clock::now() < deadline) {
+  while (!(std::filesystem::exists(firstDone) && std::filesystem::exists(secondDone)) &&
+         std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ASSERT_TRUE(WaitForOutput(child, folder, {"pw", "first.txt", "second.txt", "big.bin"}))
