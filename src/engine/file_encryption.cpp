@@ -14,7 +14,7 @@
 #include "engine/source_removal_step.h"
 #include "engine/run_outputs.h"
 #include "engine/staged_output.h"
-#include "engine/stream_outcome.h"
+#include "engine/payload_outcomes.h"
 
 namespace zorvanel {
 namespace {
@@ -65,18 +65,6 @@ class StagedSink : public ContentSink {
   bool writeFailed_ = false;
 };
 
-// What naming the finished output came to, as either engine's outcome.
-template <typename Outcome>
-Outcome OutcomeOf(Publication publication) {
-  switch (publication) {
-    case Publication::Published: return Outcome::Written;
-    case Publication::TargetExists: return Outcome::TargetExists;
-    case Publication::TargetNotRegular: return Outcome::TargetNotRegular;
-    case Publication::Failed: return Outcome::TargetWriteFailed;
-  }
-  return Outcome::TargetWriteFailed;
-}
-
 // Gives the finished output its name, as the rules say.
 template <typename Outcome>
 Outcome Name(StagedOutput& staged, const std::string& target, const OutputRules& rules) {
@@ -96,17 +84,6 @@ Outcome Name(StagedOutput& staged, const std::string& target, const OutputRules&
 // A stop asked after the last of the content still comes before the output
 // is named: a file is kept only once it is named, and Cancel keeps no more.
 bool StopAsked(ProgressListener* progress) { return progress != nullptr && progress->StopRequested(); }
-
-DecryptOutcome ToDecryptOutcome(PayloadCheck check) {
-  switch (check) {
-    case PayloadCheck::Good: return DecryptOutcome::Written;
-    case PayloadCheck::NotEncrypted: return DecryptOutcome::NotEncrypted;
-    case PayloadCheck::WrongPassword: return DecryptOutcome::WrongPassword;
-    case PayloadCheck::ContentTampered: return DecryptOutcome::ContentTampered;
-    case PayloadCheck::Stopped: return DecryptOutcome::Stopped;
-  }
-  return DecryptOutcome::ContentTampered;
-}
 
 // An encrypted file opened and checked up to its content: the marker and the
 // password. The reader stands at the content digest.

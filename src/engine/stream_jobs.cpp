@@ -7,7 +7,7 @@
 #include "engine/lent_file.h"
 #include "engine/preflight.h"
 #include "engine/staged_output.h"
-#include "engine/stream_outcome.h"
+#include "engine/payload_outcomes.h"
 #include "payload/content_pipeline.h"
 #include "payload/content_sinks.h"
 #include "payload/payload_layout.h"
@@ -81,24 +81,7 @@ EncryptOutcome EncryptInputToFile(Files& files, File& input, const std::string& 
   if (!staged) return EncryptOutcome::TargetNotCreated;
   const EncryptOutcome written = WritePayloadTo(staged->file(), input, true, password, nullptr);
   if (written != EncryptOutcome::Written) return written;
-  switch (staged->Commit(policy == TargetPolicy::MayReplace)) {
-    case Publication::Published: return EncryptOutcome::Written;
-    case Publication::TargetExists: return EncryptOutcome::TargetExists;
-    case Publication::TargetNotRegular: return EncryptOutcome::TargetNotRegular;
-    case Publication::Failed: return EncryptOutcome::TargetWriteFailed;
-  }
-  return EncryptOutcome::TargetWriteFailed;
-}
-
-DecryptOutcome ToDecryptOutcome(PayloadCheck check) {
-  switch (check) {
-    case PayloadCheck::Good: return DecryptOutcome::Written;
-    case PayloadCheck::NotEncrypted: return DecryptOutcome::NotEncrypted;
-    case PayloadCheck::WrongPassword: return DecryptOutcome::WrongPassword;
-    case PayloadCheck::ContentTampered: return DecryptOutcome::ContentTampered;
-    case PayloadCheck::Stopped: return DecryptOutcome::Stopped;
-  }
-  return DecryptOutcome::ContentTampered;
+  return OutcomeOf<EncryptOutcome>(staged->Commit(policy == TargetPolicy::MayReplace));
 }
 
 // Hands the plain content on to a file as it is read.
@@ -142,13 +125,7 @@ DecryptOutcome DecryptSpooledToFile(Files& files, File& spool, const std::string
   const DecryptOutcome read = ReadSpooled(spool, password, sink, progress);
   if (sink.failed()) return DecryptOutcome::TargetWriteFailed;
   if (read != DecryptOutcome::Written) return read;
-  switch (staged->Commit(policy == TargetPolicy::MayReplace)) {
-    case Publication::Published: return DecryptOutcome::Written;
-    case Publication::TargetExists: return DecryptOutcome::TargetExists;
-    case Publication::TargetNotRegular: return DecryptOutcome::TargetNotRegular;
-    case Publication::Failed: return DecryptOutcome::TargetWriteFailed;
-  }
-  return DecryptOutcome::TargetWriteFailed;
+  return OutcomeOf<DecryptOutcome>(staged->Commit(policy == TargetPolicy::MayReplace));
 }
 
 SpooledInput SpoolFrom(File& input) {
