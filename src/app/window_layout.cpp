@@ -66,6 +66,21 @@ std::optional<Text> TooltipOf(ControlKind kind) {
   return std::nullopt;
 }
 
+int ScaledToDpi(int length, int dpi) {
+  // Rounded to the nearest pixel, halves away from zero, as MulDiv does.
+  const long long scaled = static_cast<long long>(length) * dpi;
+  const long long half = kBaseDpi / 2;
+  return static_cast<int>(scaled >= 0 ? (scaled + half) / kBaseDpi : -((-scaled + half) / kBaseDpi));
+}
+
+PixelRect ScaledToDpi(const PixelRect& place, int dpi) {
+  const int left = ScaledToDpi(place.x, dpi);
+  const int top = ScaledToDpi(place.y, dpi);
+  return {left, top, ScaledToDpi(place.x + place.width, dpi) - left, ScaledToDpi(place.y + place.height, dpi) - top};
+}
+
+PixelSize ScaledToDpi(PixelSize size, int dpi) { return {ScaledToDpi(size.width, dpi), ScaledToDpi(size.height, dpi)}; }
+
 PixelRect PlaceInParent(const ControlLayout& control) {
   if (!control.inGroupFrame) return control.place;
   const PixelRect& frame = LayoutOf(GroupFrame).place;

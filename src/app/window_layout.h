@@ -51,6 +51,15 @@ struct ControlLayout {
 inline constexpr PixelSize kOuterSize{282, 171};
 inline constexpr PixelSize kClientSize{278, 140};
 
+// The places and sizes above are for a screen of 96 dots per inch (100 %).
+// A window drawn at another DPI scales them: each edge of a place is scaled
+// and rounded on its own, so controls that meet at 96 dpi still meet, and
+// those apart stay apart, at every DPI.
+inline constexpr int kBaseDpi = 96;
+[[nodiscard]] int ScaledToDpi(int length, int dpi);
+[[nodiscard]] PixelRect ScaledToDpi(const PixelRect& place, int dpi);
+[[nodiscard]] PixelSize ScaledToDpi(PixelSize size, int dpi);
+
 // The controls in tab order; the group frame comes before those it holds.
 [[nodiscard]] std::span<const ControlLayout> WindowLayout();
 [[nodiscard]] const ControlLayout& LayoutOf(ControlKind kind);

@@ -107,5 +107,78 @@ TEST(WindowLayout, PlaceInParentIsRelativeToTheGroupFrameForItsControls) {
   }
 }
 
+// The DPIs of the usual display settings: 100, 125, 150, 175 and 200 %.
+constexpr int kDpis[] = {96, 120, 144, 168, 192};
+
+TEST(WindowLayout, PlacesScaleWithTheDpiEdgeByEdge) {
+  const struct {
+    int dpi;
+    PixelRect at96;
+    PixelRect scaled;
+  } cases[] = {
+      {96, {113, 32, 50, 20}, {113, 32, 50, 20}},
+      {120, {8, 8, 260, 20}, {10, 10, 325, 25}},
+      // 137.5 rounds up to 138 and 203.75 to 204: each edge on its own.
+      {120, {60, 32, 50, 20}, {75, 40, 63, 25}},
+      {120, {113, 32, 50, 20}, {141, 40, 63, 25}},
+      {144, {8, 8, 260, 20}, {12, 12, 390, 30}},
+      {144, {15, 74, 32, 16}, {23, 111, 48, 24}},
+      {168, {113, 32, 50, 20}, {198, 56, 87, 35}},
+      {192, {199, 71, 68, 24}, {398, 142, 136, 48}},
+  };
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.dpi);
+    EXPECT_EQ(ScaledToDpi(item.at96, item.dpi), item.scaled);
+  }
+}
+
+TEST(WindowLayout, LengthsAndSizesScaleToTheNearestPixel) {
+  const struct {
+    int length, dpi, scaled;
+  } lengths[] = {
+      {11, 96, 11}, {11, 144, 17}, {1, 144, 2}, {-12, 120, -15}, {-11, 120, -14}, {-11, 144, -17}, {0, 192, 0},
+  };
+  for (const auto& item : lengths) {
+    SCOPED_TRACE(::testing::Message() << item.length << " at " << item.dpi);
+    EXPECT_EQ(ScaledToDpi(item.length, item.dpi), item.scaled);
+  }
+  EXPECT_EQ(ScaledToDpi(kClientSize, 96), kClientSize);
+  EXPECT_EQ(ScaledToDpi(kClientSize, 120), (PixelSize{348, 175}));
+  EXPECT_EQ(ScaledToDpi(kClientSize, 144), (PixelSize{417, 210}));
+  EXPECT_EQ(ScaledToDpi(kClientSize, 192), (PixelSize{556, 280}));
+}
+
+bool Inside(const PixelRect& inner, const PixelRect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
+bool Apart(const PixelRect& a, const PixelRect& b) {
+  return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+}
+
+// At every DPI the scaled window holds what it held at 96 dpi: every control
+// inside the client area and the frame, and no two controls that stand apart
+// at 96 dpi touching.
+TEST(WindowLayout, ScaledLayoutKeepsEveryControlInsideAndApart) {
+  for (const int dpi : kDpis) {
+    SCOPED_TRACE(dpi);
+    const PixelSize client = ScaledToDpi(kClientSize, dpi);
+    const PixelRect frame = ScaledToDpi(LayoutOf(ControlKind::GroupFrame).place, dpi);
+    for (const ControlLayout& control : WindowLayout()) {
+      SCOPED_TRACE(static_cast<int>(control.kind));
+      const PixelRect place = ScaledToDpi(control.place, dpi);
+      EXPECT_TRUE(Inside(place, {0, 0, client.width, client.height}));
+      if (control.inGroupFrame) {
+        EXPECT_TRUE(Inside(place, frame));
+      }
+      for (const ControlLayout& other : WindowLayout()) {
+        if (&other == &control || !Apart(control.place, other.place)) continue;
+        EXPECT_TRUE(Apart(place, ScaledToDpi(other.place, dpi))) << static_cast<int>(other.kind);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zorvanel
