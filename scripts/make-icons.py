@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Draws the Zorvanel padlock icon and writes it as PNG files for the Linux
-desktop program and as one .ico (16, 32, 48 px, 32-bit) for the Windows one.
+desktop program and as one .ico for the Windows one: 32-bit images of 16, 20,
+24, 32, 40, 48 and 64 px (the small and large icon at 100, 125, 150 and 200 %
+display scaling) and a 256 px image stored as PNG, as Windows expects for
+that size (the shell's largest views).
 Also draws the icon of an encrypted file (a page carrying the padlock), which
 Linux file managers show for the file type application/x-zorvanel-encrypted.
 
@@ -16,7 +19,8 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 PNG_SIZES = (16, 32, 48, 256)
-ICO_SIZES = (16, 32, 48)
+ICO_SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
+ICO_PNG_FROM = 256  # sizes from here on are stored as PNG inside the .ico
 SAMPLES = 4  # sub-samples per pixel side, for smooth edges
 
 
@@ -160,7 +164,8 @@ def main():
     icons.mkdir(parents=True, exist_ok=True)
     for size in PNG_SIZES:
         (icons / f"zorvanel-{size}.png").write_bytes(png_bytes(size, rendered[size]))
-    ico = ico_bytes([(size, dib_bytes(size, rendered[size])) for size in ICO_SIZES])
+    ico = ico_bytes([(size, png_bytes(size, rendered[size]) if size >= ICO_PNG_FROM else dib_bytes(size, rendered[size]))
+                     for size in ICO_SIZES])
     (ROOT / "resources" / "windows" / "zorvanel.ico").write_bytes(ico)
     for size in PNG_SIZES:
         rows = render(size, shade_encrypted_file)
