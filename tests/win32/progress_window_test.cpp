@@ -17,6 +17,7 @@
 #include "app/win32/progress_window.h"
 #include "app/win32/taskbar_progress.h"
 #include "app/win32/window_text.h"
+#include "app/window_layout.h"
 #include "platform/windows/wide_text.h"
 
 namespace zorvanel {
@@ -181,6 +182,66 @@ TEST_F(ProgressWindowTest, CancelEscAndTheCloseBoxAskTheJobToStop) {
     job.reset();
     ASSERT_TRUE(PumpUntil([&] { return !IsWindow(window); }));
   }
+}
+
+// Moved to a monitor of another DPI, the window takes the size the system
+// suggests (which it gave when asked) and lays its controls out at the new
+// DPI with a font made for it; moved back, it is as it was.
+TEST_F(ProgressWindowTest, ChangedDpiLaysTheWindowOutAgain) {
+  std::unique_ptr<JobProgress> job;
+  HWND window = OpenJob(job);
+  ASSERT_NE(window, nullptr);
+  HWND cancel = Part(window, ProgressControlId::Cancel);
+  const auto placeOfCancel = [&] {
+    RECT area{};
+    GetWindowRect(cancel, &area);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&area), 2);
+    return area;
+  };
+  const RECT cancelBefore = placeOfCancel();
+  RECT windowBefore{};
+  GetWindowRect(window, &windowBefore);
+  const struct {
+    UINT dpi;
+    RECT cancel;  // 250, 98, 80 x 24 at 96 dpi, scaled
+  } cases[] = {{192, {500, 196, 660, 244}}, {120, {313, 123, 413, 153}}, {144, {375, 147, 495, 183}}};
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.dpi);
+    SIZE asked{};
+    EXPECT_EQ(SendMessageW(window, WM_GETDPISCALEDSIZE, item.dpi, reinterpret_cast<LPARAM>(&asked)), TRUE);
+    RECT expected{0, 0, ScaledToDpi(340, static_cast<int>(item.dpi)), ScaledToDpi(132, static_cast<int>(item.dpi))};
+    AdjustWindowRectExForDpi(&expected, GetWindowLongW(window, GWL_STYLE), FALSE, GetWindowLongW(window, GWL_EXSTYLE),
+                             item.dpi);
+    EXPECT_EQ(asked.cx, expected.right - expected.left);
+    EXPECT_EQ(asked.cy, expected.bottom - expected.top);
+    const auto fontBefore = SendMessageW(cancel, WM_GETFONT, 0, 0);
+    const RECT suggested{40, 30, 40 + asked.cx, 30 + asked.cy};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(item.dpi, item.dpi), reinterpret_cast<LPARAM>(&suggested));
+    RECT now{};
+    GetWindowRect(window, &now);
+    EXPECT_TRUE(EqualRect(&now, &suggested));
+    const RECT cancelNow = placeOfCancel();
+    EXPECT_TRUE(EqualRect(&cancelNow, &item.cancel)) << cancelNow.left << "," << cancelNow.top << " "
+                                                     << cancelNow.right << "," << cancelNow.bottom;
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(cancel, WM_GETFONT, 0, 0));
+    EXPECT_NE(reinterpret_cast<LRESULT>(font), fontBefore);
+    LOGFONTW look{};
+    ASSERT_EQ(GetObjectW(font, sizeof(look), &look), static_cast<int>(sizeof(look)));
+    LOGFONTW stock{};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(stock), &stock);
+    EXPECT_STREQ(look.lfFaceName, stock.lfFaceName);
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(look.lfHeight, MulDiv(stock.lfHeight, static_cast<int>(item.dpi), GetDeviceCaps(screen, LOGPIXELSY)));
+    ReleaseDC(nullptr, screen);
+  }
+  HDC screen = GetDC(nullptr);
+  const UINT systemDpi = static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSY));
+  ReleaseDC(nullptr, screen);
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(systemDpi, systemDpi), reinterpret_cast<LPARAM>(&windowBefore));
+  const RECT cancelAfter = placeOfCancel();
+  EXPECT_TRUE(EqualRect(&cancelAfter, &cancelBefore));
+  job.reset();
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(window); }));
 }
 
 bool Overlap(HWND first, HWND second) {

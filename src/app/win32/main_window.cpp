@@ -19,7 +19,6 @@
 #include "jobs/files_job.h"
 #include "platform/files.h"
 #include "platform/windows/wide_text.h"
-#include "resource_ids.h"
 
 namespace zorvanel {
 namespace {
@@ -29,13 +28,10 @@ namespace {
 constexpr UINT kRunCallMessage = WM_APP + 1;
 
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
+constexpr DWORD kWindowExStyle = WS_EX_TOPMOST | WS_EX_CONTROLPARENT;
 
 UINT LanguageCommand(Language language) {
   return kFirstLanguageCommand + kLanguageCommandStep * static_cast<UINT>(language);
-}
-
-HICON ProgramIcon(HINSTANCE instance, int size) {
-  return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(ZORVANEL_ICON), IMAGE_ICON, size, size, 0));
 }
 
 void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
@@ -43,8 +39,8 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
   windowClass.cbSize = sizeof(windowClass);
   windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = instance;
-  windowClass.hIcon = ProgramIcon(instance, GetSystemMetrics(SM_CXICON));
-  windowClass.hIconSm = ProgramIcon(instance, GetSystemMetrics(SM_CXSMICON));
+  windowClass.hIcon = ProgramIconAt(instance, GetSystemMetrics(SM_CXICON));
+  windowClass.hIconSm = ProgramIconAt(instance, GetSystemMetrics(SM_CXSMICON));
   windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = kMainWindowClassName;
@@ -66,18 +62,26 @@ MainWindow::MainWindow(HINSTANCE instance)
   passwordStore_.emplace(*userStore_, static_cast<PasswordControls&>(*this), RememberCaptionsIn(Charset::Utf8, language()));
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  if (smallIcon_ != nullptr) DestroyIcon(smallIcon_);
+  if (bigIcon_ != nullptr) DestroyIcon(bigIcon_);
+}
 
 bool MainWindow::Create(std::wstring_view commandLine) {
   RegisterWindowClass(instance_, &MainWindow::WindowProc);
   // An owned window gets no taskbar button; the owner is never shown.
   owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance_, nullptr);
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - kOuterSize.width) / 2;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - kOuterSize.height) / 2;
+  // Made at the centre of the screen, so that it takes that monitor's DPI;
+  // sized for it and centred once its controls are there.
+  const int centreX = GetSystemMetrics(SM_CXSCREEN) / 2;
+  const int centreY = GetSystemMetrics(SM_CYSCREEN) / 2;
   const std::wstring caption = WideText(Text::ProductCaption, language());
-  CreateWindowExW(WS_EX_TOPMOST | WS_EX_CONTROLPARENT, kMainWindowClassName, caption.c_str(), kWindowStyle, left, top,
-                  kOuterSize.width, kOuterSize.height, owner_, nullptr, instance_, this);
+  CreateWindowExW(kWindowExStyle, kMainWindowClassName, caption.c_str(), kWindowStyle, centreX, centreY, 0, 0, owner_,
+                  nullptr, instance_, this);
   if (window_ == nullptr) return false;
+  const SIZE outer = OuterSizeFor(kClientSize, kWindowStyle, kWindowExStyle, dpi_);
+  SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2,
+               (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   // With the owner directly below it, some window managers (Wine's among them)
   // keep the window on top after HWND_NOTOPMOST; at the bottom it lets go.
   SetWindowPos(owner_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -185,6 +189,15 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kRunCallMessage:
       OnRunCall(lParam);
       return 0;
+    case WM_GETDPISCALEDSIZE:
+      // Asked before WM_DPICHANGED (Windows 10 1703 on): the client area
+      // scaled, the frame at the new DPI, so the suggested rectangle has
+      // exactly that size.
+      *reinterpret_cast<SIZE*>(lParam) = OuterSizeFor(kClientSize, kWindowStyle, kWindowExStyle, LOWORD(wParam));
+      return TRUE;
+    case WM_DPICHANGED:
+      OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_DESTROY:
       OnDestroy();
       return 0;
@@ -194,17 +207,16 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool MainWindow::OnCreate() {
-  const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
-  SendMessageW(window_, WM_SETFONT, font, FALSE);
+  dpi_ = WindowDpi(window_);
   for (const ControlSpec& entry : ControlTable()) {
-    const PixelRect& place = entry.place;
+    const RECT place = ScaledRect(entry.place, dpi_);
     const std::wstring text = entry.caption ? WideText(*entry.caption, language()) : std::wstring();
     HWND control = CreateWindowExW(entry.exStyle, entry.windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | entry.style,
-                                   place.x, place.y, place.width, place.height, window_,
+                                   place.left, place.top, place.right - place.left, place.bottom - place.top, window_,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)), instance_, nullptr);
     if (control == nullptr) return false;
-    SendMessageW(control, WM_SETFONT, font, FALSE);
   }
+  LayOutForDpi();
   // The visual-styles edit masks with a dot unless told otherwise.
   SendMessageW(Control(ControlId::PasswordBox), EM_SETPASSWORDCHAR, '*', 0);
   SendMessageW(Control(ControlId::ConfirmationBox), EM_SETPASSWORDCHAR, '*', 0);
@@ -258,6 +270,28 @@ bool MainWindow::OnSystemCommand(WPARAM command) {
 }
 
 void MainWindow::OnRunCall(LPARAM call) { (*reinterpret_cast<const std::function<void()>*>(call))(); }
+
+void MainWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
+  dpi_ = dpi;
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  LayOutForDpi();
+}
+
+// Places, font and icons for the window's DPI; the window's size is set by
+// whoever chose the DPI.
+void MainWindow::LayOutForDpi() {
+  for (const ControlSpec& entry : ControlTable()) PlaceControl(Control(entry.id), entry.place, dpi_);
+  font_.ApplyTo(window_, dpi_);
+  HICON previousSmall = smallIcon_;
+  HICON previousBig = bigIcon_;
+  smallIcon_ = ProgramIconAt(instance_, Scaled(16, dpi_));
+  bigIcon_ = ProgramIconAt(instance_, Scaled(32, dpi_));
+  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+  if (previousSmall != nullptr) DestroyIcon(previousSmall);
+  if (previousBig != nullptr) DestroyIcon(previousBig);
+}
 
 void MainWindow::OnDestroy() {
   RevokeDragDrop(window_);

@@ -15,6 +15,7 @@
 
 #include "app/on_top_around_messages.h"
 #include "app/win32/control_ids.h"
+#include "app/win32/dpi_scaling.h"
 #include "app/win32/queued_files_tooltip.h"
 #include "app/win32/window_job_window.h"
 #include "jobs/file_dialog.h"
@@ -71,6 +72,10 @@ class MainWindow final : private PasswordControls {
   bool OnSystemCommand(WPARAM command);
   void OnRunCall(LPARAM call);
   void OnDestroy();
+  // The window moved to a monitor of another DPI: the system suggests its
+  // new place and size, and everything inside is laid out again.
+  void OnDpiChanged(UINT dpi, const RECT& suggested);
+  void LayOutForDpi();
 
   void OnBrowse();
   void OnEncrypt();
@@ -104,6 +109,11 @@ class MainWindow final : private PasswordControls {
   HWND owner_ = nullptr;
   HWND window_ = nullptr;
   HWND tooltips_ = nullptr;
+  // The DPI the window is laid out for, and what it made for it.
+  UINT dpi_ = kBaseDpi;
+  DpiFont font_;
+  HICON smallIcon_ = nullptr;
+  HICON bigIcon_ = nullptr;
   QueuedFilesTooltip queuedFiles_;
   DropTarget* dropTarget_ = nullptr;
   FileDialogSettings browseDialog_;

@@ -23,7 +23,7 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINI
 // Unowned and an app window: a taskbar button of its own.
 constexpr DWORD kWindowExStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
 
-// The inside of the window, in pixels, as the main window's layout is.
+// The inside of the window, in 96-dpi units, as the main window's layout is.
 constexpr int kMargin = 10;
 constexpr int kClientWidth = 340;
 constexpr int kLineHeight = 16;
@@ -112,15 +112,18 @@ HWND ProgressWindow::Open(std::shared_ptr<ProgressState> state, Language languag
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterProgressClass(instance, &ProgressWindow::WindowProc);
   auto* self = new ProgressWindow(std::move(state), language, anchor, std::move(taskbar));
-  RECT frame{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
-  CreateWindowExW(kWindowExStyle, kProgressWindowClassName, L"", kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                  frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, self);
+  // Sized for its DPI once it exists and has one.
+  CreateWindowExW(kWindowExStyle, kProgressWindowClassName, L"", kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
+                  nullptr, nullptr, instance, self);
   if (self->window_ == nullptr) {
     delete self;  // the job runs on without a display
     return nullptr;
   }
   self->CreateControls();
+  const UINT dpi = WindowDpi(self->window_);
+  const SIZE outer = OuterSizeFor({kClientWidth, kClientHeight}, kWindowStyle, kWindowExStyle, dpi);
+  SetWindowPos(self->window_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  self->LayOutForDpi(dpi);
   SetTimer(self->window_, kLookTimer, kLookEveryMilliseconds, nullptr);
   return self->window_;
 }
@@ -182,6 +185,17 @@ LRESULT ProgressWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       // The window stays until its job has ended; closing it asks the job to stop.
       Cancel();
       return 0;
+    case WM_GETDPISCALEDSIZE:
+      *reinterpret_cast<SIZE*>(lParam) =
+          OuterSizeFor({kClientWidth, kClientHeight}, kWindowStyle, kWindowExStyle, LOWORD(wParam));
+      return TRUE;
+    case WM_DPICHANGED: {
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      LayOutForDpi(LOWORD(wParam));
+      return 0;
+    }
     default:
       break;
   }
@@ -189,20 +203,23 @@ LRESULT ProgressWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
 }
 
 void ProgressWindow::CreateControls() {
-  const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
-  SendMessageW(window_, WM_SETFONT, font, FALSE);
   for (const ControlPlace& entry : kControls) {
-    const PixelRect& place = entry.place;
-    HWND control = CreateWindowExW(0, entry.windowClass, L"", WS_CHILD | WS_VISIBLE | entry.style, place.x, place.y,
-                                   place.width, place.height, window_,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)), GetModuleHandleW(nullptr),
-                                   nullptr);
-    if (control != nullptr) SendMessageW(control, WM_SETFONT, font, FALSE);
+    CreateWindowExW(0, entry.windowClass, L"", WS_CHILD | WS_VISIBLE | entry.style, 0, 0, 0, 0, window_,
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)), GetModuleHandleW(nullptr), nullptr);
   }
   SendMessageW(Control(ProgressControlId::Bar), PBM_SETRANGE32, 0, 100);
   SetControlText(ProgressControlId::Cancel, WideText(Text::CancelCaption, language_));
   SetWindowSubclass(Control(ProgressControlId::Cancel), &ProgressWindow::CancelButtonProc, kCancelSubclass,
                     reinterpret_cast<DWORD_PTR>(this));
+}
+
+// The window's size is set by whoever chose the DPI: Open, or the system's
+// suggestion when the window moved to a monitor of another DPI.
+void ProgressWindow::LayOutForDpi(UINT dpi) {
+  for (const ControlPlace& entry : kControls) {
+    if (HWND control = Control(entry.id)) PlaceControl(control, entry.place, dpi);
+  }
+  font_.ApplyTo(window_, dpi);
 }
 
 // What the job reports decides what shows: nothing while it is idle or has

@@ -18,6 +18,7 @@
 
 #include "app/progress_state.h"
 #include "app/progress_view.h"
+#include "app/win32/dpi_scaling.h"
 #include "app/win32/taskbar_progress.h"
 #include "texts/texts.h"
 
@@ -59,6 +60,8 @@ class ProgressWindow {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   void CreateControls();
+  // Size, places and font for the window's DPI; again when it changes.
+  void LayOutForDpi(UINT dpi);
   void Look();
   void Show();
   void ShowFailure();
@@ -78,6 +81,7 @@ class ProgressWindow {
   std::unique_ptr<TaskbarProgress> taskbar_;
   ProgressView view_;
   HWND window_ = nullptr;
+  DpiFont font_;
   int slot_ = -1;          // its place among the progress windows shown
   bool everShown_ = false;
   bool failureShown_ = false;
