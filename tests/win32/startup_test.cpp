@@ -19,12 +19,21 @@ class StartUpTest : public ZorvanelWindowTest {};
 TEST_F(StartUpTest, OpensCentredOnTopOffTheTaskbar) {
   auto program = Start();
   ASSERT_TRUE(program->started());
+  // The layout's client area with the system's frame around it (282 x 171
+  // where the frame is as thin as the layout was drawn for).
+  RECT client{};
+  GetClientRect(program->window(), &client);
+  EXPECT_EQ(client.right, kClientSize.width);
+  EXPECT_EQ(client.bottom, kClientSize.height);
+  RECT expected{0, 0, kClientSize.width, kClientSize.height};
+  AdjustWindowRectEx(&expected, GetWindowLongA(program->window(), GWL_STYLE), FALSE,
+                     GetWindowLongA(program->window(), GWL_EXSTYLE));
   RECT outer{};
   GetWindowRect(program->window(), &outer);
-  EXPECT_EQ(outer.right - outer.left, kOuterSize.width);
-  EXPECT_EQ(outer.bottom - outer.top, kOuterSize.height);
-  EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - kOuterSize.width) / 2);
-  EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - kOuterSize.height) / 2);
+  EXPECT_EQ(outer.right - outer.left, expected.right - expected.left);
+  EXPECT_EQ(outer.bottom - outer.top, expected.bottom - expected.top);
+  EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2);
+  EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2);
   EXPECT_TRUE(program->IsTopmost());
   EXPECT_EQ(program->Caption(), "Zorvanel");
 
@@ -100,7 +109,9 @@ TEST_F(StartUpTest, ProgramFileCarriesIconVersionAndManifest) {
   HMODULE image = LoadLibraryExA(program().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(image, nullptr);
 
-  // The icon: 16, 32 and 48 px images, each in 32-bit colour.
+  // The icon: 16, 32 and 48 px images and those of the small and large icon
+  // at 125, 150 and 200 %, each in 32-bit colour; 256 px (0 in the directory)
+  // for the shell's largest views.
   std::vector<int> sizes;
   EnumResourceNamesA(
       image, MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */,
@@ -116,7 +127,7 @@ TEST_F(StartUpTest, ProgramFileCarriesIconVersionAndManifest) {
         return FALSE;  // the first icon is the program's
       },
       reinterpret_cast<LONG_PTR>(&sizes));
-  EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48}));
+  EXPECT_EQ(sizes, (std::vector<int>{16, 20, 24, 32, 40, 48, 64, 0}));
 
   HRSRC manifest = FindResourceA(image, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
   ASSERT_NE(manifest, nullptr);
@@ -124,6 +135,11 @@ TEST_F(StartUpTest, ProgramFileCarriesIconVersionAndManifest) {
                                  SizeofResource(image, manifest));
   EXPECT_NE(manifestText.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos)
       << manifestText;
+  // Drawn at each monitor's DPI: per monitor v2 where the system knows it,
+  // per monitor (8.1) or the system's DPI (Vista to 8) before.
+  EXPECT_NE(manifestText.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string::npos) << manifestText;
+  EXPECT_NE(manifestText.find(">true/pm</dpiAware>"), std::string::npos) << manifestText;
+  EXPECT_NE(manifestText.find("xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\""), std::string::npos);
   FreeLibrary(image);
 
   DWORD ignored = 0;

@@ -207,15 +207,15 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool MainWindow::OnCreate() {
-  dpi_ = WindowDpi(window_);
+  // Placed for the window's DPI once all are there.
   for (const ControlSpec& entry : ControlTable()) {
-    const RECT place = ScaledRect(entry.place, dpi_);
     const std::wstring text = entry.caption ? WideText(*entry.caption, language()) : std::wstring();
     HWND control = CreateWindowExW(entry.exStyle, entry.windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | entry.style,
-                                   place.left, place.top, place.right - place.left, place.bottom - place.top, window_,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)), instance_, nullptr);
+                                   0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)),
+                                   instance_, nullptr);
     if (control == nullptr) return false;
   }
+  dpi_ = WindowDpi(window_);
   LayOutForDpi();
   // The visual-styles edit masks with a dot unless told otherwise.
   SendMessageW(Control(ControlId::PasswordBox), EM_SETPASSWORDCHAR, '*', 0);
