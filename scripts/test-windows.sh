@@ -4,7 +4,8 @@
 # and the file exchange with the Linux zorvanel-cli (when build/linux has it).
 # Leaves screenshots of the main window, Chinese and English, in
 # build/mingw/artifacts/, beside those the UI tests keep there (a job's
-# dialogs above the on-top window, the queued files' tooltip).
+# dialogs above the on-top window, the queued files' tooltip, the windows at
+# 96, 120, 144 and 192 dpi).
 #
 # Works headless (an Xvfb display of its own). Exits non-zero when anything fails.
 set -euo pipefail
@@ -25,14 +26,23 @@ flock 8
 source "$root/scripts/lib/deps.sh"
 zorvanel_install_dependencies
 
+# The main prefix, and one per DPI the window is tested at besides 96
+# (scripts/wine-run.sh names them).
+extra_dpis=(120 144 192)
+prefixes=("$ZORVANEL_WINEPREFIX")
+for dpi in "${extra_dpis[@]}"; do prefixes+=("$ZORVANEL_WINEPREFIX-dpi$dpi"); done
+stop_wine_servers() {
+  local prefix
+  for prefix in "${prefixes[@]}"; do WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true; done
+}
 xvfb_pid=
 cleanup() {
-  WINEPREFIX="$ZORVANEL_WINEPREFIX" wineserver -k >/dev/null 2>&1 || true
+  stop_wine_servers
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
 # A Wine session left from an earlier run may sit on another display.
-WINEPREFIX="$ZORVANEL_WINEPREFIX" wineserver -k >/dev/null 2>&1 || true
+stop_wine_servers
 if [ -z "${DISPLAY:-}" ]; then
   display=:97
   while [ -e "/tmp/.X11-unix/X${display#:}" ]; do display=":$(( ${display#:} + 1 ))"; done
@@ -53,15 +63,19 @@ cmake --build --preset mingw -j2
 # own programs (services and the like) are started here too, with no output:
 # started by the first test, they would hold its output open, and ctest would
 # wait for them.
-scripts/wine-run.sh --prepare
-WINEPREFIX="$ZORVANEL_WINEPREFIX" wineserver -p
-scripts/wine-run.sh wineboot </dev/null >/dev/null 2>&1
+for dpi in 96 "${extra_dpis[@]}"; do
+  ZORVANEL_WINE_DPI=$dpi scripts/wine-run.sh --prepare
+done
+for prefix in "${prefixes[@]}"; do WINEPREFIX="$prefix" wineserver -p; done
+for dpi in 96 "${extra_dpis[@]}"; do
+  ZORVANEL_WINE_DPI=$dpi scripts/wine-run.sh wineboot </dev/null >/dev/null 2>&1
+done
 tests_status=0
 ctest --preset mingw -j2 --timeout 600 || tests_status=$?
 
 # The main window as a user sees it, in each language, for the build's
-# artifacts (main-window-zh.png, main-window-en.png). It opens centred, so its
-# place follows from the size of the screen.
+# artifacts (main-window-zh.png, main-window-en.png). It opens centred; its
+# size is the layout's client area with Wine's frame around it, 286 x 167.
 screenshot() {
   local language=$1
   command -v import >/dev/null 2>&1 || { echo "test-windows: no ImageMagick, no screenshot"; return 0; }
@@ -71,7 +85,7 @@ screenshot() {
   sleep 10  # start-up and the first paint of every control, on a busy machine too
   if timeout 30 import -window root "$screen"; then
     read -r width height < <(identify -format '%w %h\n' "$screen")
-    convert "$screen" -crop "282x171+$(( (width - 282) / 2 ))+$(( (height - 171) / 2 ))" +repage \
+    convert "$screen" -crop "286x167+$(( (width - 286) / 2 ))+$(( (height - 167) / 2 ))" +repage \
       "$build/artifacts/main-window-$language.png"
     rm -f "$screen"
   else

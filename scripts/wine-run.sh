@@ -11,11 +11,16 @@
 # ZORVANEL_XVFB_DISPLAY (default :97, used only when DISPLAY is unset),
 # ZORVANEL_WINE_LOCALE (default zh_CN.UTF-8; en_US.UTF-8 gives an English
 # Windows with code page 1252). Wine takes the locale from these variables
-# whether or not Linux has it installed.
+# whether or not Linux has it installed. ZORVANEL_WINE_DPI (96 unless set):
+# the screen's dots per inch; another DPI gets a prefix of its own beside the
+# first (wineprefix-dpi144), since Wine reads it only when its server starts
+# and gives every monitor the same.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX="${ZORVANEL_WINEPREFIX:-$root/build/mingw/wineprefix}"
+dpi=${ZORVANEL_WINE_DPI:-96}
+[ "$dpi" = 96 ] || WINEPREFIX="$WINEPREFIX-dpi$dpi"
 locale=${ZORVANEL_WINE_LOCALE:-zh_CN.UTF-8}
 export LANG="$locale" LC_ALL="$locale"
 export WINEDEBUG=-all
@@ -50,6 +55,9 @@ prepare_prefix() {
       # not wait for a manager to withdraw a closed window (two seconds each).
       wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
       wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+      if [ "$dpi" != 96 ]; then
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+      fi
       wineserver -w
       touch "$WINEPREFIX/.zorvanel-ready-2"
     fi

@@ -15,7 +15,7 @@ ZORVANEL_PACKAGES=(
   clang libclang-rt-14-dev
   dpkg-dev lintian nsis desktop-file-utils shared-mime-info libglib2.0-bin
   x11-utils file unzip man-db
-  pcmanfm pcmanfm-qt libfm-modules nemo caja caja-actions xdotool imagemagick tesseract-ocr tesseract-ocr-eng
+  pcmanfm pcmanfm-qt libfm-modules nemo caja caja-actions xdotool imagemagick tesseract-ocr tesseract-ocr-eng tesseract-ocr-chi-sim
   python3-gi python3-nautilus dbus-daemon dbus-bin
 )
 
