@@ -74,8 +74,8 @@ tests_status=0
 ctest --preset mingw -j2 --timeout 600 || tests_status=$?
 
 # The main window as a user sees it, in each language, for the build's
-# artifacts (main-window-zh.png, main-window-en.png). It opens centred; its
-# size is the layout's client area with Wine's frame around it, 286 x 167.
+# artifacts (main-window-zh.png, main-window-en.png). It opens centred, 282 x 171
+# at 96 dpi, so its place follows from the size of the screen.
 screenshot() {
   local language=$1
   command -v import >/dev/null 2>&1 || { echo "test-windows: no ImageMagick, no screenshot"; return 0; }
@@ -85,7 +85,7 @@ screenshot() {
   sleep 10  # start-up and the first paint of every control, on a busy machine too
   if timeout 30 import -window root "$screen"; then
     read -r width height < <(identify -format '%w %h\n' "$screen")
-    convert "$screen" -crop "286x167+$(( (width - 286) / 2 ))+$(( (height - 167) / 2 ))" +repage \
+    convert "$screen" -crop "282x171+$(( (width - 282) / 2 ))+$(( (height - 171) / 2 ))" +repage \
       "$build/artifacts/main-window-$language.png"
     rm -f "$screen"
   else

@@ -90,6 +90,14 @@ void ExpectPlace(HWND window, HWND control, const PixelRect& at96, int dpi) {
   EXPECT_GE(inside.bottom, expected.height - 4);
 }
 
+// The main window's client area at 96 dpi: its outer size there less the
+// frame the system draws at 96 dpi.
+PixelSize MainClientAt96() {
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectExForDpi(&frame, kMainStyle, FALSE, kMainExStyle, 96);
+  return {kOuterSize.width - (frame.right - frame.left), kOuterSize.height - (frame.bottom - frame.top)};
+}
+
 SIZE FrameAdded(PixelSize client, DWORD style, DWORD exStyle, int dpi) {
   const PixelSize inside = ScaledToDpi(client, dpi);
   RECT frame{0, 0, inside.width, inside.height};
@@ -192,11 +200,11 @@ class DpiTest : public ZorvanelWindowTest {
     HWND window = program.window();
     RECT client{};
     GetClientRect(window, &client);
-    const PixelSize inside = ScaledToDpi(kClientSize, dpi_);
+    const PixelSize inside = ScaledToDpi(MainClientAt96(), dpi_);
     EXPECT_EQ(client.right, inside.width);
     EXPECT_EQ(client.bottom, inside.height);
     const RECT outer = ScreenRect(window);
-    const SIZE expected = FrameAdded(kClientSize, kMainStyle, kMainExStyle, dpi_);
+    const SIZE expected = FrameAdded(MainClientAt96(), kMainStyle, kMainExStyle, dpi_);
     EXPECT_EQ(outer.right - outer.left, expected.cx);
     EXPECT_EQ(outer.bottom - outer.top, expected.cy);
     for (const ControlLayout& control : WindowLayout()) {
@@ -355,7 +363,7 @@ class RemoteMemory {
 };
 
 SIZE OuterSizeAt(int dpi) {
-  const PixelSize inside = ScaledToDpi(kClientSize, dpi);
+  const PixelSize inside = ScaledToDpi(MainClientAt96(), dpi);
   RECT frame{0, 0, inside.width, inside.height};
   AdjustWindowRectExForDpi(&frame, kMainStyle, FALSE, kMainExStyle, static_cast<UINT>(dpi));
   return {frame.right - frame.left, frame.bottom - frame.top};

@@ -19,21 +19,13 @@ class StartUpTest : public ZorvanelWindowTest {};
 TEST_F(StartUpTest, OpensCentredOnTopOffTheTaskbar) {
   auto program = Start();
   ASSERT_TRUE(program->started());
-  // The layout's client area with the system's frame around it (282 x 171
-  // where the frame is as thin as the layout was drawn for).
-  RECT client{};
-  GetClientRect(program->window(), &client);
-  EXPECT_EQ(client.right, kClientSize.width);
-  EXPECT_EQ(client.bottom, kClientSize.height);
-  RECT expected{0, 0, kClientSize.width, kClientSize.height};
-  AdjustWindowRectEx(&expected, GetWindowLongA(program->window(), GWL_STYLE), FALSE,
-                     GetWindowLongA(program->window(), GWL_EXSTYLE));
+  // 282 x 171 at 96 dpi, frame included, centred.
   RECT outer{};
   GetWindowRect(program->window(), &outer);
-  EXPECT_EQ(outer.right - outer.left, expected.right - expected.left);
-  EXPECT_EQ(outer.bottom - outer.top, expected.bottom - expected.top);
-  EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2);
-  EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2);
+  EXPECT_EQ(outer.right - outer.left, kOuterSize.width);
+  EXPECT_EQ(outer.bottom - outer.top, kOuterSize.height);
+  EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - kOuterSize.width) / 2);
+  EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - kOuterSize.height) / 2);
   EXPECT_TRUE(program->IsTopmost());
   EXPECT_EQ(program->Caption(), "Zorvanel");
 

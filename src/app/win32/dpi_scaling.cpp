@@ -56,6 +56,11 @@ SIZE OuterSizeFor(PixelSize client, DWORD style, DWORD exStyle, UINT dpi) {
   return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
+PixelSize ClientForOuterAt96(PixelSize outer, DWORD style, DWORD exStyle) {
+  const SIZE frame = OuterSizeFor({0, 0}, style, exStyle, kBaseDpi);
+  return {outer.width - frame.cx, outer.height - frame.cy};
+}
+
 void PlaceControl(HWND control, const PixelRect& place, UINT dpi) {
   const RECT area = ScaledRect(place, dpi);
   SetWindowPos(control, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,

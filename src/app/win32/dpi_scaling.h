@@ -24,6 +24,11 @@ namespace zorvanel {
 // whose client area is client (96-dpi units) at dpi.
 [[nodiscard]] SIZE OuterSizeFor(PixelSize client, DWORD style, DWORD exStyle, UINT dpi);
 
+// The client area (96-dpi units) of a window of this style whose outer size
+// at 96 dpi is outer: the window keeps that outer size at 96 dpi, and this
+// client area, scaled, at every other DPI.
+[[nodiscard]] PixelSize ClientForOuterAt96(PixelSize outer, DWORD style, DWORD exStyle);
+
 // Moves a child control to its place (96-dpi units) at dpi.
 void PlaceControl(HWND control, const PixelRect& place, UINT dpi);
 

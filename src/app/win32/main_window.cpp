@@ -30,6 +30,10 @@ constexpr UINT kRunCallMessage = WM_APP + 1;
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
 constexpr DWORD kWindowExStyle = WS_EX_TOPMOST | WS_EX_CONTROLPARENT;
 
+// The window is 282 x 171 at 96 dpi, frame included, as it always was; what
+// the system's frame leaves of that is the client area every DPI scales.
+PixelSize MainClientSize() { return ClientForOuterAt96(kOuterSize, kWindowStyle, kWindowExStyle); }
+
 UINT LanguageCommand(Language language) {
   return kFirstLanguageCommand + kLanguageCommandStep * static_cast<UINT>(language);
 }
@@ -79,7 +83,7 @@ bool MainWindow::Create(std::wstring_view commandLine) {
   CreateWindowExW(kWindowExStyle, kMainWindowClassName, caption.c_str(), kWindowStyle, centreX, centreY, 0, 0, owner_,
                   nullptr, instance_, this);
   if (window_ == nullptr) return false;
-  const SIZE outer = OuterSizeFor(kClientSize, kWindowStyle, kWindowExStyle, dpi_);
+  const SIZE outer = OuterSizeFor(MainClientSize(), kWindowStyle, kWindowExStyle, dpi_);
   SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2,
                (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   // With the owner directly below it, some window managers (Wine's among them)
@@ -193,7 +197,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // Asked before WM_DPICHANGED (Windows 10 1703 on): the client area
       // scaled, the frame at the new DPI, so the suggested rectangle has
       // exactly that size.
-      *reinterpret_cast<SIZE*>(lParam) = OuterSizeFor(kClientSize, kWindowStyle, kWindowExStyle, LOWORD(wParam));
+      *reinterpret_cast<SIZE*>(lParam) = OuterSizeFor(MainClientSize(), kWindowStyle, kWindowExStyle, LOWORD(wParam));
       return TRUE;
     case WM_DPICHANGED:
       OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
