@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Zorvanel and starts it: the desktop window
-# when it was built and a display is there, otherwise the command-line tool's help.
+# when a display is there, otherwise the command-line tool's help. Only what
+# the two Linux programs need is installed and built (the run preset: no
+# tests, no benchmarks); scripts/test.sh and scripts/package.sh install and
+# build the rest.
 set -euo pipefail
 
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -8,23 +11,17 @@ cd "$repo_root"
 # shellcheck source=scripts/lib/deps.sh
 source "$repo_root/scripts/lib/deps.sh"
 
-zorvanel_install_dependencies
+zorvanel_install_run_dependencies
 echo "== Building"
-cmake --preset linux >/dev/null
-cmake --build --preset linux --parallel 2
+cmake --preset run >/dev/null
+cmake --build --preset run --parallel 2
 
-find_program() {
-  find "$repo_root/build/linux" -type f -name "$1" -perm -u+x -not -path '*/CMakeFiles/*' | head -n 1
-}
-
-window="$(find_program zorvanel)"
-cli="$(find_program zorvanel-cli)"
-if [ -n "$window" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
+window="$repo_root/build/run/src/app/qt/zorvanel"
+cli="$repo_root/build/run/src/cli/zorvanel-cli"
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   echo "== Starting $window"
   exec "$window" "$@"
 fi
-if [ -n "$window" ]; then
-  echo "The window program is built ($window), but there is no display to show it on."
-fi
+echo "The window program is built ($window), but there is no display to show it on."
 echo "== $cli --help"
 exec "$cli" --help

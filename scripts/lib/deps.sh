@@ -4,7 +4,9 @@
 # last lines: making the packages and checking them, lintian, NSIS, the
 # file-type and desktop tools, and a file manager with what drives and reads
 # it for the context-menu tests), but only those that are missing,
-# so a rerun on a prepared machine goes straight to the build.
+# so a rerun on a prepared machine goes straight to the build. run.sh takes
+# the short list below instead: what building and starting the two Linux
+# programs needs, nothing for tests, Windows or packages.
 
 ZORVANEL_PACKAGES=(
   cmake g++ make
@@ -19,9 +21,17 @@ ZORVANEL_PACKAGES=(
   python3-gi python3-nautilus dbus-daemon dbus-bin
 )
 
+# The compiler, CMake, Qt, and the libraries the two programs link.
+ZORVANEL_RUN_PACKAGES=(
+  cmake g++ make
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libsodium-dev
+)
+
+# Prints the packages of the list given that are not installed.
 zorvanel_missing_packages() {
   local package
-  for package in "${ZORVANEL_PACKAGES[@]}"; do
+  for package in "$@"; do
     if ! dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q ' installed$'; then
       echo "$package"
     fi
@@ -58,17 +68,29 @@ zorvanel_enable_locale() {
   zorvanel_as_root locale-gen "$name.UTF-8"
 }
 
-zorvanel_install_dependencies() {
-  local missing
-  mapfile -t missing < <(zorvanel_missing_packages)
-  if [ "${#missing[@]}" -gt 0 ]; then
-    echo "== Installing missing packages: ${missing[*]}"
-    zorvanel_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
-    zorvanel_as_root env DEBIAN_FRONTEND=noninteractive \
-      apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
-  else
-    echo "== All build and test packages are present"
+# Installs those of the packages given that are missing, saying what it does;
+# "present" names the list in the message when nothing is missing.
+zorvanel_install_missing() {
+  local present=$1 missing
+  shift
+  mapfile -t missing < <(zorvanel_missing_packages "$@")
+  if [ "${#missing[@]}" -eq 0 ]; then
+    echo "== All $present packages are present"
+    return 0
   fi
+  echo "== Installing missing packages: ${missing[*]}"
+  zorvanel_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  zorvanel_as_root env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
+}
+
+zorvanel_install_dependencies() {
+  zorvanel_install_missing "build and test" "${ZORVANEL_PACKAGES[@]}"
   zorvanel_enable_locale zh_CN
   zorvanel_enable_locale en_US
+}
+
+# What scripts/run.sh needs: the short list, no locales.
+zorvanel_install_run_dependencies() {
+  zorvanel_install_missing "build and run" "${ZORVANEL_RUN_PACKAGES[@]}"
 }

@@ -89,13 +89,27 @@ class Planner {
       return std::move(plan_);
     }
     if (writes()) {
-      for (BatchItem& item : plan_.items) checkTarget(item);
+      for (BatchItem& item : plan_.items) {
+        if (claimsFirst(item)) checkTarget(item);
+      }
+      for (BatchItem& item : plan_.items) {
+        if (!claimsFirst(item)) checkTarget(item);
+      }
     }
     return std::move(plan_);
   }
 
  private:
   [[nodiscard]] bool writes() const { return request_.kind != BatchKind::Verify; }
+
+  // Decrypting, a file named as an encrypted file claims its output before
+  // the others: in a folder encrypted in place, "a.txt" stands beside
+  // "已加密_a.txt", and both would be decrypted to "已解密_a.txt", but only
+  // the second is an encrypted file. Otherwise the order given decides.
+  [[nodiscard]] bool claimsFirst(const BatchItem& item) const {
+    if (request_.kind != BatchKind::Decrypt) return false;
+    return FileNamePart(item.source, conventions_).starts_with(TextOf(Text::EncryptedPrefix, conventions_.charset));
+  }
 
   [[nodiscard]] bool isTargetFolder(const FileIdentity& identity) const {
     return targetFolderIdentity_ && identity == *targetFolderIdentity_;
@@ -112,14 +126,16 @@ class Planner {
       if (std::string name = FolderName(source, conventions_); !name.empty()) subFolders.push_back(std::move(name));
       walk(source, facts.identity, subFolders);
     } else {
-      addFile(source, facts, {});
+      addFile(source, facts, {}, false);
     }
   }
 
-  void addFile(const std::string& source, const PathFacts& facts, const std::vector<std::string>& subFolders) {
+  void addFile(const std::string& source, const PathFacts& facts, const std::vector<std::string>& subFolders,
+               bool foundInFolder) {
     BatchItem item;
     item.source = source;
     item.subFolders = subFolders;
+    item.foundInFolder = foundInFolder;
     item.size = facts.size;
     if (facts.kind != PathKind::RegularFile) {
       item.refusal = RefusalOf(facts);
@@ -157,7 +173,7 @@ class Planner {
         walk(path, facts.identity, subFolders);
         subFolders.pop_back();
       } else {
-        addFile(path, facts, subFolders);
+        addFile(path, facts, subFolders, true);
       }
     }
   }

@@ -32,6 +32,7 @@ struct BatchItem {
   std::vector<std::string> subFolders;  // folders under the target folder that hold the target, outermost first
   std::int64_t size = 0;               // bytes of the source
   std::optional<PlanRefusal> refusal;  // set when the file is skipped
+  bool foundInFolder = false;          // met by walking a folder given, not given itself
 };
 
 struct BatchRequest {

@@ -27,6 +27,9 @@ class DecryptRun {
     path_ = window_.ReadPathBox();
     extension_ = ExtensionPart(path_, conventions_);
     if (!readPassword()) return;
+    // A pipe or a device would be reported as an encrypted file that cannot
+    // be opened; it is no file at all.
+    if (files_.Kind(path_) == PathKind::Other) return messages_.ShowError(Text::NeitherFileNorFolder);
     display_ = window_.OpenProgress(messages_.language());
     if (!verify()) return;
     display_->Idle();
@@ -45,7 +48,7 @@ class DecryptRun {
     messages_.SetCaption(Text::ProductCaption);
     if (outcome == DecryptOutcome::Stopped) {
       display_.reset();
-      return showCancelled();
+      return showCancelled(target);
     }
     if (const std::optional<Text> failure = FailureText(outcome)) {
       // The display shows that the job failed until its box is closed.
@@ -75,7 +78,7 @@ class DecryptRun {
     const DecryptOutcome outcome = VerifyEncryptedFile(files_, path_, password_.keys(), kept_, &progress);
     display_->Idle();
     if (outcome == DecryptOutcome::Stopped) {
-      showCancelled();
+      showCancelled(std::nullopt);
       caption.Finished();
       return false;
     }
@@ -106,9 +109,12 @@ class DecryptRun {
                          OutputRules{.policy = policy, .sourceAsTarget = SourceAsTarget::Allowed});
   }
 
-  void showCancelled() {
-    window_.ShowMessage(FormatText(Text::CancelledFile, conventions_.charset, messages_.language(), {path_}),
-                        MessageIcon::Information, messages_.text(Text::CancelledTitle));
+  // Names the output that was not made, once one was chosen.
+  void showCancelled(const std::optional<std::string>& target) {
+    const std::string message =
+        target ? FormatText(Text::CancelledFile, conventions_.charset, messages_.language(), {*target, path_})
+               : FormatText(Text::CancelledBeforeOutput, conventions_.charset, messages_.language(), {path_});
+    window_.ShowMessage(message, MessageIcon::Information, messages_.text(Text::CancelledTitle));
   }
 
   bool fail(Text message) {

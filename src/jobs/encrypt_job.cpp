@@ -56,6 +56,8 @@ class EncryptRun {
     BoxedPassword password = ReadPasswordBoxes(window_, conventions_, Confirmation::Required);
     if (!password.bytes) return fail(password.refusal);
     input.passwordBytes = std::move(*password.bytes);
+    // A pipe or a device would be reported missing below; it is there.
+    if (files_.Kind(input.path) == PathKind::Other) return fail(Text::NeitherFileNorFolder);
     // A source that is missing, unreadable or too large is refused before the
     // user is asked where to save it. The write checks again.
     if (const std::optional<EncryptOutcome> refused = EncryptSourceRefusal(files_, input.path)) {
@@ -75,7 +77,8 @@ class EncryptRun {
 
   void report(EncryptOutcome outcome, const std::string& source, const std::string& target) {
     if (outcome == EncryptOutcome::Stopped) {
-      window_.ShowMessage(FormatText(Text::CancelledFile, conventions_.charset, messages_.language(), {source}),
+      window_.ShowMessage(
+          FormatText(Text::CancelledFile, conventions_.charset, messages_.language(), {target, source}),
                           MessageIcon::Information, messages_.text(Text::CancelledTitle));
       return;
     }

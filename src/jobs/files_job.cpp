@@ -4,9 +4,12 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <variant>
 
 #include "engine/batch_plan.h"
 #include "engine/batch_run.h"
+#include "engine/path_names.h"
+#include "engine/preflight.h"
 #include "jobs/decrypt_job.h"
 #include "jobs/encrypt_job.h"
 #include "jobs/output_namer.h"
@@ -21,14 +24,26 @@ constexpr std::size_t kMostFailuresListed = 30;
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
+// In a folder being decrypted, a file that was never encrypted is no failure:
+// such folders hold plain files beside encrypted ones, and each stays as it is.
+bool LeftAlone(const BatchItem& item, const ItemOutcome& outcome, Files& files) {
+  if (!item.foundInFolder) return false;
+  if (const auto* decrypted = std::get_if<DecryptOutcome>(&outcome)) return *decrypted == DecryptOutcome::NotEncrypted;
+  // A plain "a.txt" beside "已加密_a.txt" gave the output name up to it before
+  // the run; it is left alone all the same.
+  const auto* refusal = std::get_if<PlanRefusal>(&outcome);
+  return refusal != nullptr && *refusal == PlanRefusal::TargetTaken &&
+         MarkerRefusal(files, item.source) == DecryptOutcome::NotEncrypted;
+}
+
 // Collects what the user is told at the end, shows the progress word in
 // the caption once the first output is being written, and feeds the job's
 // progress display, whose Cancel stops the run.
 class WindowReport final : public BatchObserver {
  public:
-  WindowReport(JobWindow& window, BatchKind kind, const PathConventions& conventions, Language language,
-               const BatchPlan& plan)
-      : window_(window), kind_(kind), conventions_(conventions), language_(language),
+  WindowReport(JobWindow& window, Files& files, BatchKind kind, const PathConventions& conventions,
+               Language language, const BatchPlan& plan)
+      : window_(window), files_(files), kind_(kind), conventions_(conventions), language_(language),
         display_(window.OpenProgress(language)) {
     for (const BatchItem& item : plan.items) {
       if (!item.refusal) runnable_.push_back(item.source);
@@ -50,7 +65,9 @@ class WindowReport final : public BatchObserver {
 
   void Finished(const BatchItem& item, const ItemOutcome& outcome) override {
     if (Stopped(outcome)) {
-      notDone_.push_back(item.source);
+      notMade_.push_back(item.target);
+    } else if (kind_ == BatchKind::Decrypt && LeftAlone(item, outcome, files_)) {
+      leftAlone_.push_back(item.source);
     } else if (const std::optional<Text> failure = FailureText(outcome, kind_)) {
       failures_.push_back(item.source + ": " + std::string(text(*failure)));
     } else {
@@ -60,20 +77,22 @@ class WindowReport final : public BatchObserver {
 
   void Tell(const BatchTally& tally) {
     // Files that failed keep the display, showing it, until the box is closed.
-    if (notDone_.empty() && !failures_.empty()) {
+    if (notMade_.empty() && !failures_.empty()) {
       display_->Failed();
     } else {
       display_.reset();
     }
     if (captionShown_) window_.SetCaption(text(Text::ProductCaption));
-    if (!notDone_.empty()) return tellCancelled(tally);
-    const std::string summary = SummaryMessage(tally.done, tally.failed, conventions_.charset, language_);
+    if (!notMade_.empty()) return tellCancelled(tally);
+    const std::string summary =
+        SummaryMessage(tally.done, tally.failed - leftAlone_.size(), conventions_.charset, language_);
+    std::vector<std::string> lines = leftOut_;
+    addLeftAlone(lines);
     if (failures_.empty()) {
       if (!written_.empty()) window_.SetPathBox(PathBoxText(written_));
-      window_.ShowMessage(WithLines(summary, leftOut_), MessageIcon::Information, text(Text::SuccessTitle));
+      window_.ShowMessage(WithLines(summary, lines), MessageIcon::Information, text(Text::SuccessTitle));
       return;
     }
-    std::vector<std::string> lines = leftOut_;
     lines.insert(lines.end(), failures_.begin(), failures_.end());
     window_.ShowMessage(WithLines(summary, lines), MessageIcon::Error, text(Text::ErrorTitle));
   }
@@ -96,12 +115,21 @@ class WindowReport final : public BatchObserver {
     display_->Working(status);
   }
 
-  // What was done and kept, what failed and what was not done (and left nothing).
+  // The files of a folder being decrypted that were no encrypted files, under
+  // their heading.
+  void addLeftAlone(std::vector<std::string>& lines) const {
+    if (leftAlone_.empty()) return;
+    lines.emplace_back(text(Text::FilesLeftAloneHeading));
+    lines.insert(lines.end(), leftAlone_.begin(), leftAlone_.end());
+  }
+
+  // What was done and kept, what failed, and the outputs not made, whose
+  // sources are untouched.
   void tellCancelled(const BatchTally& tally) {
-    const std::size_t failed = tally.failed - notDone_.size();
+    const std::size_t failed = tally.failed - notMade_.size() - leftAlone_.size();
     const std::string counts = std::to_string(tally.done);
     const std::string failures = std::to_string(failed);
-    const std::string notDone = std::to_string(notDone_.size());
+    const std::string notDone = std::to_string(notMade_.size());
     const std::string summary = FormatText(Text::CancelledSummary, conventions_.charset, language_,
                                            {counts, failures, notDone});
     std::vector<std::string> lines;
@@ -110,9 +138,10 @@ class WindowReport final : public BatchObserver {
       lines.insert(lines.end(), written_.begin(), written_.end());
     }
     lines.insert(lines.end(), leftOut_.begin(), leftOut_.end());
+    addLeftAlone(lines);
     lines.insert(lines.end(), failures_.begin(), failures_.end());
     lines.emplace_back(text(Text::FilesNotDoneHeading));
-    lines.insert(lines.end(), notDone_.begin(), notDone_.end());
+    lines.insert(lines.end(), notMade_.begin(), notMade_.end());
     window_.ShowMessage(WithLines(summary, lines), MessageIcon::Information, text(Text::CancelledTitle));
   }
 
@@ -133,14 +162,16 @@ class WindowReport final : public BatchObserver {
   }
 
   JobWindow& window_;
+  Files& files_;
   BatchKind kind_;
   const PathConventions& conventions_;
   Language language_;
   std::unique_ptr<JobProgress> display_;
   std::vector<std::string> runnable_;
   bool captionShown_ = false;
-  std::vector<std::string> notDone_;
+  std::vector<std::string> notMade_;  // the outputs of the files Cancel left undone
   std::vector<std::string> leftOut_;
+  std::vector<std::string> leftAlone_;
   std::vector<std::string> failures_;
   std::vector<std::string> written_;
 };
@@ -158,7 +189,7 @@ class FilesRun {
   void Run(std::vector<std::string> paths) {
     const std::optional<BoxedPassword> password = checkPassword();
     if (!password) return;
-    std::string folder = FolderPart(paths.front(), conventions_);
+    std::string folder = StartingFolder(paths.front());
     if (!window_.OpenFolderDialog(text(Text::FolderDialogTitle), folder)) return;  // cancelled: nothing to say
 
     BatchRequest request;
@@ -171,7 +202,7 @@ class FilesRun {
       fail(RefusalText(*plan.targetFolderRefusal));
       return;
     }
-    WindowReport report(window_, kind_, conventions_, language_, plan);
+    WindowReport report(window_, files_, kind_, conventions_, language_, plan);
     const BatchTally tally = RunBatch(plan, password->keys(), files_, folders_, conventions_, report);
     report.Tell(tally);
   }
@@ -189,6 +220,16 @@ class FilesRun {
     window_.ShowMessage(text(message), MessageIcon::Error, text(Text::ErrorTitle));
     return std::nullopt;
   }
+
+  // Where the folder dialog starts: the folder that holds the first path, so
+  // for a folder given its parent, where a choice of OK puts each output
+  // beside its source. A bare name leaves the start to the system.
+  std::string StartingFolder(const std::string& path) const {
+    std::string folder = ParentOf(path, conventions_);
+    if (folder == ".") folder.clear();
+    return folder;
+  }
+
   std::string_view text(Text which) const { return TextOf(which, conventions_.charset, language_); }
 
   JobWindow& window_;
@@ -223,18 +264,27 @@ std::string PathBoxText(const std::vector<std::string>& paths) {
   return text;
 }
 
+namespace {
+
+// Several paths, or one folder: the one-file jobs take everything else, and
+// tell a missing path, or one that is neither file nor folder, apart.
+bool RunsAsBatch(std::string_view box, Files& files) {
+  if (PathsInBox(box).empty()) return false;
+  return HasLineBreak(box) || files.Kind(std::string(box)) == PathKind::Folder;
+}
+
+}  // namespace
+
 void EncryptFilesJob(JobWindow& window, Files& files, Folders& folders, const PathConventions& conventions) {
   const std::string box = window.ReadPathBox();
-  std::vector<std::string> paths = PathsInBox(box);
-  if (!HasLineBreak(box) || paths.empty()) return EncryptJob(window, files, conventions);
-  FilesRun(window, files, folders, conventions, BatchKind::Encrypt).Run(std::move(paths));
+  if (!RunsAsBatch(box, files)) return EncryptJob(window, files, conventions);
+  FilesRun(window, files, folders, conventions, BatchKind::Encrypt).Run(PathsInBox(box));
 }
 
 void DecryptFilesJob(JobWindow& window, Files& files, Folders& folders, const PathConventions& conventions) {
   const std::string box = window.ReadPathBox();
-  std::vector<std::string> paths = PathsInBox(box);
-  if (!HasLineBreak(box) || paths.empty()) return DecryptJob(window, files, conventions);
-  FilesRun(window, files, folders, conventions, BatchKind::Decrypt).Run(std::move(paths));
+  if (!RunsAsBatch(box, files)) return DecryptJob(window, files, conventions);
+  FilesRun(window, files, folders, conventions, BatchKind::Decrypt).Run(PathsInBox(box));
 }
 
 }  // namespace zorvanel

@@ -53,6 +53,7 @@
   X(LanguageNotSaved, "无法保存语言：程序所在的文件夹不可写！", "Cannot keep the language: the program's folder cannot be written!") \
   X(TargetFolderUnwritable, "无法在目标文件夹中创建文件！", "Cannot create files in the target folder!")                       \
   X(TargetFolderLeftOut, "这是目标文件夹，其中的文件没有处理", "This is the target folder; its files were not processed")                    \
+  X(NeitherFileNorFolder, "指定的路径既不是文件也不是文件夹！", "The path is neither a file nor a folder!")        \
   X(SpoolFailed, "临时文件夹空间不足，无法暂存数据！", "No room in the temporary folder to hold the data!")             \
   X(OutputIsTerminal, "不能把文件内容写到终端！", "File contents are not written to a terminal!")                        \
   /* --remove-source: why the source stays although its output is written     */ \
@@ -85,14 +86,18 @@
   /* Success messages: {0} is the path written */                                \
   X(EncryptedSuccess, "创建加密文件“{0}”成功！", "Created the encrypted file \"{0}\"!")                                  \
   X(DecryptedSuccess, "创建解密文件“{0}”成功！", "Created the decrypted file \"{0}\"!")                                  \
-  /* A job cancelled: its box; {0} is the file not finished */                 \
+  /* A job cancelled: its box; {0} is the output not made, {1} the source */   \
   X(CancelledTitle, "已取消", "Cancelled")                                                   \
   X(CancelledNothingLeft, "已取消，没有留下任何文件。", "Cancelled: nothing was left behind.")            \
-  X(CancelledFile, "已取消：“{0}”没有完成，没有留下任何文件。", "Cancelled: \"{0}\" was not finished, and nothing of it was left.") \
+  X(CancelledFile, "已取消：没有生成“{0}”，源文件“{1}”没有改动。", "Cancelled: \"{0}\" was not made; the source \"{1}\" is untouched.") \
+  /* Cancelled before an output was chosen: {0} is the source */               \
+  X(CancelledBeforeOutput, "已取消：没有生成任何文件，源文件“{0}”没有改动。", "Cancelled: no file was made; the source \"{0}\" is untouched.") \
   /* Several files cancelled: {0} done, {1} failed, {2} not done */             \
   X(CancelledSummary, "已取消：完成 {0} 个，失败 {1} 个，未完成 {2} 个", "Cancelled: {0} done, {1} failed, {2} not done") \
   X(FilesDoneHeading, "已完成并保留：", "Done and kept:")                                     \
-  X(FilesNotDoneHeading, "未完成，没有留下任何文件：", "Not done, nothing of them left:")            \
+  X(FilesNotDoneHeading, "没有生成（源文件没有改动）：", "Not made (their sources are untouched):")            \
+  /* A folder being decrypted: its files that are no encrypted files */         \
+  X(FilesLeftAloneHeading, "不是加密文件，保持原样：", "Not encrypted files, left as they are:")      \
   /* The progress window of a job: {0} of {1} files, {2} the file */            \
   X(ProgressFileOf, "第 {0} 个，共 {1} 个：{2}", "File {0} of {1}: {2}")                          \
   /* The same while several files are at work side by side: {3} of them */        \

@@ -198,6 +198,40 @@ TEST(BatchPlanTest, OutputsThatDifferOnlyInCaseAreOneTargetOnWindows) {
 // Names the plan cannot tell apart by spelling are caught where they are
 // named: the second output would land on the first, and is refused, whether
 // the run may replace files (looked at first) or not (refused by the naming).
+// A folder encrypted in place holds "a.txt" beside "已加密_a.txt"; decrypted,
+// both would become "已解密_a.txt". The file named as an encrypted one keeps
+// the output whatever the order, and the plan records which files the walk
+// found.
+TEST(BatchPlanTest, DecryptingTheFileNamedAsEncryptedKeepsTheOutputBothWouldGet) {
+  TreeFolders tree;
+  tree.AddFolder(".");
+  tree.AddFolder("docs");
+  tree.AddFile("docs/a.txt");
+  tree.AddFile("docs/已加密_a.txt");
+  tree.AddFile("b.txt");
+  tree.AddFile("已加密_b.txt");
+  for (const BatchKind kind : {BatchKind::Decrypt, BatchKind::Encrypt}) {
+    const BatchPlan plan = Plan(tree, "out", {"docs", "b.txt", "已加密_b.txt"}, kind);
+    ASSERT_EQ(plan.items.size(), 4u);
+    std::vector<std::optional<PlanRefusal>> refusals;
+    std::vector<bool> found;
+    for (const BatchItem& item : plan.items) {
+      refusals.push_back(item.refusal);
+      found.push_back(item.foundInFolder);
+    }
+    EXPECT_EQ(found, (std::vector<bool>{true, true, false, false}));
+    if (kind == BatchKind::Decrypt) {
+      EXPECT_EQ(refusals, (std::vector<std::optional<PlanRefusal>>{PlanRefusal::TargetTaken, std::nullopt,
+                                                                   PlanRefusal::TargetTaken, std::nullopt}));
+    } else {
+      // Encrypting, the names meet too ("已加密_" is exchanged, not doubled):
+      // the order given decides.
+      EXPECT_EQ(refusals, (std::vector<std::optional<PlanRefusal>>{std::nullopt, PlanRefusal::TargetTaken,
+                                                                   std::nullopt, PlanRefusal::TargetTaken}));
+    }
+  }
+}
+
 TEST(RunOutputsTest, AnOutputNeverReplacesAnotherOfTheSameRunOnACaseFoldingFileSystem) {
   for (const bool mayReplace : {true, false}) {
     SCOPED_TRACE(mayReplace ? "may replace" : "create only");

@@ -62,10 +62,13 @@ class JobCancelTest : public ::testing::Test {
     EXPECT_EQ(window.progressOpened, window.progressClosed) << "the display closes with the job";
   }
 
-  void ExpectCancelledBox(const std::string& file) const {
+  // The box names the output that was not made, when one was chosen, and
+  // says that the source is untouched.
+  void ExpectCancelledBox(const std::optional<std::string>& output, const std::string& from) const {
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(window.messages[0].title, "已取消");
-    EXPECT_EQ(window.messages[0].text, "已取消：“" + file + "”没有完成，没有留下任何文件。");
+    EXPECT_EQ(window.messages[0].text, output ? "已取消：没有生成“" + *output + "”，源文件“" + from + "”没有改动。"
+                                              : "已取消：没有生成任何文件，源文件“" + from + "”没有改动。");
     EXPECT_EQ(window.messages[0].icon, MessageIcon::Information);
     EXPECT_EQ(window.caption, "Zorvanel");
   }
@@ -126,7 +129,7 @@ TEST_F(JobCancelTest, CancelMidEncryptLeavesTheFolderAsBefore) {
   EncryptJob(window, files, NativeConventions());
   EXPECT_EQ(folder.Names(), before);
   ExpectStoppedAtCancel();
-  ExpectCancelledBox(source);
+  ExpectCancelledBox(target, source);
 }
 
 TEST_F(JobCancelTest, CancelMidEncryptLeavesAReplacedTargetAsItWas) {
@@ -136,7 +139,7 @@ TEST_F(JobCancelTest, CancelMidEncryptLeavesAReplacedTargetAsItWas) {
   window.cancelWhen = [](const JobStatus& status) { return MidStage(status, JobStage::Encrypting); };
   EncryptJob(window, files, NativeConventions());
   EXPECT_EQ(ReadBytes(target), old);
-  ExpectCancelledBox(source);
+  ExpectCancelledBox(target, source);
 }
 
 TEST_F(JobCancelTest, CancelMidVerifyLeavesTheFolderAsBeforeAndAsksNothing) {
@@ -148,7 +151,7 @@ TEST_F(JobCancelTest, CancelMidVerifyLeavesTheFolderAsBeforeAndAsksNothing) {
   EXPECT_EQ(folder.Names(), before);
   EXPECT_TRUE(window.dialogsShown.empty()) << "no save dialog after Cancel";
   ExpectStoppedAtCancel();
-  ExpectCancelledBox(encrypted);
+  ExpectCancelledBox(std::nullopt, encrypted);
 }
 
 // The progress display and the cancelled box speak the job's language; a
@@ -164,7 +167,7 @@ TEST_F(JobCancelTest, CancelledJobsSpeakTheLanguageTheyStartedIn) {
   EXPECT_EQ(window.progressLanguages, std::vector<Language>{Language::English});
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0].title, "Cancelled");
-  EXPECT_EQ(window.messages[0].text, "Cancelled: \"" + encrypted + "\" was not finished, and nothing of it was left.");
+  EXPECT_EQ(window.messages[0].text, "Cancelled: no file was made; the source \"" + encrypted + "\" is untouched.");
 }
 
 // Content too large to keep in memory is read a second time into the target:
@@ -188,7 +191,7 @@ TEST_F(JobCancelTest, CancelMidDecryptLeavesTheFolderAsBefore) {
     }
     EXPECT_EQ(window.dialogsShown.size(), 1u);
     ExpectStoppedAtCancel();
-    ExpectCancelledBox(encrypted);
+    ExpectCancelledBox(target, encrypted);
   }
 }
 
@@ -291,8 +294,8 @@ TEST_F(FilesJobCancelTest, CancelInTheThirdOfFiveKeepsTheFirstTwoAndNothingMore)
   EXPECT_EQ(window.messages[0].icon, MessageIcon::Information);
   EXPECT_EQ(window.messages[0].text, "已取消：完成 2 个，失败 0 个，未完成 3 个\r\n\r\n"
                                      "已完成并保留：\r\n" + out + "/已加密_a.bin\r\n" + out + "/已加密_b.bin\r\n"
-                                     "未完成，没有留下任何文件：\r\n" +
-                                         paths[2] + "\r\n" + paths[3] + "\r\n" + paths[4]);
+                                     "没有生成（源文件没有改动）：\r\n" + out + "/已加密_c.bin\r\n" + out +
+                                         "/已加密_d.bin\r\n" + out + "/已加密_e.bin");
   EXPECT_EQ(window.pathBox, PathBoxText(paths)) << "the list stays for another try";
   EXPECT_EQ(window.caption, "Zorvanel");
   EXPECT_EQ(window.progressOpened, window.progressClosed);
@@ -310,7 +313,8 @@ TEST_F(FilesJobCancelTest, CancelledFilesSpeakTheWindowsLanguage) {
   EXPECT_EQ(window.messages[0].text.substr(0, window.messages[0].text.find("\r\n")),
             "Cancelled: 2 done, 0 failed, 3 not done");
   EXPECT_NE(window.messages[0].text.find("Done and kept:\r\n"), std::string::npos);
-  EXPECT_NE(window.messages[0].text.find("Not done, nothing of them left:\r\n" + paths[2]), std::string::npos);
+  EXPECT_NE(window.messages[0].text.find("Not made (their sources are untouched):\r\n" + out + "/已加密_c.bin"),
+            std::string::npos);
 }
 
 TEST_F(FilesJobCancelTest, FilesThatFailedKeepTheDisplayShowingTheFailureUntilTheBoxIsClosed) {

@@ -117,7 +117,8 @@ TEST_F(ProgressWindowTest, LongEncryptShowsItsWindowAndCancelLeavesTheFolderAsBe
   const std::optional<ShownMessage> box = AnswerJobMessage();
   ASSERT_TRUE(box);
   EXPECT_EQ(box->title, QStringLiteral("已取消"));
-  EXPECT_EQ(box->text, QStringLiteral("已取消：“%1”没有完成，没有留下任何文件。").arg(Utf8(source)));
+  EXPECT_EQ(box->text, QStringLiteral("已取消：没有生成“%1”，源文件“%2”没有改动。")
+                           .arg(Utf8(folder_.File("big.enc")), Utf8(source)));
   EXPECT_TRUE(WaitUntil([] { return ProgressWindows().empty(); }));
   WaitForJobsToEnd();
   EXPECT_EQ(NamesIn(folder_.path()), before);

@@ -1,6 +1,7 @@
 // Several files at once through the real window: a drop of several files and
 // several command-line arguments, the folder dialog, one box at the end, and
 // the files on disk.
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -190,6 +191,88 @@ TEST_F(WindowBatchTest, PasswordChecksComeOnceBeforeTheFolderDialogAndCancelChan
   EXPECT_TRUE(Shown<QMessageBox>().empty());
   EXPECT_EQ(folder_.Names(), before);
   EXPECT_EQ(window_->windowTitle(), QStringLiteral("Zorvanel"));
+}
+
+// One folder dropped is a batch too: the folder dialog starts in its parent,
+// and OK there puts each output beside its source. Decrypting the folder then
+// leaves its plain files alone and lists them as such, not as failures.
+TEST_F(WindowBatchTest, ADroppedFolderEncryptsAndDecryptsAsABatch) {
+  const std::string docs = folder_.File("docs");
+  WriteBytes(folder_.File("docs/四.txt"), PatternBytes(200000, 4));
+  StartWindow();
+  ASSERT_TRUE(DropFiles({docs}));
+  EXPECT_EQ(PathBox().text(), Utf8(docs));
+
+  Passwords(kPassword, kPassword);
+  Button("encryptButton").click();
+  const std::optional<QString> startedIn = AnswerFolderDialog(Utf8(folder_.path().string()));
+  ASSERT_TRUE(startedIn);
+  EXPECT_EQ(*startedIn, Utf8(folder_.path().string())) << "the folder's parent";
+  const std::optional<ShownMessage> done = AnswerJobMessage();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done->text, QStringLiteral("完成 2 个，失败 0 个"));
+  EXPECT_EQ(done->icon, QMessageBox::Information);
+  WaitForJobsToEnd();
+  EXPECT_EQ(NamesIn(docs), (std::vector<std::string>{"sub", "四.txt", "已加密_四.txt"}));
+  EXPECT_EQ(NamesIn(folder_.File("docs/sub")), (std::vector<std::string>{"three.txt", "已加密_three.txt"}));
+
+  ASSERT_TRUE(DropFiles({docs}));
+  ConfirmationBox().clear();
+  Button("decryptButton").click();
+  const std::string opened = folder_.File("opened");
+  std::filesystem::create_directory(opened);
+  ASSERT_TRUE(AnswerFolderDialog(Utf8(opened)));
+  const std::optional<ShownMessage> back = AnswerJobMessage();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->text, Utf8("完成 2 个，失败 0 个\n\n不是加密文件，保持原样：\n" + folder_.File("docs/sub/three.txt") +
+                             "\n" + folder_.File("docs/四.txt")));
+  EXPECT_EQ(back->title, QStringLiteral("成功"));
+  EXPECT_EQ(back->icon, QMessageBox::Information);
+  WaitForJobsToEnd();
+  EXPECT_EQ(ReadBytes(opened + "/docs/已解密_四.txt"), ReadBytes(folder_.File("docs/四.txt")));
+  EXPECT_EQ(ReadBytes(opened + "/docs/sub/已解密_three.txt"), ReadBytes(folder_.File("docs/sub/three.txt")));
+}
+
+// A new folder's name typed into the folder dialog is taken, as the command
+// line's -t takes one; the run makes it, and the folder on the way, when it
+// names the first output there.
+TEST_F(WindowBatchTest, TheFolderDialogTakesANewFoldersName) {
+  StartWindow();
+  ASSERT_TRUE(DropFiles({first_, second_}));
+  Passwords(kPassword, kPassword);
+  Button("encryptButton").click();
+  QFileDialog* dialog = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return !Shown<QFileDialog>().empty() && (dialog = Shown<QFileDialog>().front()); }));
+  EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+  auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+  ASSERT_NE(nameField, nullptr);
+  ASSERT_NE(buttons, nullptr);
+  QPushButton* choose = buttons->button(QDialogButtonBox::Open);
+  ASSERT_NE(choose, nullptr);
+  nameField->setText(QStringLiteral("新的/里面"));
+  EXPECT_TRUE(choose->isEnabled()) << "a new folder's name can be chosen";
+  choose->click();
+  const std::optional<ShownMessage> done = AnswerJobMessage();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done->text, QStringLiteral("完成 2 个，失败 0 个"));
+  WaitForJobsToEnd();
+  const std::string made = folder_.File("新的/里面");
+  EXPECT_EQ(NamesIn(made), (std::vector<std::string>{"已加密_two.bin", "已加密_一.txt"}));
+
+  // A name that is a file is not a folder, new or old: the dialog stays.
+  ASSERT_TRUE(DropFiles({first_, second_}));
+  Button("encryptButton").click();
+  ASSERT_TRUE(WaitUntil([&] { return !Shown<QFileDialog>().empty() && (dialog = Shown<QFileDialog>().front()); }));
+  nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(nameField, nullptr);
+  nameField->setText(Utf8(first_));
+  static_cast<QDialog*>(dialog)->accept();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog->isVisible()) << "a file is no folder to save in";
+  dialog->reject();
+  WaitForJobsToEnd();
+  EXPECT_TRUE(Shown<QMessageBox>().empty());
 }
 
 // A name made under another locale (Latin-1, or code page 936 on a disk from

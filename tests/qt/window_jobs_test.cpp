@@ -163,7 +163,9 @@ TEST_F(WindowJobsTest, RefusalsArriveAsErrorBoxes) {
       {"empty password", "encryptButton", plain, QString(), QStringLiteral("x"), Text::EnterPassword},
       {"confirmation differs", "encryptButton", plain, kPassword, kPassword + u' ', Text::PasswordsDiffer},
       {"missing source", "encryptButton", folder_.File("none.txt"), kPassword, kPassword, Text::FileMissing},
-      {"folder as source", "encryptButton", folder_.path().string(), kPassword, kPassword, Text::FileMissing},
+      // A folder is no refusal: it runs as a batch (window_batch_test).
+      {"a device as source", "encryptButton", "/dev/null", kPassword, kPassword, Text::NeitherFileNorFolder},
+      {"a device to decrypt", "decryptButton", "/dev/null", kPassword, QString(), Text::NeitherFileNorFolder},
       {"not code page 936", "encryptButton", plain, QStringLiteral("🔑"), QStringLiteral("🔑"),
        Text::PasswordUnrepresentable},
       {"not encrypted", "decryptButton", plain, kPassword, QString(), Text::NotEncrypted},

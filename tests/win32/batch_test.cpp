@@ -91,6 +91,40 @@ TEST_F(BatchTest, DroppedFilesAndAFolderRoundTrip) {
   EXPECT_EQ(ReadWholeFile(folder_.File("single.bin")), ReadWholeFile(folder_.File("b.bin")));
 }
 
+// One folder dropped is a batch too: the folder dialog starts in its parent,
+// and OK there puts each output beside its source. Decrypting the folder then
+// leaves its plain files alone and lists them as such, not as failures.
+TEST_F(BatchTest, ADroppedFolderEncryptsAndDecryptsAsABatch) {
+  ASSERT_TRUE(WriteWholeFile(folder_.File("docs\\" + kChineseName), SampleContent(200000, 4)));
+  auto program = Start();
+  ASSERT_TRUE(program->started());
+  const std::string docs = folder_.File("docs");
+  DropFiles(program->Control(ControlId::PathBox), {docs});
+  ASSERT_TRUE(WaitUntil([&] { return program->Text(ControlId::PathBox) == docs; })) << program->Text(ControlId::PathBox);
+
+  EnterPasswords(*program, "pw");
+  ASSERT_NO_FATAL_FAILURE(RunIntoFirstFilesFolder(*program, ControlId::EncryptButton));
+  ExpectMessage(*program, Cp936(Text::SuccessTitle), Summary(2, 0), BoxIcon::Information);
+  const std::string encrypted = Cp936(Text::EncryptedPrefix);
+  EXPECT_TRUE(FileExists(folder_.File("docs\\" + encrypted + kChineseName)));
+  EXPECT_TRUE(FileExists(folder_.File("docs\\sub\\" + encrypted + "c.txt")));
+
+  DropFiles(program->Control(ControlId::PathBox), {docs});
+  ASSERT_TRUE(WaitUntil([&] { return program->Text(ControlId::PathBox) == docs; }));
+  program->SetText(ControlId::ConfirmationBox, "");
+  ASSERT_NO_FATAL_FAILURE(RunIntoFirstFilesFolder(*program, ControlId::DecryptButton));
+  ExpectMessage(*program, Cp936(Text::SuccessTitle),
+                Summary(2, 0) + "\r\n\r\n" + Cp936(Text::FilesLeftAloneHeading) + "\r\n" +
+                    folder_.File("docs\\sub\\c.txt") + "\r\n" + folder_.File("docs\\" + kChineseName),
+                BoxIcon::Information);
+  const std::string decrypted = Cp936(Text::DecryptedPrefix);
+  EXPECT_EQ(ReadWholeFile(folder_.File("docs\\" + decrypted + kChineseName)),
+            ReadWholeFile(folder_.File("docs\\" + kChineseName)));
+  EXPECT_EQ(ReadWholeFile(folder_.File("docs\\sub\\" + decrypted + "c.txt")),
+            ReadWholeFile(folder_.File("docs\\sub\\c.txt")));
+  EXPECT_EQ(program->Caption(), "Zorvanel");
+}
+
 TEST_F(BatchTest, SeveralArgumentsAndFailuresListedInOneErrorBox) {
   const std::string existing = Encrypted("b.bin");
   ASSERT_TRUE(WriteWholeFile(existing, Bytes("older")));

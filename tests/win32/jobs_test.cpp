@@ -215,7 +215,7 @@ TEST_F(JobsTest, FailedWritesAreReportedAndLeaveTheTargetAlone) {
   EXPECT_EQ(ReadWholeFile(At("locked.txt")), Bytes("keep"));
 }
 
-enum class Source { File, InitialText, Folder, Wildcard, Locked, TooLarge };
+enum class Source { File, InitialText, Wildcard, Locked, TooLarge };
 
 struct EncryptRefusal {
   const char* name;
@@ -229,7 +229,7 @@ constexpr EncryptRefusal kEncryptRefusals[] = {
     {"EmptyPassword", "", "x", Source::File, Text::EnterPassword},
     {"ConfirmationWithATrailingSpace", "pw", "pw ", Source::File, Text::PasswordsDiffer},
     {"InitialPathText", "pw", "pw", Source::InitialText, Text::FileMissing},
-    {"Folder", "pw", "pw", Source::Folder, Text::FileMissing},
+    // A folder is no refusal: it runs as a batch (batch_test.cpp).
     {"WildcardPattern", "pw", "pw", Source::Wildcard, Text::FileMissing},
     {"SourceLockedByAnotherProgram", "pw", "pw", Source::Locked, Text::ReadSourceFailed},
     {"SourceOf2GB", "pw", "pw", Source::TooLarge, Text::TooLarge},
@@ -246,9 +246,6 @@ TEST_F(JobsTest, EncryptRefusalsStopWithTheirMessageBeforeAnyDialog) {
         program_->SetText(ControlId::PathBox, At("a.txt"));
         break;
       case Source::InitialText:
-        break;
-      case Source::Folder:
-        program_->SetText(ControlId::PathBox, work_);
         break;
       case Source::Wildcard:
         program_->SetText(ControlId::PathBox, At("*.txt"));

@@ -220,8 +220,12 @@ TEST_F(ProgressTest, CancelWhileEncryptingVerifyingOrDecryptingLeavesTheFolderAs
     HWND progress = WaitForProgressWindow(*program_, c.stage);
     ASSERT_NE(progress, nullptr);
     PressCancel(progress);
-    ExpectMessage(*program_, Cp936(Text::CancelledTitle),
-                  FormatText(Text::CancelledFile, Charset::Cp936, {folder_.File(c.source)}), BoxIcon::Information);
+    // Cancelled while verifying, no output was chosen yet.
+    const std::string cancelled =
+        c.stage == Text::VerifyingCaption
+            ? FormatText(Text::CancelledBeforeOutput, Charset::Cp936, {folder_.File(c.source)})
+            : FormatText(Text::CancelledFile, Charset::Cp936, {folder_.File("out.bin"), folder_.File(c.source)});
+    ExpectMessage(*program_, Cp936(Text::CancelledTitle), cancelled, BoxIcon::Information);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(progress); }));
     EXPECT_TRUE(program_->NoMessageBox()) << "no save dialog after a cancelled verify";
     ExpectNames(before);
@@ -355,7 +359,8 @@ TEST_F(ProgressTest, TwoJobsSideBySideHaveTwoWindowsAndCancellingOneLetsTheOther
   }
   EXPECT_EQ(titles, (std::vector<std::string>{Cp936(Text::CancelledTitle), Cp936(Text::SuccessTitle)}));
   EXPECT_EQ(texts, (std::vector<std::string>{
-                       FormatText(Text::CancelledFile, Charset::Cp936, {folder_.File("first.bin")}),
+                       FormatText(Text::CancelledFile, Charset::Cp936,
+                                  {folder_.File("first.enc"), folder_.File("first.bin")}),
                        FormatText(Text::EncryptedSuccess, Charset::Cp936, {folder_.File("second.enc")})}));
   std::vector<std::string> expected = before;
   expected.push_back("second.enc");

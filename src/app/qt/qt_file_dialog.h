@@ -18,8 +18,9 @@ enum class DialogKind { Open, Save };
 // A new dialog, not yet shown; the caller owns it (or its owner does).
 [[nodiscard]] QFileDialog* NewFileDialog(const FileDialogSettings& settings, DialogKind kind, QWidget* owner);
 
-// A new dialog that chooses an existing folder, starting at folder (empty:
-// the current folder). Not yet shown; the caller owns it (or its owner does).
+// A new dialog that chooses a folder, starting at folder (empty: the current
+// folder): an existing one, or a new one's name typed into it, which the run
+// makes. Not yet shown; the caller owns it (or its owner does).
 [[nodiscard]] QFileDialog* NewFolderDialog(std::string_view title, const std::string& folder, QWidget* owner);
 
 // The full path the user chose in a finished dialog; nothing on cancel.
