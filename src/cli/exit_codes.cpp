@@ -23,7 +23,11 @@ ExitCode ExitCodeOf(EncryptOutcome outcome) {
     case EncryptOutcome::OutputUnconfirmed: return ExitCode::TargetProblem;
     case EncryptOutcome::SourceChanged:
     case EncryptOutcome::SourceLinked:
-    case EncryptOutcome::SourceNotRemovable: return ExitCode::SourceProblem;
+    case EncryptOutcome::SourceNotRemovable:
+    case EncryptOutcome::SourceIsPasswordFile:
+    case EncryptOutcome::SourceIsLink:
+    case EncryptOutcome::SourceLinkedTo:
+    case EncryptOutcome::SourceInterrupted: return ExitCode::SourceProblem;
   }
   return ExitCode::TargetProblem;
 }
@@ -49,7 +53,11 @@ ExitCode ExitCodeOf(DecryptOutcome outcome) {
     case DecryptOutcome::OutputUnconfirmed: return ExitCode::TargetProblem;
     case DecryptOutcome::SourceChanged:
     case DecryptOutcome::SourceLinked:
-    case DecryptOutcome::SourceNotRemovable: return ExitCode::SourceProblem;
+    case DecryptOutcome::SourceNotRemovable:
+    case DecryptOutcome::SourceIsPasswordFile:
+    case DecryptOutcome::SourceIsLink:
+    case DecryptOutcome::SourceLinkedTo:
+    case DecryptOutcome::SourceInterrupted: return ExitCode::SourceProblem;
   }
   return ExitCode::TargetProblem;
 }

@@ -21,6 +21,10 @@ std::optional<Text> FailureText(EncryptOutcome outcome) {
     case EncryptOutcome::SourceChanged: return Text::SourceKeptChanged;
     case EncryptOutcome::SourceLinked: return Text::SourceKeptLinked;
     case EncryptOutcome::SourceNotRemovable: return Text::SourceKeptNotPermitted;
+    case EncryptOutcome::SourceIsPasswordFile: return Text::SourceKeptPasswordFile;
+    case EncryptOutcome::SourceIsLink: return Text::SourceKeptLink;
+    case EncryptOutcome::SourceLinkedTo: return Text::SourceKeptLinkedTo;
+    case EncryptOutcome::SourceInterrupted: return Text::SourceKeptInterrupted;
   }
   return Text::WriteEncryptedFailed;
 }
@@ -48,6 +52,10 @@ std::optional<Text> FailureText(DecryptOutcome outcome) {
     case DecryptOutcome::SourceChanged: return Text::SourceKeptChanged;
     case DecryptOutcome::SourceLinked: return Text::SourceKeptLinked;
     case DecryptOutcome::SourceNotRemovable: return Text::SourceKeptNotPermitted;
+    case DecryptOutcome::SourceIsPasswordFile: return Text::SourceKeptPasswordFile;
+    case DecryptOutcome::SourceIsLink: return Text::SourceKeptLink;
+    case DecryptOutcome::SourceLinkedTo: return Text::SourceKeptLinkedTo;
+    case DecryptOutcome::SourceInterrupted: return Text::SourceKeptInterrupted;
   }
   return Text::WriteDecryptedFailed;
 }
