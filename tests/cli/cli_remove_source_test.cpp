@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -194,6 +195,8 @@ const PasswordFileCase kPasswordFileCases[] = {
      "docs/pw.txt: 源文件是密码文件，未删除！\n"},
 };
 
+void PrintTo(const PasswordFileCase& row, std::ostream* out) { *out << row.name; }
+
 class PasswordFileKeptTest : public ::testing::TestWithParam<PasswordFileCase> {};
 
 TEST_P(PasswordFileKeptTest, IsWorkedOnButKept) {
@@ -256,6 +259,8 @@ const LinkCase kLinkCases[] = {
      "源文件是链接，链接和它指向的文件都未删除！\n"},
 };
 
+void PrintTo(const LinkCase& row, std::ostream* out) { *out << row.name; }
+
 class LinkKeptTest : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P(LinkKeptTest, TheLinkAndItsFileStay) {
@@ -306,6 +311,8 @@ const FolderModeCase kFolderModeCases[] = {
     {"OutputIntoAWriteOnlyFolder", "drop", 0333, "notes.md", "drop/notes.enc"},
     {"SourceInAFolderThatCannotBeListed", "hidden", 0311, "hidden/notes.md", "notes.enc"},
 };
+
+void PrintTo(const FolderModeCase& row, std::ostream* out) { *out << row.name; }
 
 class FolderModeTest : public ::testing::TestWithParam<FolderModeCase> {};
 
