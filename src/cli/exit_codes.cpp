@@ -20,6 +20,7 @@ ExitCode ExitCodeOf(EncryptOutcome outcome) {
     case EncryptOutcome::TargetNotCreated:
     case EncryptOutcome::TargetWriteFailed:
     case EncryptOutcome::SpoolFailed:
+    case EncryptOutcome::OutputUnsettled:
     case EncryptOutcome::OutputUnconfirmed: return ExitCode::TargetProblem;
     case EncryptOutcome::SourceChanged:
     case EncryptOutcome::SourceLinked:
@@ -50,6 +51,7 @@ ExitCode ExitCodeOf(DecryptOutcome outcome) {
     case DecryptOutcome::TargetNotCreated:
     case DecryptOutcome::TargetWriteFailed:
     case DecryptOutcome::SpoolFailed:
+    case DecryptOutcome::OutputUnsettled:
     case DecryptOutcome::OutputUnconfirmed: return ExitCode::TargetProblem;
     case DecryptOutcome::SourceChanged:
     case DecryptOutcome::SourceLinked:

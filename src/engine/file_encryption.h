@@ -77,6 +77,7 @@ enum class EncryptOutcome {
   TargetTaken,        // another output of the same run has that name
   SpoolFailed,        // a stream's spool cannot be made or has no room
   // The output is written, but the source asked to be removed stays:
+  OutputUnsettled,     // the output could not be flushed to the disk
   OutputUnconfirmed,   // the output did not read back the same
   SourceChanged,       // the source changed during the run, or its name now names another file
   SourceLinked,        // the source has other hard links
@@ -113,6 +114,7 @@ enum class DecryptOutcome {
   TooLarge,     // a stream longer than any encrypted file
   SpoolFailed,  // a stream's spool cannot be made or has no room
   // The output is written, but the source asked to be removed stays:
+  OutputUnsettled,
   OutputUnconfirmed,
   SourceChanged,
   SourceLinked,

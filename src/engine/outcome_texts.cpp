@@ -17,6 +17,7 @@ std::optional<Text> FailureText(EncryptOutcome outcome) {
     case EncryptOutcome::TargetTaken: return Text::TargetTaken;
     case EncryptOutcome::Stopped: return Text::CancelledNothingLeft;
     case EncryptOutcome::SpoolFailed: return Text::SpoolFailed;
+    case EncryptOutcome::OutputUnsettled: return Text::SourceKeptUnsettled;
     case EncryptOutcome::OutputUnconfirmed: return Text::SourceKeptUnconfirmed;
     case EncryptOutcome::SourceChanged: return Text::SourceKeptChanged;
     case EncryptOutcome::SourceLinked: return Text::SourceKeptLinked;
@@ -48,6 +49,7 @@ std::optional<Text> FailureText(DecryptOutcome outcome) {
     case DecryptOutcome::Stopped: return Text::CancelledNothingLeft;
     case DecryptOutcome::TooLarge: return Text::TooLarge;
     case DecryptOutcome::SpoolFailed: return Text::SpoolFailed;
+    case DecryptOutcome::OutputUnsettled: return Text::SourceKeptUnsettled;
     case DecryptOutcome::OutputUnconfirmed: return Text::SourceKeptUnconfirmed;
     case DecryptOutcome::SourceChanged: return Text::SourceKeptChanged;
     case DecryptOutcome::SourceLinked: return Text::SourceKeptLinked;

@@ -79,18 +79,16 @@ bool IsLinkedTo(const FinishedRun& run) {
 EncryptOutcome RemoveEncryptedSource(Files& files, const FinishedRun& run, std::string_view password) {
   if (IsPasswordFile(run)) return EncryptOutcome::SourceIsPasswordFile;
   if (IsLinkedTo(run)) return EncryptOutcome::SourceLinkedTo;
-  if (!SettleOnDisk(run.target) || !EncryptedOutputHolds(files, run.target, password, run.contentDigest)) {
-    return EncryptOutcome::OutputUnconfirmed;
-  }
+  if (!SettleOnDisk(run.target)) return EncryptOutcome::OutputUnsettled;
+  if (!EncryptedOutputHolds(files, run.target, password, run.contentDigest)) return EncryptOutcome::OutputUnconfirmed;
   return Removed<EncryptOutcome>(run);
 }
 
 DecryptOutcome RemoveDecryptedSource(Files& files, const FinishedRun& run) {
   if (IsPasswordFile(run)) return DecryptOutcome::SourceIsPasswordFile;
   if (IsLinkedTo(run)) return DecryptOutcome::SourceLinkedTo;
-  if (!SettleOnDisk(run.target) || !PlainOutputHolds(files, run.target, run.contentDigest)) {
-    return DecryptOutcome::OutputUnconfirmed;
-  }
+  if (!SettleOnDisk(run.target)) return DecryptOutcome::OutputUnsettled;
+  if (!PlainOutputHolds(files, run.target, run.contentDigest)) return DecryptOutcome::OutputUnconfirmed;
   return Removed<DecryptOutcome>(run);
 }
 

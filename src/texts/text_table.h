@@ -56,6 +56,7 @@
   X(SpoolFailed, "临时文件夹空间不足，无法暂存数据！", "No room in the temporary folder to hold the data!")             \
   X(OutputIsTerminal, "不能把文件内容写到终端！", "File contents are not written to a terminal!")                        \
   /* --remove-source: why the source stays although its output is written     */ \
+  X(SourceKeptUnsettled, "输出文件未能写入磁盘，源文件未删除！", "The output could not be flushed to the disk; the source was kept!") \
   X(SourceKeptUnconfirmed, "输出文件回读不一致，源文件未删除！", "The output did not read back the same; the source was kept!") \
   X(SourceKeptChanged, "源文件在处理期间已改变，未删除！", "The source changed during the run; it was kept!")                 \
   X(SourceKeptLinked, "源文件还有其他硬链接，未删除！", "The source has other hard links; it was kept!")                     \
