@@ -8,6 +8,7 @@
 #include "cli/batch_progress.h"
 #include "cli/cli_language.h"
 #include "cli/password_bytes.h"
+#include "cli/password_file_identity.h"
 #include "cli/printable_path.h"
 #include "engine/batch_plan.h"
 #include "engine/batch_run.h"
@@ -132,6 +133,7 @@ ExitCode RunBatchCommand(const CliRequest& request, Files& files, Folders& folde
   batch.targetFolder = request.targetFolder.value_or(std::string());
   batch.replaceExisting = request.force;
   batch.removeSources = request.removeSource;
+  if (request.removeSource) batch.passwordFile = PasswordFileIdentity(request);
   const BatchPlan plan = PlanBatch(batch, folders, conventions);
   if (plan.targetFolderRefusal) {
     SayLine(PrintablePath(batch.targetFolder, conventions) + ": " +

@@ -9,6 +9,7 @@
 #include "engine/path_names.h"
 #include "cli/cli_language.h"
 #include "cli/password_bytes.h"
+#include "cli/password_file_identity.h"
 #include "cli/printable_path.h"
 #include "cli/progress_bar.h"
 #include "engine/file_encryption.h"
@@ -135,7 +136,9 @@ class Session {
   }
 
   [[nodiscard]] OutputRules rules() const {
-    return OutputRules{.policy = targetPolicy(), .removeSource = request_.removeSource};
+    return OutputRules{.policy = targetPolicy(),
+                       .removeSource = request_.removeSource,
+                       .passwordFile = request_.removeSource ? PasswordFileIdentity(request_) : std::nullopt};
   }
 
   [[nodiscard]] std::string encryptedMessage() const {

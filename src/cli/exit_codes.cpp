@@ -20,10 +20,15 @@ ExitCode ExitCodeOf(EncryptOutcome outcome) {
     case EncryptOutcome::TargetNotCreated:
     case EncryptOutcome::TargetWriteFailed:
     case EncryptOutcome::SpoolFailed:
+    case EncryptOutcome::OutputUnsettled:
     case EncryptOutcome::OutputUnconfirmed: return ExitCode::TargetProblem;
     case EncryptOutcome::SourceChanged:
     case EncryptOutcome::SourceLinked:
-    case EncryptOutcome::SourceNotRemovable: return ExitCode::SourceProblem;
+    case EncryptOutcome::SourceNotRemovable:
+    case EncryptOutcome::SourceIsPasswordFile:
+    case EncryptOutcome::SourceIsLink:
+    case EncryptOutcome::SourceLinkedTo:
+    case EncryptOutcome::SourceInterrupted: return ExitCode::SourceProblem;
   }
   return ExitCode::TargetProblem;
 }
@@ -46,10 +51,15 @@ ExitCode ExitCodeOf(DecryptOutcome outcome) {
     case DecryptOutcome::TargetNotCreated:
     case DecryptOutcome::TargetWriteFailed:
     case DecryptOutcome::SpoolFailed:
+    case DecryptOutcome::OutputUnsettled:
     case DecryptOutcome::OutputUnconfirmed: return ExitCode::TargetProblem;
     case DecryptOutcome::SourceChanged:
     case DecryptOutcome::SourceLinked:
-    case DecryptOutcome::SourceNotRemovable: return ExitCode::SourceProblem;
+    case DecryptOutcome::SourceNotRemovable:
+    case DecryptOutcome::SourceIsPasswordFile:
+    case DecryptOutcome::SourceIsLink:
+    case DecryptOutcome::SourceLinkedTo:
+    case DecryptOutcome::SourceInterrupted: return ExitCode::SourceProblem;
   }
   return ExitCode::TargetProblem;
 }

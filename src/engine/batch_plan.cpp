@@ -74,6 +74,7 @@ class Planner {
     plan_.targetFolder = request.targetFolder;
     plan_.replaceExisting = request.replaceExisting;
     plan_.removeSources = request.removeSources;
+    plan_.passwordFile = request.passwordFile;
     if (!writes()) return;
     plan_.targetFolderRefusal = CheckTargetFolder(request.targetFolder, folders_, conventions_);
     const PathFacts targetFolder = folders_.Facts(request.targetFolder);

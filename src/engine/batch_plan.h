@@ -41,6 +41,7 @@ struct BatchRequest {
   std::string targetFolder;          // where the outputs go; ignored when verifying
   bool replaceExisting = false;
   bool removeSources = false;        // each source goes once its output is safe (see OutputRules)
+  std::optional<FileIdentity> passwordFile = std::nullopt;  // never removed (see OutputRules)
 };
 
 // Why the target folder cannot take the run's outputs; the whole run is
@@ -62,6 +63,7 @@ struct BatchPlan {
   // file that appears there while the run goes on is left alone too.
   bool replaceExisting = false;
   bool removeSources = false;
+  std::optional<FileIdentity> passwordFile = std::nullopt;
   std::vector<BatchItem> items;  // in the order given; a folder's files by name, depth first
 };
 

@@ -13,6 +13,7 @@
 #include "engine/memory_budget.h"
 #include "engine/outcome_texts.h"
 #include "engine/run_outputs.h"
+#include "platform/source_removal.h"
 #include "platform/unfinished_files.h"
 
 namespace zorvanel {
@@ -51,6 +52,7 @@ class Runner {
       else listToRun(item);
     }
     outcomes_.resize(toRun_.size());
+    if (plan_.removeSources) findLinkedFiles();
     const InterruptionHook hook([this] { Interrupt(); });
     RunSideBySide();
     ReportStopped();
@@ -80,6 +82,13 @@ class Runner {
     toRun_.push_back(&item);
     progress_.bytesTotal += item.size;
     ++progress_.filesTotal;
+  }
+
+  // The files that sources of the run link to: they stay, as the links do.
+  void findLinkedFiles() {
+    for (const BatchItem* item : toRun_) {
+      if (const std::optional<FileIdentity> linked = IdentityBehindLink(item->source)) linkedFiles_.insert(*linked);
+    }
   }
 
   // The calling thread and as many more as there are workers, each taking
@@ -135,6 +144,8 @@ class Runner {
                        .folders = FolderRule::MakeMissing,
                        .run = &outputs_,
                        .removeSource = plan_.removeSources,
+                       .passwordFile = plan_.passwordFile,
+                       .linkedFiles = &linkedFiles_,
                        .targetSeenMissing = !plan_.replaceExisting};
   }
 
@@ -181,24 +192,29 @@ class Runner {
   // On the interruption's own thread, while the workers go on: from here no
   // file starts and no output is named, so what is reported now is exactly
   // what stays. A file whose output was named but whose worker has not come
-  // back with it yet counts as written.
+  // back with it yet counts as written, unless its source was to go and has
+  // not: that one is told as kept.
   void Interrupt() {
     stopped_.store(true);
-    const std::set<std::string> named = outputs_.Stop();
+    const RunOutputs::Left left = outputs_.Stop();
     const std::lock_guard lock(reportMutex_);
     if (closed_) return;
     closed_ = true;
     for (std::size_t index = reported_; index < toRun_.size(); ++index) {
       const BatchItem& item = *toRun_[index];
-      if (outcomes_[index]) report(item, *outcomes_[index]);
-      else if (plan_.kind != BatchKind::Verify && named.contains(item.target)) report(item, Written());
+      if (outcomes_[index]) {
+        report(item, *outcomes_[index]);
+      } else if (plan_.kind != BatchKind::Verify && left.namedTargets.contains(item.target)) {
+        report(item, Named(item, left));
+      }
     }
     observer_.Interrupted();
   }
 
-  [[nodiscard]] ItemOutcome Written() const {
-    if (plan_.kind == BatchKind::Encrypt) return EncryptOutcome::Written;
-    return DecryptOutcome::Written;
+  [[nodiscard]] ItemOutcome Named(const BatchItem& item, const RunOutputs::Left& left) const {
+    const bool kept = plan_.removeSources && !left.removedSources.contains(item.source);
+    if (plan_.kind == BatchKind::Encrypt) return kept ? EncryptOutcome::SourceInterrupted : EncryptOutcome::Written;
+    return kept ? DecryptOutcome::SourceInterrupted : DecryptOutcome::Written;
   }
 
   const BatchPlan& plan_;
@@ -208,6 +224,7 @@ class Runner {
   RunOutputs outputs_;
   MemoryBudget budget_;
   std::vector<const BatchItem*> toRun_;  // the files of the plan not refused, in its order
+  std::set<FileIdentity> linkedFiles_;   // found before the first file starts, read only afterwards
   std::atomic<std::size_t> next_{0};     // the next of them to start
   std::atomic<bool> stopped_{false};         // interrupted
   std::atomic<bool> stopRequested_{false};   // the observer asked to stop

@@ -154,7 +154,7 @@ EncryptOutcome EncryptFileTo(Files& files, const std::string& source, const std:
   if (named != EncryptOutcome::Written || !rules.removeSource) return named;
   // Where the system cannot tell what the open file is, it cannot be removed safely.
   if (!before) return EncryptOutcome::SourceNotRemovable;
-  return RemoveEncryptedSource(files, {source, *input.file, *before, target, contentDigest}, password);
+  return RemoveEncryptedSource(files, {rules, source, *input.file, *before, target, contentDigest}, password);
 }
 
 DecryptOutcome VerifyEncryptedFile(Files& files, const std::string& source, const PasswordKeys& password,
@@ -204,7 +204,8 @@ DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std:
   const DecryptOutcome named = Name<DecryptOutcome>(*staged, target, rules);
   if (named != DecryptOutcome::Written || !rules.removeSource) return named;
   if (!before) return DecryptOutcome::SourceNotRemovable;
-  return RemoveDecryptedSource(files, {source, *checked.read, *before, target, checked.reader->storedDigest()});
+  return RemoveDecryptedSource(files,
+                               {rules, source, *checked.read, *before, target, checked.reader->storedDigest()});
 }
 
 DecryptOutcome WriteContentTo(Files& files, const std::string& target, std::span<const std::uint8_t> content,

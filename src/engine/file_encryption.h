@@ -5,6 +5,8 @@
 // unchanged.
 #pragma once
 
+#include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,6 +45,13 @@ struct OutputRules {
   // the same (see engine/source_removal_step.h). REQUIRES: the source is
   // never the target.
   bool removeSource = false;
+  // The file the password was read from, where it is one: with
+  // removeSource it is worked on when it is a source, but never removed.
+  std::optional<FileIdentity> passwordFile = std::nullopt;
+  // The files that links among the run's sources point to: never removed
+  // either, since the link stays (see platform/source_removal.h); none for
+  // a job on its own.
+  const std::set<FileIdentity>* linkedFiles = nullptr;
   // With CreateOnly: the caller has looked at the target already and found
   // nothing there (a run's plan refuses every target it finds taken), so
   // the look before the work is not made again. Anything that appears there
@@ -68,10 +77,15 @@ enum class EncryptOutcome {
   TargetTaken,        // another output of the same run has that name
   SpoolFailed,        // a stream's spool cannot be made or has no room
   // The output is written, but the source asked to be removed stays:
+  OutputUnsettled,     // the output could not be flushed to the disk
   OutputUnconfirmed,   // the output did not read back the same
   SourceChanged,       // the source changed during the run, or its name now names another file
   SourceLinked,        // the source has other hard links
   SourceNotRemovable,  // the system refused the removal
+  SourceIsPasswordFile,  // the source is the file the password was read from
+  SourceIsLink,          // the source was named through a symbolic link: neither it nor its file goes
+  SourceLinkedTo,        // a link among the run's sources points to the source
+  SourceInterrupted,     // the run was interrupted before the source was removed
   Stopped,            // the progress listener asked to stop; nothing was left
 };
 
@@ -100,10 +114,15 @@ enum class DecryptOutcome {
   TooLarge,     // a stream longer than any encrypted file
   SpoolFailed,  // a stream's spool cannot be made or has no room
   // The output is written, but the source asked to be removed stays:
+  OutputUnsettled,
   OutputUnconfirmed,
   SourceChanged,
   SourceLinked,
   SourceNotRemovable,
+  SourceIsPasswordFile,
+  SourceIsLink,
+  SourceLinkedTo,
+  SourceInterrupted,
   Stopped,            // the progress listener asked to stop; nothing was left
 };
 

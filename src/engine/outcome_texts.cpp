@@ -17,10 +17,15 @@ std::optional<Text> FailureText(EncryptOutcome outcome) {
     case EncryptOutcome::TargetTaken: return Text::TargetTaken;
     case EncryptOutcome::Stopped: return Text::CancelledNothingLeft;
     case EncryptOutcome::SpoolFailed: return Text::SpoolFailed;
+    case EncryptOutcome::OutputUnsettled: return Text::SourceKeptUnsettled;
     case EncryptOutcome::OutputUnconfirmed: return Text::SourceKeptUnconfirmed;
     case EncryptOutcome::SourceChanged: return Text::SourceKeptChanged;
     case EncryptOutcome::SourceLinked: return Text::SourceKeptLinked;
     case EncryptOutcome::SourceNotRemovable: return Text::SourceKeptNotPermitted;
+    case EncryptOutcome::SourceIsPasswordFile: return Text::SourceKeptPasswordFile;
+    case EncryptOutcome::SourceIsLink: return Text::SourceKeptLink;
+    case EncryptOutcome::SourceLinkedTo: return Text::SourceKeptLinkedTo;
+    case EncryptOutcome::SourceInterrupted: return Text::SourceKeptInterrupted;
   }
   return Text::WriteEncryptedFailed;
 }
@@ -44,10 +49,15 @@ std::optional<Text> FailureText(DecryptOutcome outcome) {
     case DecryptOutcome::Stopped: return Text::CancelledNothingLeft;
     case DecryptOutcome::TooLarge: return Text::TooLarge;
     case DecryptOutcome::SpoolFailed: return Text::SpoolFailed;
+    case DecryptOutcome::OutputUnsettled: return Text::SourceKeptUnsettled;
     case DecryptOutcome::OutputUnconfirmed: return Text::SourceKeptUnconfirmed;
     case DecryptOutcome::SourceChanged: return Text::SourceKeptChanged;
     case DecryptOutcome::SourceLinked: return Text::SourceKeptLinked;
     case DecryptOutcome::SourceNotRemovable: return Text::SourceKeptNotPermitted;
+    case DecryptOutcome::SourceIsPasswordFile: return Text::SourceKeptPasswordFile;
+    case DecryptOutcome::SourceIsLink: return Text::SourceKeptLink;
+    case DecryptOutcome::SourceLinkedTo: return Text::SourceKeptLinkedTo;
+    case DecryptOutcome::SourceInterrupted: return Text::SourceKeptInterrupted;
   }
   return Text::WriteDecryptedFailed;
 }

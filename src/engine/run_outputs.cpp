@@ -28,10 +28,25 @@ std::optional<Publication> RunOutputs::Publish(const std::string& target, bool m
   return named;
 }
 
-std::set<std::string> RunOutputs::Stop() {
-  const std::lock_guard<std::mutex> lock(mutex_);
-  stopped_ = true;
-  return namedTargets_;
+std::optional<Removal> RunOutputs::RemoveSource(const std::string& source, const std::function<Removal()>& remove) {
+  const std::lock_guard<std::mutex> lock(removalMutex_);
+  if (removalStopped_) return std::nullopt;
+  const Removal removal = remove();
+  if (removal == Removal::Removed) removedSources_.insert(source);
+  return removal;
+}
+
+RunOutputs::Left RunOutputs::Stop() {
+  Left left;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stopped_ = true;
+    left.namedTargets = namedTargets_;
+  }
+  const std::lock_guard<std::mutex> lock(removalMutex_);
+  removalStopped_ = true;
+  left.removedSources = removedSources_;
+  return left;
 }
 
 bool RunOutputs::HoldsLocked(const std::string& target) {

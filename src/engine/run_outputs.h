@@ -9,7 +9,8 @@
 // One lock is held from the look at the final name, through the naming, to
 // the record of what the name holds afterwards, so the rule holds however
 // many files of the run are named side by side; and an interrupted run stops
-// naming at one moment, after which it knows exactly which outputs exist.
+// naming at one moment, after which it knows exactly which outputs exist;
+// and, for a run that removes its sources, exactly which sources are gone.
 #pragma once
 
 #include <functional>
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/source_removal.h"
 
 namespace zorvanel {
 
@@ -43,9 +45,22 @@ class RunOutputs {
                                                    const std::function<Publication()>& name,
                                                    const std::optional<FileIdentity>& output = std::nullopt);
 
-  // Stops all naming (one in progress finishes first) and returns the
-  // targets named so far, as they were given to Publish.
-  [[nodiscard]] std::set<std::string> Stop();
+  // Removes a source of the run with remove() and returns what became of
+  // it, unless the run is stopped: then nothing is removed and nothing is
+  // returned. Removals wait for each other, never for the naming.
+  [[nodiscard]] std::optional<Removal> RemoveSource(const std::string& source,
+                                                    const std::function<Removal()>& remove);
+
+  // What a stopped run leaves: the targets named and the sources removed,
+  // as they were given to Publish and RemoveSource.
+  struct Left {
+    std::set<std::string> namedTargets;
+    std::set<std::string> removedSources;
+  };
+
+  // Stops all naming and removing (one in progress finishes first) and
+  // returns what was done so far.
+  [[nodiscard]] Left Stop();
 
  private:
   [[nodiscard]] bool HoldsLocked(const std::string& target);
@@ -55,6 +70,10 @@ class RunOutputs {
   std::set<FileIdentity> named_;
   std::set<std::string> namedTargets_;
   bool stopped_ = false;
+
+  std::mutex removalMutex_;
+  std::set<std::string> removedSources_;
+  bool removalStopped_ = false;
 };
 
 }  // namespace zorvanel

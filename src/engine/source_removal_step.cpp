@@ -10,6 +10,7 @@
 #include "payload/content_sinks.h"
 #include "payload/payload_layout.h"
 #include "payload/payload_reader.h"
+#include "engine/run_outputs.h"
 
 namespace zorvanel {
 namespace {
@@ -40,29 +41,54 @@ bool PlainOutputHolds(Files& files, const std::string& target, const std::string
 }
 
 template <typename Outcome>
-Outcome Removed(const FinishedRun& run) {
-  switch (RemoveFileRead(run.source, run.read, run.before)) {
+Outcome RemovalOutcome(Removal removal) {
+  switch (removal) {
     case Removal::Removed: return Outcome::Written;
     case Removal::Changed: return Outcome::SourceChanged;
     case Removal::OtherLinks: return Outcome::SourceLinked;
     case Removal::NotPermitted: return Outcome::SourceNotRemovable;
+    case Removal::IsLink: return Outcome::SourceIsLink;
   }
   return Outcome::SourceNotRemovable;
+}
+
+// A run over many files removes through its outputs' record, which an
+// interruption stops at one moment.
+template <typename Outcome>
+Outcome Removed(const FinishedRun& run) {
+  const auto remove = [&] { return RemoveFileRead(run.source, run.read, run.before); };
+  if (run.rules.run == nullptr) return RemovalOutcome<Outcome>(remove());
+  const std::optional<Removal> removal = run.rules.run->RemoveSource(run.source, remove);
+  return removal ? RemovalOutcome<Outcome>(*removal) : Outcome::SourceInterrupted;
+}
+
+// The outputs would be locked by a password whose only copy is inside them.
+bool IsPasswordFile(const FinishedRun& run) {
+  return run.rules.passwordFile && run.before.identity == *run.rules.passwordFile;
+}
+
+// Removing the file would leave a link of the run, which is kept, pointing
+// at nothing. Such a link reads that file too: it is told as a link.
+bool IsLinkedTo(const FinishedRun& run) {
+  return run.rules.linkedFiles != nullptr && run.rules.linkedFiles->contains(run.before.identity) &&
+         !IdentityBehindLink(run.source);
 }
 
 }  // namespace
 
 EncryptOutcome RemoveEncryptedSource(Files& files, const FinishedRun& run, std::string_view password) {
-  if (!SettleOnDisk(run.target) || !EncryptedOutputHolds(files, run.target, password, run.contentDigest)) {
-    return EncryptOutcome::OutputUnconfirmed;
-  }
+  if (IsPasswordFile(run)) return EncryptOutcome::SourceIsPasswordFile;
+  if (IsLinkedTo(run)) return EncryptOutcome::SourceLinkedTo;
+  if (!SettleOnDisk(run.target)) return EncryptOutcome::OutputUnsettled;
+  if (!EncryptedOutputHolds(files, run.target, password, run.contentDigest)) return EncryptOutcome::OutputUnconfirmed;
   return Removed<EncryptOutcome>(run);
 }
 
 DecryptOutcome RemoveDecryptedSource(Files& files, const FinishedRun& run) {
-  if (!SettleOnDisk(run.target) || !PlainOutputHolds(files, run.target, run.contentDigest)) {
-    return DecryptOutcome::OutputUnconfirmed;
-  }
+  if (IsPasswordFile(run)) return DecryptOutcome::SourceIsPasswordFile;
+  if (IsLinkedTo(run)) return DecryptOutcome::SourceLinkedTo;
+  if (!SettleOnDisk(run.target)) return DecryptOutcome::OutputUnsettled;
+  if (!PlainOutputHolds(files, run.target, run.contentDigest)) return DecryptOutcome::OutputUnconfirmed;
   return Removed<DecryptOutcome>(run);
 }
 

@@ -2,7 +2,9 @@
 // source goes only when its output is named, flushed to the disk (file and
 // folder) and read back from the disk as far as the system allows, checked
 // against the content the run read; and only when the source's name still
-// names the file read, unchanged, with no other name. Otherwise it stays and
+// names the file read, unchanged, with no other name, and not through a
+// link. The file the password was read from is never removed, and a run
+// that is interrupted removes nothing more. Otherwise the source stays and
 // the outcome says why.
 #pragma once
 
@@ -17,6 +19,7 @@ namespace zorvanel {
 
 // What the run knows when its output is named.
 struct FinishedRun {
+  const OutputRules& rules;
   const std::string& source;
   File& read;                // the source as it was read, still open
   const FileState& before;   // its state when it was opened

@@ -57,10 +57,15 @@
   X(SpoolFailed, "临时文件夹空间不足，无法暂存数据！", "No room in the temporary folder to hold the data!")             \
   X(OutputIsTerminal, "不能把文件内容写到终端！", "File contents are not written to a terminal!")                        \
   /* --remove-source: why the source stays although its output is written     */ \
+  X(SourceKeptUnsettled, "输出文件未能写入磁盘，源文件未删除！", "The output could not be flushed to the disk; the source was kept!") \
   X(SourceKeptUnconfirmed, "输出文件回读不一致，源文件未删除！", "The output did not read back the same; the source was kept!") \
   X(SourceKeptChanged, "源文件在处理期间已改变，未删除！", "The source changed during the run; it was kept!")                 \
   X(SourceKeptLinked, "源文件还有其他硬链接，未删除！", "The source has other hard links; it was kept!")                     \
   X(SourceKeptNotPermitted, "无权删除源文件，源文件未删除！", "Not allowed to remove the source; it was kept!")               \
+  X(SourceKeptPasswordFile, "源文件是密码文件，未删除！", "The source is the password file; it was kept!")                  \
+  X(SourceKeptLink, "源文件是链接，链接和它指向的文件都未删除！", "The source is a link; kept, and so is the file it points to!") \
+  X(SourceKeptLinkedTo, "源文件是本次处理中某个链接指向的文件，未删除！", "A link among the sources points to the source; it was kept!") \
+  X(SourceKeptInterrupted, "处理已中断，源文件未删除！", "The run was interrupted; the source was kept!")                   \
   /* Single-file messages of zorvanel-cli that name the file: {0} is its path */ \
   X(FileMissingNamed, "指定文件“{0}”不存在！", "The file \"{0}\" does not exist!")                                  \
   X(SourceNotRegularNamed, "“{0}”不是普通文件！", "\"{0}\" is not a regular file!")                                  \

@@ -6,6 +6,11 @@
 #     sub-folder) lose their sources when all is well, both ways; folders stay;
 #   - a source whose output fails (the target exists) stays, as does one with
 #     another hard link, each with its line and exit code;
+#   - the password file, in a walked folder and through a hard link, is
+#     encrypted with the rest but stays, with its own line and exit 2;
+#   - a source named through a symbolic link stays, and so does the file it
+#     points to, inside or outside the walked folder (Wine shows a Unix link
+#     as a plain file: the path the opened file is known by tells it);
 #   - a read-only source, which Windows may not delete, stays with
 #     "无权删除源文件，源文件未删除！" and exit 2, its output written (Linux
 #     removes such a file from a folder it may write, as rm does).
@@ -145,6 +150,47 @@ in_both ln notes.enc 'second name.enc'
 both decrypt --remove-source -p ../pw.txt notes.enc linked.txt
 expect_status 2 "decrypt a linked source"
 kept notes.enc notes.enc.before
+
+# The password file is worked on like the files beside it, but stays.
+make_keyed() {
+  mkdir -p keyed
+  printf 'secret\n' > keyed/pw.txt
+  ln keyed/pw.txt keyed/hard.txt
+  printf 'a' > keyed/a.txt
+}
+in_both make_keyed
+both encrypt -q --remove-source -p keyed/pw.txt -t keyout keyed
+expect_status 2 "encrypt a folder holding the password file"
+[ "$said" = "keyed/hard.txt: 源文件是密码文件，未删除！
+keyed/pw.txt: 源文件是密码文件，未删除！" ] || fail "the password file in a walked folder: $said"
+kept keyed/pw.txt pw.txt
+gone keyed/a.txt
+windows verify -q -p ../pw.txt keyout
+expect_status 0 "verify the outputs made with the password file among them"
+
+# Links: the link and the file it points to both stay.
+make_links() {
+  mkdir -p linked
+  cp ../content.bin outside.bin
+  cp ../content.bin linked/real.bin
+  ln -s ../outside.bin linked/out.bin
+  ln -s real.bin linked/in.bin
+  ln -s outside.bin alone.bin
+}
+in_both make_links
+both encrypt -q --remove-source -p ../pw.txt -t linkout linked
+expect_status 2 "encrypt a folder holding links"
+[ "$said" = "linked/in.bin: 源文件是链接，链接和它指向的文件都未删除！
+linked/out.bin: 源文件是链接，链接和它指向的文件都未删除！
+linked/real.bin: 源文件是本次处理中某个链接指向的文件，未删除！" ] || fail "links in a walked folder: $said"
+[ -L win/linked/in.bin ] && [ -L win/linked/out.bin ] || fail "a link in the walked folder went"
+kept outside.bin content.bin
+kept linked/real.bin content.bin
+both encrypt --remove-source -p ../pw.txt alone.bin alone.enc
+expect_status 2 "encrypt through a link"
+[ "$said" = "源文件是链接，链接和它指向的文件都未删除！" ] || fail "a source named through a link: $said"
+[ -L win/alone.bin ] || fail "the link named went"
+kept outside.bin content.bin
 
 # A read-only source: Windows may not delete it, so it stays and the line says so.
 cp content.bin win/read-only.txt

@@ -59,6 +59,29 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A folder to look up and remove names in. One that may be entered but not
+// listed cannot be opened for reading; a path-only descriptor is enough for
+// that, as it is for rm, though not for a flush.
+struct FolderToRemoveIn {
+  Descriptor descriptor;
+  bool flushable;
+};
+
+FolderToRemoveIn OpenFolderToRemoveIn(const std::string& folder) {
+  const int readable = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (readable >= 0 || errno != EACCES) return {Descriptor(readable), true};
+  return {Descriptor(OpenRetrying(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)), false};
+}
+
+// Puts the file's entry in its folder on the disk. A folder that may be
+// written but not read cannot be opened to be flushed; flushing the file
+// system the file lies on puts the entry there with everything else.
+bool FlushEntryOf(const std::string& path, int file) {
+  const Descriptor folder(OpenRetrying(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() >= 0) return ::fsync(folder.get()) == 0;
+  return errno == EACCES && ::syncfs(file) == 0;
+}
+
 }  // namespace
 
 std::optional<FileState> StateOf(File& file) {
@@ -68,11 +91,27 @@ std::optional<FileState> StateOf(File& file) {
   return StateFrom(status);
 }
 
+std::optional<FileIdentity> IdentityOfRegularFile(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return StateFrom(status).identity;
+}
+
+std::optional<FileIdentity> IdentityOfStandardInput() {
+  struct stat status {};
+  if (::fstat(STDIN_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return StateFrom(status).identity;
+}
+
+std::optional<FileIdentity> IdentityBehindLink(const std::string& path) {
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0 || !S_ISLNK(named.st_mode)) return std::nullopt;
+  return IdentityOfRegularFile(path);
+}
+
 bool SettleOnDisk(const std::string& path) {
   const Descriptor file(OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  if (file.get() < 0 || ::fsync(file.get()) != 0) return false;
-  const Descriptor folder(OpenRetrying(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() < 0 || ::fsync(folder.get()) != 0) return false;
+  if (file.get() < 0 || ::fsync(file.get()) != 0 || !FlushEntryOf(path, file.get())) return false;
   // Clean pages only can be dropped; after the fsync above they all are.
   (void)::posix_fadvise(file.get(), 0, 0, POSIX_FADV_DONTNEED);
   return true;
@@ -81,20 +120,21 @@ bool SettleOnDisk(const std::string& path) {
 Removal RemoveFileRead(const std::string& path, File& read, const FileState& before) {
   const std::optional<FileState> now = StateOf(read);
   if (!now) return Removal::NotPermitted;
-  if (*now != before) return now->links != before.links && now->links > 1 ? Removal::OtherLinks : Removal::Changed;
-  if (now->links > 1) return Removal::OtherLinks;
   const std::string name = NameOf(path);
   if (name.empty() || name == "." || name == "..") return Removal::Changed;
-  const Descriptor folder(OpenRetrying(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() < 0) return Removal::NotPermitted;
+  const FolderToRemoveIn folder = OpenFolderToRemoveIn(FolderOf(path));
+  if (folder.descriptor.get() < 0) return Removal::NotPermitted;
   // The name, not what a link there points to, must be the file read.
   struct stat named {};
-  if (::fstatat(folder.get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) return Removal::Changed;
+  if (::fstatat(folder.descriptor.get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) return Removal::Changed;
+  if (S_ISLNK(named.st_mode)) return Removal::IsLink;
+  if (*now != before) return now->links != before.links && now->links > 1 ? Removal::OtherLinks : Removal::Changed;
+  if (now->links > 1) return Removal::OtherLinks;
   if (StateFrom(named).identity != now->identity) return Removal::Changed;
-  if (::unlinkat(folder.get(), name.c_str(), 0) != 0) {
+  if (::unlinkat(folder.descriptor.get(), name.c_str(), 0) != 0) {
     return errno == ENOENT ? Removal::Changed : Removal::NotPermitted;
   }
-  (void)::fsync(folder.get());
+  if (folder.flushable) (void)::fsync(folder.descriptor.get());
   return Removal::Removed;
 }
 

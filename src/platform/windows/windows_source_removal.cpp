@@ -22,21 +22,105 @@ HANDLE HandleOf(File& file) {
   return handle ? reinterpret_cast<HANDLE>(*handle) : INVALID_HANDLE_VALUE;
 }
 
-// Which file the name names now, the name itself and not what a link there
-// points to. Asking for no data access, the look is never refused for
-// sharing, however the file is held open.
-std::optional<FileIdentity> IdentityOfName(const std::string& path) {
-  const std::optional<std::wstring> systemPath = SystemPath(path);
-  if (!systemPath) return std::nullopt;
-  const HANDLE named = ::CreateFileW(systemPath->c_str(), FILE_READ_ATTRIBUTES,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (named == INVALID_HANDLE_VALUE) return std::nullopt;
+// A handle closed when the scope ends.
+class ScopedHandle {
+ public:
+  explicit ScopedHandle(HANDLE handle) : handle_(handle) {}
+  ~ScopedHandle() {
+    if (valid()) ::CloseHandle(handle_);
+  }
+  ScopedHandle(const ScopedHandle&) = delete;
+  ScopedHandle& operator=(const ScopedHandle&) = delete;
+  [[nodiscard]] HANDLE get() const { return handle_; }
+  [[nodiscard]] bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
+// Opens a file or a folder only to look at it. Asking for no data access,
+// the look is never refused for sharing, however the file is held open.
+// With FILE_FLAG_OPEN_REPARSE_POINT a link is opened itself, not followed.
+ScopedHandle OpenToLook(const std::wstring& systemPath, DWORD flags) {
+  return ScopedHandle(::CreateFileW(systemPath.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr));
+}
+
+FileIdentity IdentityFrom(const BY_HANDLE_FILE_INFORMATION& information) {
+  return {information.dwVolumeSerialNumber, FileIndexOf(information)};
+}
+
+std::optional<BY_HANDLE_FILE_INFORMATION> InformationOf(HANDLE handle) {
   BY_HANDLE_FILE_INFORMATION information{};
-  const bool known = ::GetFileInformationByHandle(named, &information) != FALSE;
-  ::CloseHandle(named);
-  if (!known) return std::nullopt;
-  return FileIdentity{information.dwVolumeSerialNumber, FileIndexOf(information)};
+  if (handle == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(handle, &information)) return std::nullopt;
+  return information;
+}
+
+std::optional<FileIdentity> IdentityOfFolder(const std::wstring& systemPath) {
+  const ScopedHandle folder = OpenToLook(systemPath, 0);
+  const std::optional<BY_HANDLE_FILE_INFORMATION> information = InformationOf(folder.get());
+  if (!information) return std::nullopt;
+  return IdentityFrom(*information);
+}
+
+// What the name itself is now, not what a link there points to.
+struct NameLook {
+  FileIdentity identity;
+  bool reparsePoint = false;  // a symbolic link, a junction or another reparse point
+};
+
+std::optional<NameLook> LookAtName(const std::wstring& systemPath) {
+  const ScopedHandle named = OpenToLook(systemPath, FILE_FLAG_OPEN_REPARSE_POINT);
+  const std::optional<BY_HANDLE_FILE_INFORMATION> information = InformationOf(named.get());
+  if (!information) return std::nullopt;
+  return NameLook{IdentityFrom(*information), (information->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0};
+}
+
+// The path the system knows the open file by, in the "\\?\" form.
+std::optional<std::wstring> FinalPathOf(HANDLE handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = ::GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
+                                                     FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0) return std::nullopt;
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(length);
+  }
+}
+
+// The path with every short (8.3) name spelled long, as final paths are.
+std::wstring LongFormOf(const std::wstring& systemPath) {
+  std::wstring path(systemPath.size() + MAX_PATH, L'\0');
+  const DWORD length = ::GetLongPathNameW(systemPath.c_str(), path.data(), static_cast<DWORD>(path.size()));
+  if (length == 0 || length >= path.size()) return systemPath;
+  path.resize(length);
+  return path;
+}
+
+bool SameTextIgnoringCase(std::wstring_view a, std::wstring_view b) {
+  return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
+         CSTR_EQUAL;
+}
+
+// Whether the file open at opened was reached through a link at the last
+// name of systemPath. A link NTFS keeps is a reparse point; a link Wine
+// finds on the Unix side looks like a plain file, but the file opened
+// through it is known by another path. Another spelling of the same place
+// (other case, a short name, a mapped or substituted drive) is no link: the
+// same last name in the same folder.
+bool ReachedThroughLink(const std::wstring& systemPath, HANDLE opened, const NameLook& name) {
+  if (name.reparsePoint) return true;
+  const std::optional<std::wstring> final = FinalPathOf(opened);
+  if (!final) return false;
+  const std::wstring given = LongFormOf(systemPath);
+  if (SameTextIgnoringCase(*final, given)) return false;
+  if (!SameTextIgnoringCase(NameOf(*final), NameOf(given))) return true;
+  const std::optional<FileIdentity> finalFolder = IdentityOfFolder(ParentOf(*final));
+  return !finalFolder || finalFolder != IdentityOfFolder(ParentOf(given));
 }
 
 // The value of FileDispositionInfoEx, which older headers do not name.
@@ -56,6 +140,34 @@ bool MarkForDeletion(HANDLE handle) {
 }
 
 }  // namespace
+
+std::optional<FileIdentity> IdentityOfRegularFile(const std::string& path) {
+  const std::optional<std::wstring> systemPath = SystemPath(path);
+  if (!systemPath) return std::nullopt;
+  const ScopedHandle file = OpenToLook(*systemPath, 0);
+  const std::optional<BY_HANDLE_FILE_INFORMATION> information = InformationOf(file.get());
+  if (!information || (information->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
+  return IdentityFrom(*information);
+}
+
+std::optional<FileIdentity> IdentityOfStandardInput() {
+  const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  if (input == nullptr || input == INVALID_HANDLE_VALUE || ::GetFileType(input) != FILE_TYPE_DISK) return std::nullopt;
+  const std::optional<BY_HANDLE_FILE_INFORMATION> information = InformationOf(input);
+  if (!information) return std::nullopt;
+  return IdentityFrom(*information);
+}
+
+std::optional<FileIdentity> IdentityBehindLink(const std::string& path) {
+  const std::optional<std::wstring> systemPath = SystemPath(path);
+  if (!systemPath) return std::nullopt;
+  const ScopedHandle file = OpenToLook(*systemPath, 0);
+  const std::optional<BY_HANDLE_FILE_INFORMATION> information = InformationOf(file.get());
+  const std::optional<NameLook> name = LookAtName(*systemPath);
+  if (!information || !name || (information->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
+  if (!ReachedThroughLink(*systemPath, file.get(), *name)) return std::nullopt;
+  return IdentityFrom(*information);
+}
 
 std::optional<FileState> StateOf(File& file) {
   BY_HANDLE_FILE_INFORMATION information{};
@@ -93,9 +205,15 @@ bool SettleOnDisk(const std::string& path) {
 Removal RemoveFileRead(const std::string& path, File& read, const FileState& before) {
   const std::optional<FileState> now = StateOf(read);
   if (!now) return Removal::NotPermitted;
+  const std::optional<std::wstring> systemPath = SystemPath(path);
+  if (!systemPath) return Removal::Changed;
+  const std::optional<NameLook> name = LookAtName(*systemPath);
+  if (!name) return Removal::Changed;
+  // The handle would delete the file a link points to: neither goes.
+  if (ReachedThroughLink(*systemPath, HandleOf(read), *name)) return Removal::IsLink;
   if (*now != before) return now->links != before.links && now->links > 1 ? Removal::OtherLinks : Removal::Changed;
   if (now->links > 1) return Removal::OtherLinks;
-  if (IdentityOfName(path) != now->identity) return Removal::Changed;
+  if (name->identity != now->identity) return Removal::Changed;
   if (!MarkForDeletion(HandleOf(read))) return Removal::NotPermitted;
   (void)read.Close();
   return Removal::Removed;
