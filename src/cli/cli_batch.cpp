@@ -8,7 +8,7 @@
 #include "cli/batch_progress.h"
 #include "cli/cli_language.h"
 #include "cli/password_bytes.h"
-#include "cli/printable_path.h"
+#include "engine/printable_path.h"
 #include "engine/batch_plan.h"
 #include "engine/batch_run.h"
 #include "platform/console.h"
