@@ -68,6 +68,8 @@ LangString FolderAppended ${LANG_ENGLISH} "The folder $\"$0$\" holds other files
 LangString FolderAppended ${LANG_SIMPCHINESE} "文件夹“$0”中已有其他文件，Zorvanel 将安装到其中的文件夹“$INSTDIR”，不改动已有的文件。"
 LangString FolderTaken ${LANG_ENGLISH} "The folder $\"$INSTDIR$\" holds other files: the installation was cancelled!"
 LangString FolderTaken ${LANG_SIMPCHINESE} "文件夹“$INSTDIR”中已有其他文件，安装已取消！"
+LangString FolderIsFile ${LANG_ENGLISH} "$\"$R1$\" is a file, not a folder!$\r$\nPlease choose a folder."
+LangString FolderIsFile ${LANG_SIMPCHINESE} "“$R1”是文件，不是文件夹！$\r$\n请选择一个文件夹。"
 LangString NotInstalledHere ${LANG_ENGLISH} "Zorvanel is not installed in the folder $\"$INSTDIR$\"!"
 LangString NotInstalledHere ${LANG_SIMPCHINESE} "文件夹“$INSTDIR”中没有安装 Zorvanel！"
 LangString FileInUse ${LANG_ENGLISH} "$\"$Blocked$\" is in use and cannot be deleted!$\r$\nPlease close every Zorvanel window and try again."
@@ -95,9 +97,83 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}"
 
-; What the folder $R0 is to this installer, in $FolderState:
-;   own    the folder of the installation the Apps entry names (an upgrade
-;          goes there: its files are ours to replace);
+; One folder has many spellings: C:\Tools\.\Zorvanel, C:\TOOLS~1\Zorvanel,
+; c:\tools\zorvanel and C:\Tools\Zorvanel\ all name C:\Tools\Zorvanel. Compared as
+; written, a reinstall under another spelling took the installation for a
+; stranger's folder and nested a second copy inside it. So every folder is
+; brought to one form before it is compared or recorded: the full path
+; ("." and ".." resolved), every short name of the part that exists written
+; long, no trailing "\". NSIS compares strings without regard to case, as
+; the file system does.
+!macro CanonicalFolderBody
+  Push $R1
+  Push $R2
+  Push $R3
+  System::Call 'kernel32::GetFullPathNameW(w R0, i ${NSIS_MAX_STRLEN}, w .R1, p 0) i .R2'
+  ${If} $R2 > 0
+  ${AndIf} $R2 < ${NSIS_MAX_STRLEN}
+    StrCpy $R0 $R1
+  ${EndIf}
+  ; A drive's root keeps its own "\".
+  ${Do}
+    StrCpy $R1 $R0 1 -1
+    StrLen $R2 $R0
+    ${IfThen} $R1 != "\" ${|} ${ExitDo} ${|}
+    ${IfThen} $R2 <= 3 ${|} ${ExitDo} ${|}
+    StrCpy $R0 $R0 -1
+  ${Loop}
+  ; Only an existing path has a long form: the longest part that exists is
+  ; written long, the rest ($R3) kept as given.
+  StrCpy $R3 ""
+  ${Do}
+    System::Call 'kernel32::GetLongPathNameW(w R0, w .R1, i ${NSIS_MAX_STRLEN}) i .R2'
+    ${If} $R2 > 0
+    ${AndIf} $R2 < ${NSIS_MAX_STRLEN}
+      StrCpy $R0 "$R1$R3"
+      ${ExitDo}
+    ${EndIf}
+    ${GetParent} $R0 $R2
+    StrLen $R1 $R2
+    ${If} $R1 <= 2
+      StrCpy $R0 "$R0$R3"
+      ${ExitDo}
+    ${EndIf}
+    StrLen $R1 $R2
+    StrCpy $R1 $R0 "" $R1
+    StrCpy $R3 "$R1$R3"
+    StrCpy $R0 $R2
+  ${Loop}
+  Pop $R3
+  Pop $R2
+  Pop $R1
+!macroend
+
+; $R0 in the one form above.
+Function CanonicalFolder
+  !insertmacro CanonicalFolderBody
+FunctionEnd
+Function un.CanonicalFolder
+  !insertmacro CanonicalFolderBody
+FunctionEnd
+
+; The file in the way of the folder $R0, in $R1: $R0 itself or a folder
+; above it that is a file; empty when there is none.
+Function FileInTheWay
+  StrCpy $R1 $R0
+  ${Do}
+    ${If} ${FileExists} "$R1\*.*"
+      StrCpy $R1 ""
+      ${ExitDo}
+    ${EndIf}
+    ${IfThen} ${FileExists} $R1 ${|} ${ExitDo} ${|}
+    ${GetParent} $R1 $R1
+  ${LoopUntil} $R1 == ""
+FunctionEnd
+
+; What the folder $R0 (in the one form) is to this installer, in $FolderState:
+;   own    the folder of the installation the Apps entry names, whose
+;          spelling $R0 then takes (an upgrade goes there: its files are
+;          ours to replace);
 ;   free   nothing there yet, or an empty folder;
 ;   taken  a folder with other files in it, or a file.
 Var FolderState
@@ -106,9 +182,18 @@ Function ClassifyFolder
   Push $1
   ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
   ${If} $0 != ""
+    Push $R0
+    StrCpy $R0 $0
+    Call CanonicalFolder
+    StrCpy $0 $R0
+    Pop $R0
+  ${EndIf}
+  ${If} $0 != ""
   ${AndIf} $0 == $R0
   ${AndIf} ${FileExists} "$R0\uninstall.exe"
     StrCpy $FolderState own
+    ; Spelled as the Apps entry spells it, whichever spelling was given.
+    StrCpy $R0 $0
   ${ElseIfNot} ${FileExists} "$R0"
     StrCpy $FolderState free
   ${ElseIfNot} ${FileExists} "$R0\*.*"
@@ -130,15 +215,25 @@ Function ClassifyFolder
   Pop $0
 FunctionEnd
 
-; Makes $INSTDIR a folder of Zorvanel's own: the chosen folder when it is free
-; or holds the earlier installation, else the folder Zorvanel inside it. Sets
-; $Resolution to kept, appended, or refused when that inner folder is taken
-; as well ($INSTDIR then stays as chosen).
+; Makes $INSTDIR a folder of Zorvanel's own, in the one form: the chosen
+; folder when it is free or holds the earlier installation, else the folder
+; Zorvanel inside it. Sets $Resolution to kept, appended, refused when that
+; inner folder is taken as well ($INSTDIR then stays as chosen), or file when
+; the chosen folder, or one above it, is a file (named in $R1).
 Var Resolution
 Function ResolveInstallFolder
   Push $R0
   StrCpy $R0 $INSTDIR
+  Call CanonicalFolder
+  StrCpy $INSTDIR $R0
+  Call FileInTheWay
+  ${If} $R1 != ""
+    StrCpy $Resolution file
+    Pop $R0
+    Return
+  ${EndIf}
   Call ClassifyFolder
+  ${IfThen} $FolderState == own ${|} StrCpy $INSTDIR $R0 ${|}
   ${If} $FolderState == taken
     ; Never a drive's root: NSIS refuses one (AllowRootDirInstall).
     StrCpy $R0 "$INSTDIR\Zorvanel"
@@ -157,10 +252,36 @@ FunctionEnd
 
 ; A silent install (/S /D=...) shows no directory page, so the folder it was
 ; given is checked here; a refused one ends the installer with exit code 2.
+; The folder " /D=" names at the end of the command line, in $R0; empty
+; without one. NSIS itself puts the default folder into $INSTDIR when /D=
+; names a file, which would install where nobody asked, and takes /D= out of
+; $CMDLINE: the process's own command line still holds it.
+Function GivenFolder
+  Push $R1
+  Push $R2
+  System::Call 'kernel32::GetCommandLineW() w .R1'
+  StrCpy $R2 0
+  ${Do}
+    StrCpy $R0 $R1 4 $R2
+    ${IfThen} $R0 == "" ${|} ${ExitDo} ${|}
+    ${If} $R0 S== " /D="
+      IntOp $R2 $R2 + 4
+      StrCpy $R0 $R1 "" $R2
+      ${ExitDo}
+    ${EndIf}
+    IntOp $R2 $R2 + 1
+  ${Loop}
+  Pop $R2
+  Pop $R1
+FunctionEnd
+
 Function .onInit
   ${If} ${Silent}
+    Call GivenFolder
+    ${IfThen} $R0 != "" ${|} StrCpy $INSTDIR $R0 ${|}
     Call ResolveInstallFolder
     ${If} $Resolution == refused
+    ${OrIf} $Resolution == file
       SetErrorLevel 2
       Abort
     ${EndIf}
@@ -171,7 +292,12 @@ Function DirectoryPageLeave
   Push $0
   StrCpy $0 $INSTDIR
   Call ResolveInstallFolder
-  ${If} $Resolution == refused
+  ${If} $Resolution == file
+    MessageBox MB_ICONEXCLAMATION|MB_OK "$(FolderIsFile)"
+    StrCpy $INSTDIR $0
+    Pop $0
+    Abort
+  ${ElseIf} $Resolution == refused
     MessageBox MB_ICONEXCLAMATION|MB_OK "$(FolderRefused)"
     Pop $0
     Abort
@@ -183,6 +309,8 @@ Function DirectoryPageLeave
     appended:
     ; The page takes $INSTDIR from its text box once more after this
     ; function: the box must name the folder too.
+    SendMessage $mui.DirectoryPage.Directory ${WM_SETTEXT} 0 "STR:$INSTDIR"
+  ${Else}
     SendMessage $mui.DirectoryPage.Directory ${WM_SETTEXT} 0 "STR:$INSTDIR"
   ${EndIf}
   Pop $0
@@ -273,8 +401,60 @@ Var Blocked
   ${EndIf}
 !macroend
 
-; The installation folder the Apps entry names.
+; The installation folder the Apps entry names, and the folder this
+; uninstaller runs from, both in the one form.
 Var Registered
+Var ThisFolder
+
+Function un.onInit
+  StrCpy $R0 $INSTDIR
+  Call un.CanonicalFolder
+  StrCpy $INSTDIR $R0
+  StrCpy $R0 $EXEDIR
+  Call un.CanonicalFolder
+  StrCpy $ThisFolder $R0
+FunctionEnd
+
+; A copy of the uninstaller in %TEMP% (the one NSIS makes in a folder
+; ~nsu*.tmp for an uninstall.exe started without "_?=", or the one made below)
+; cannot delete its own file while it runs, and NSIS leaves it for the next
+; restart. A hidden command removes the copy, and NSIS's folder with it, as
+; soon as this program has ended. Any other uninstaller is left alone.
+Function un.RemoveThisCopy
+  StrCpy $R0 $TEMP
+  Call un.CanonicalFolder
+  ${GetParent} $ThisFolder $0
+  ${GetFileName} $ThisFolder $1
+  StrCpy $2 $1 4
+  StrCpy $3 $1 "" -4
+  ${If} $ThisFolder == $R0
+    StrCpy $4 ""
+  ${ElseIf} $0 == $R0
+  ${AndIf} $2 == "~nsu"
+  ${AndIf} $3 == ".tmp"
+    StrCpy $4 $ThisFolder
+  ${Else}
+    Return
+  ${EndIf}
+  ; Three tries, after one, three and seven seconds: the program is gone
+  ; within moments (a plain sequence: Wine's cmd keeps no loop or block).
+  StrCpy $5 'del /f /q "$EXEPATH" >nul 2>&1'
+  ${If} $4 != ""
+    StrCpy $5 '$5 & rmdir "$4" >nul 2>&1'
+  ${EndIf}
+  StrCpy $6 'ping -n 2 127.0.0.1 >nul & $5 & ping -n 3 127.0.0.1 >nul & $5 & ping -n 5 127.0.0.1 >nul & $5'
+  ; The command starts in the working folder, which must not be the one it removes.
+  SetOutPath $TEMP
+  ExecShell "" '"$SYSDIR\cmd.exe"' '/d /c "$6"' SW_HIDE
+FunctionEnd
+
+Function un.onUninstSuccess
+  Call un.RemoveThisCopy
+FunctionEnd
+
+Function un.onUninstFailed
+  Call un.RemoveThisCopy
+FunctionEnd
 
 Section "Uninstall"
   ; Only a folder with the uninstaller in it is an installation: "_?=" could
@@ -297,7 +477,7 @@ Section "Uninstall"
   ; is a copy in %TEMP%, started by uninstall.exe, which ends right after:
   ; it gets a few seconds for that.
   ${If} $Blocked == ""
-  ${AndIf} $EXEDIR != $INSTDIR
+  ${AndIf} $ThisFolder != $INSTDIR
     StrCpy $R0 "$INSTDIR\uninstall.exe"
     StrCpy $R2 0
     ${Do}
@@ -322,7 +502,7 @@ Section "Uninstall"
   ; The uninstaller goes last: while it stays, so does the Apps entry, and the
   ; user can try again.
   ${IfNot} ${Errors}
-  ${AndIf} $EXEDIR != $INSTDIR
+  ${AndIf} $ThisFolder != $INSTDIR
     Delete "$INSTDIR\uninstall.exe"
   ${EndIf}
   ${If} ${Errors}
@@ -334,7 +514,7 @@ Section "Uninstall"
 
   DetailPrint "$(DataKept)"
 
-  ${If} $EXEDIR == $INSTDIR
+  ${If} $ThisFolder == $INSTDIR
     ; Running from uninstall.exe: a copy in %TEMP% removes it and the rest as
     ; soon as this one has ended, as the uninstaller started without "_?="
     ; always does. Nothing is left that a running Zorvanel could hold.
@@ -357,9 +537,19 @@ Section "Uninstall"
   ; folder with it. Not /r. A record that is not a folder around this
   ; installation (the Apps entry names another one) removes nothing.
   ReadRegStr $Registered HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $Registered != ""
+    StrCpy $R0 $Registered
+    Call un.CanonicalFolder
+    StrCpy $Registered $R0
+  ${EndIf}
   StrCpy $OutermostMade ""
   ${If} $Registered == $INSTDIR
     ReadRegStr $OutermostMade HKCU "${UNINSTALL_KEY}" "OutermostCreatedFolder"
+  ${EndIf}
+  ${If} $OutermostMade != ""
+    StrCpy $R0 $OutermostMade
+    Call un.CanonicalFolder
+    StrCpy $OutermostMade $R0
   ${EndIf}
   ${If} $OutermostMade != ""
     StrLen $0 $OutermostMade

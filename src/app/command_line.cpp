@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "jobs/files_job.h"
-
 namespace zorvanel {
 namespace {
 
@@ -71,14 +69,14 @@ class LineScanner {
 
 std::vector<std::string> SplitCommandLine(std::string_view line) { return LineScanner(line).Split(); }
 
-std::optional<std::string> PathBoxFromArguments(const std::vector<std::string>& arguments) {
-  if (arguments.empty() || arguments.front().empty()) return std::nullopt;
+HandedNames PathBoxFromArguments(const std::vector<std::string>& arguments, const PathConventions& conventions,
+                                 Language language) {
+  if (arguments.empty() || arguments.front().empty()) return {};
   std::vector<std::string> paths;
   for (const std::string& argument : arguments) {
     if (!argument.empty()) paths.push_back(argument);
   }
-  if (paths.size() == 1) return paths.front();
-  return PathBoxText(paths);
+  return TakeHandedNames(paths, conventions, language);
 }
 
 }  // namespace zorvanel

@@ -5,10 +5,11 @@
 // the UTF-8 splits exactly as its UTF-16 units would.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "app/handed_names.h"
 
 namespace zorvanel {
 
@@ -16,8 +17,10 @@ namespace zorvanel {
 
 // What the path box takes from the arguments after the program name: one
 // argument as it is; several as a drop of several files gives them, each
-// followed by CR LF, empty ones left out. Nothing when there is no argument
-// or the first one is empty.
-[[nodiscard]] std::optional<std::string> PathBoxFromArguments(const std::vector<std::string>& arguments);
+// followed by CR LF, empty ones left out; all refused when one holds CR or LF
+// (see handed_names.h). Nothing when there is no argument or the first one is
+// empty.
+[[nodiscard]] HandedNames PathBoxFromArguments(const std::vector<std::string>& arguments,
+                                               const PathConventions& conventions, Language language);
 
 }  // namespace zorvanel

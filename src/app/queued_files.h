@@ -13,7 +13,6 @@ namespace zorvanel {
 
 // "3 个文件：" and each path on a line of its own; empty when the box names
 // one path or none (nothing to explain).
-[[nodiscard]] std::string QueuedFilesTip(std::string_view boxText, Charset charset,
-                                         Language language = Language::Chinese);
+[[nodiscard]] std::string QueuedFilesTip(std::string_view boxText, Charset charset, Language language);
 
 }  // namespace zorvanel

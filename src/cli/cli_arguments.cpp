@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/printable_path.h"
+#include "engine/printable_path.h"
 #include "texts/texts.h"
 
 namespace zorvanel {

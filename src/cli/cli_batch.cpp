@@ -9,7 +9,7 @@
 #include "cli/cli_language.h"
 #include "cli/password_bytes.h"
 #include "cli/password_file_identity.h"
-#include "cli/printable_path.h"
+#include "engine/printable_path.h"
 #include "engine/batch_plan.h"
 #include "engine/batch_run.h"
 #include "platform/console.h"

@@ -10,7 +10,7 @@
 #include "cli/cli_language.h"
 #include "cli/password_bytes.h"
 #include "cli/password_file_identity.h"
-#include "cli/printable_path.h"
+#include "engine/printable_path.h"
 #include "cli/progress_bar.h"
 #include "engine/file_encryption.h"
 #include "engine/preflight.h"

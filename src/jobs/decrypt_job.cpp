@@ -8,6 +8,7 @@
 
 #include "payload/content_sinks.h"
 #include "engine/file_encryption.h"
+#include "jobs/files_job.h"
 #include "jobs/job_messages.h"
 #include "engine/outcome_texts.h"
 #include "jobs/output_namer.h"
@@ -57,7 +58,9 @@ class DecryptRun {
       return;
     }
     display_.reset();
-    window_.SetPathBox(target);
+    // A target in a folder whose name holds a line break would read back as
+    // several paths: the box then keeps what it holds.
+    if (!NameHoldsLineBreak(target)) window_.SetPathBox(target);
     messages_.ShowSuccess(DecryptedSuccessMessage(target, conventions_.charset, messages_.language()));
   }
 

@@ -7,6 +7,7 @@
 
 #include "engine/file_encryption.h"
 #include "engine/preflight.h"
+#include "jobs/files_job.h"
 #include "jobs/job_messages.h"
 #include "engine/outcome_texts.h"
 #include "jobs/output_namer.h"
@@ -86,7 +87,9 @@ class EncryptRun {
       messages_.ShowError(*failure);
       return;
     }
-    window_.SetPathBox(target);
+    // A target in a folder whose name holds a line break would read back as
+    // several paths: the box then keeps what it holds.
+    if (!NameHoldsLineBreak(target)) window_.SetPathBox(target);
     messages_.ShowSuccess(EncryptedSuccessMessage(target, conventions_.charset, messages_.language()));
   }
 

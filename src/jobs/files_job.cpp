@@ -89,7 +89,7 @@ class WindowReport final : public BatchObserver {
     std::vector<std::string> lines = leftOut_;
     addLeftAlone(lines);
     if (failures_.empty()) {
-      if (!written_.empty()) window_.SetPathBox(PathBoxText(written_));
+      if (const std::string list = PathBoxText(written_); !list.empty()) window_.SetPathBox(list);
       window_.ShowMessage(WithLines(summary, lines), MessageIcon::Information, text(Text::SuccessTitle));
       return;
     }
@@ -254,10 +254,16 @@ std::vector<std::string> PathsInBox(std::string_view text) {
   return paths;
 }
 
+bool NameHoldsLineBreak(std::string_view name) { return HasLineBreak(name); }
+
 std::string PathBoxText(const std::vector<std::string>& paths) {
-  if (paths.size() == 1) return paths.front();
-  std::string text;
+  std::vector<std::string_view> listed;
   for (const std::string& path : paths) {
+    if (!NameHoldsLineBreak(path)) listed.emplace_back(path);
+  }
+  if (listed.size() == 1) return std::string(listed.front());
+  std::string text;
+  for (const std::string_view path : listed) {
     text += path;
     text += kLineBreak;
   }

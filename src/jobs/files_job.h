@@ -27,7 +27,15 @@ void DecryptFilesJob(JobWindow& window, Files& files, Folders& folders, const Pa
 // one), empty lines left out. Several paths only when the text has a line break.
 [[nodiscard]] std::vector<std::string> PathsInBox(std::string_view text);
 
+// True when a name holds CR or LF. The path box cannot hold such a name: read
+// back, it would be several lines, each taken for a path of its own (a folder
+// named "evil\n" would make "/home/me/secret.txt" out of "evil\n/home/me/
+// secret.txt"). No Windows name holds either; a Linux name may.
+[[nodiscard]] bool NameHoldsLineBreak(std::string_view name);
+
 // Paths as a drop leaves them: one alone; several each followed by CR LF.
+// A name that holds CR or LF is left out, so the text names no other path
+// than those given; empty when none is left.
 [[nodiscard]] std::string PathBoxText(const std::vector<std::string>& paths);
 
 }  // namespace zorvanel

@@ -72,6 +72,9 @@
   X(OpenEncryptedFailedNamed, "打开加密文件“{0}”失败！", "Could not open the encrypted file \"{0}\"!")              \
   X(TargetExistsNamed, "目标文件“{0}”已经存在！", "The target file \"{0}\" already exists!")                         \
   X(TargetNotRegularNamed, "目标“{0}”不是普通文件！", "The target \"{0}\" is not a regular file!")                  \
+  /* A name handed to a window (its arguments, a drop, the browse dialog) that  */ \
+  /* the path box cannot take: {0} is the name, escaped                        */ \
+  X(NameHoldsLineBreak, "文件名“{0}”含有换行符，不能使用！", "The file name \"{0}\" holds a line break and cannot be used!") \
   /* The summary after many files: {0} files done, {1} failed */                \
   X(Summary, "完成 {0} 个，失败 {1} 个", "{0} done, {1} failed")                                          \
   X(FolderDialogTitle, "选择保存文件夹", "Choose a folder to save in")                                          \

@@ -54,6 +54,8 @@ TEST_P(SplitCommandLineTest, GivesTheArgumentsInOrder) {
 INSTANTIATE_TEST_SUITE_P(Lines, SplitCommandLineTest, ::testing::ValuesIn(kSplitCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+constexpr PathConventions kLinuxPaths{'/', false, Charset::Utf8, &PasswordBytesUnchanged};
+
 TEST(PathBoxFromArgumentsTest, OnePathAsItIsSeveralOnePerLine) {
   struct Case {
     const char* label;
@@ -69,8 +71,40 @@ TEST(PathBoxFromArgumentsTest, OnePathAsItIsSeveralOnePerLine) {
   };
   for (const Case& item : cases) {
     SCOPED_TRACE(item.label);
-    EXPECT_EQ(PathBoxFromArguments(item.arguments), item.pathBox);
+    const HandedNames taken = PathBoxFromArguments(item.arguments, kWindowsPaths, Language::Chinese);
+    EXPECT_EQ(taken.pathBox, item.pathBox);
+    EXPECT_EQ(taken.refusal, std::nullopt);
   }
+}
+
+// A name with CR or LF would come back from the box as several paths, the
+// later ones chosen by whoever named the file: every such name is refused
+// with all the others, and the message shows it escaped as zorvanel-cli does.
+TEST(PathBoxFromArgumentsTest, ANameHoldingALineBreakIsRefusedWithTheOthers) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> arguments;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"one, a line feed before an absolute path",
+       {"/share/evil\n/home/me/secret.txt"},
+       "文件名“/share/evil\\u{a}/home/me/secret.txt”含有换行符，不能使用！"},
+      {"one, a carriage return", {"/share/a\rb"}, "文件名“/share/a\\u{d}b”含有换行符，不能使用！"},
+      {"one, CR LF at the end", {"/share/a\r\n"}, "文件名“/share/a\\u{d}\\u{a}”含有换行符，不能使用！"},
+      {"the last of several", {"/a", "/b", "/c\n/d"}, "文件名“/c\\u{a}/d”含有换行符，不能使用！"},
+      {"the first of several, with a byte not UTF-8",
+       {"/caf\xe9\n", "/b"},
+       "文件名“/caf\\xe9\\u{a}”含有换行符，不能使用！"},
+  };
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.label);
+    const HandedNames taken = PathBoxFromArguments(item.arguments, kLinuxPaths, Language::Chinese);
+    EXPECT_EQ(taken.pathBox, std::nullopt);
+    EXPECT_EQ(taken.refusal, item.refusal);
+  }
+  EXPECT_EQ(PathBoxFromArguments({"/share/evil\n/x"}, kLinuxPaths, Language::English).refusal,
+            "The file name \"/share/evil\\u{a}/x\" holds a line break and cannot be used!");
 }
 
 TEST(PathsInBoxTest, LinesWithoutTheEmptyOnes) {
@@ -78,6 +112,16 @@ TEST(PathsInBoxTest, LinesWithoutTheEmptyOnes) {
   EXPECT_EQ(PathsInBox("a.txt\r\nb c\r\n"), (std::vector<std::string>{"a.txt", "b c"}));
   EXPECT_EQ(PathsInBox("\r\na\nb\r\r\n"), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(PathsInBox(""), std::vector<std::string>{});
+}
+
+// The list is built only from names without CR or LF, so what the box reads
+// back is exactly the names given, never a path a name carried inside it.
+TEST(PathBoxTextTest, ReadsBackAsTheNamesWithoutALineBreak) {
+  const std::vector<std::string> names = {"/out/a", "/out/evil\n/home/me/secret.txt", "/out/b\r"};
+  EXPECT_EQ(PathBoxText(names), "/out/a");
+  EXPECT_EQ(PathsInBox(PathBoxText(names)), std::vector<std::string>{"/out/a"});
+  EXPECT_EQ(PathBoxText({"/out/evil\n/home/me/secret.txt"}), "");
+  EXPECT_EQ(PathsInBox(PathBoxText({"/a", "/b"})), (std::vector<std::string>{"/a", "/b"}));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ const Case kCases[] = {
 class QueuedFilesTipTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(QueuedFilesTipTest, ListsEachPathWithTheCount) {
-  EXPECT_EQ(QueuedFilesTip(GetParam().box, Charset::Utf8), GetParam().tip);
+  EXPECT_EQ(QueuedFilesTip(GetParam().box, Charset::Utf8, Language::Chinese), GetParam().tip);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, QueuedFilesTipTest, ::testing::ValuesIn(kCases),

@@ -62,6 +62,20 @@ TEST_F(EncryptJobTest, WritesTheEncryptedFileAndReportsIt) {
   EXPECT_EQ(Decrypted(target, "secret"), content);
 }
 
+// A save dialog may reach a folder whose name holds a line feed; in the path
+// box such a target would read back as two paths, the second any path at all,
+// so the box keeps what it held. The file itself is written as chosen.
+TEST_F(EncryptJobTest, ATargetWhoseNameHoldsALineBreakStaysOutOfThePathBox) {
+  if (NativeConventions().separator == '\\') GTEST_SKIP() << "no Windows name holds a line break";
+  const std::string pathBoxBefore = window.pathBox;
+  std::filesystem::create_directory(folder.File("evil\n"));
+  const std::string inEvil = folder.File("evil\n") + "/out.bin";
+  window.saveDialogAnswers = {inEvil};
+  Run();
+  EXPECT_EQ(window.pathBox, pathBoxBefore);
+  EXPECT_EQ(Decrypted(inEvil, "secret"), content);
+}
+
 TEST_F(EncryptJobTest, PreparesItsOwnSaveDialogFromTheSource) {
   window.saveDialogAnswers = {target};
   Run();

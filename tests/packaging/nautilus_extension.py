@@ -1,7 +1,8 @@
 """The Files (Nautilus) extension of the Debian package, loaded as
 python3-nautilus loads it but with stand-ins for the gi modules, so it runs
 without Files: the items it offers for a selection, their labels in English
-and Chinese, and the argument vector it starts when chosen.
+and Chinese, and the argument vector it starts when chosen; then over the
+real bindings, with names that are not UTF-8.
 
     nautilus_extension.py <package.deb> <name> <Chinese name> <program>
 """
@@ -56,17 +57,23 @@ class StubFileInfo:
         return self.location
 
 
-class StubGLib:
-    class SpawnFlags:
-        SEARCH_PATH = 1 << 2
+class StubGio:
+    """Records each process started: its argument vector and flags."""
+
+    class SubprocessFlags:
+        NONE = 0
 
     def __init__(self):
         self.spawned = []
+        stub = self
 
-    def spawn_async(self, argv, flags=0):
-        self.spawned.append((list(argv), flags))
-        return (1234, None, None, None)
+        class Subprocess:
+            @staticmethod
+            def new(argv, flags):
+                stub.spawned.append((list(argv), flags))
+                return object()
 
+        self.Subprocess = Subprocess
 
 
 def load_module(name, path):
@@ -80,11 +87,11 @@ def load_module(name, path):
 def load_extension(path, required):
     """The extension module over stand-in gi modules; `required` collects the
     versions it asks for."""
-    glib = StubGLib()
+    gio = StubGio()
     gi = types.ModuleType("gi")
     gi.require_version = lambda name, version: required.append((name, version))
     repository = types.ModuleType("gi.repository")
-    repository.GLib = glib
+    repository.Gio = gio
     repository.GObject = types.SimpleNamespace(GObject=StubGObject)
     repository.Nautilus = types.SimpleNamespace(MenuProvider=StubMenuProvider, MenuItem=StubMenuItem)
     gi.repository = repository
@@ -98,7 +105,7 @@ def load_extension(path, required):
                 sys.modules.pop(name, None)
             else:
                 sys.modules[name] = module_before
-    return module, glib
+    return module, gio
 
 
 class NautilusExtension(unittest.TestCase):
@@ -108,7 +115,7 @@ class NautilusExtension(unittest.TestCase):
 
     def setUp(self):
         self.required = []
-        self.module, self.glib = load_extension(self.path, self.required)
+        self.module, self.gio = load_extension(self.path, self.required)
         self.provider = self.module.ZorvanelMenuProvider()
 
     def items(self, paths, *window):
@@ -120,23 +127,24 @@ class NautilusExtension(unittest.TestCase):
     def test_one_item_starts_one_window_with_every_path(self):
         for window in ((), ("window",)):  # Nautilus 43 passes no window, older ones do
             with self.subTest(window=window):
-                self.glib.spawned.clear()
+                self.gio.spawned.clear()
                 items = self.items([self.ODD, self.FOLDER, "/home/user/plain.txt"], *window)
                 self.assertEqual(len(items), 1)
                 self.assertEqual(items[0].icon, "zorvanel")
                 items[0].activate()
-                self.assertEqual(self.glib.spawned, [
-                    ([self.program, self.ODD, self.FOLDER, "/home/user/plain.txt"], StubGLib.SpawnFlags.SEARCH_PATH)])
+                self.assertEqual(self.gio.spawned, [
+                    ([os.fsencode(path) for path in (self.program, self.ODD, self.FOLDER, "/home/user/plain.txt")],
+                     StubGio.SubprocessFlags.NONE)])
 
     def test_files_without_a_local_path_are_left_out(self):
         self.assertEqual(self.items([None]), [])
         items = self.items([None, self.ODD])
         items[0].activate()
-        self.assertEqual(self.glib.spawned[0][0], [self.program, self.ODD])
+        self.assertEqual(self.gio.spawned[0][0], [os.fsencode(self.program), os.fsencode(self.ODD)])
 
     def test_nothing_starts_before_the_item_is_chosen(self):
         self.items([self.ODD])
-        self.assertEqual(self.glib.spawned, [])
+        self.assertEqual(self.gio.spawned, [])
 
     def test_label_follows_the_language(self):
         cases = [
@@ -171,7 +179,9 @@ class RealNautilusBindings(unittest.TestCase):
     registers as a MenuProvider, its item is a real Nautilus.MenuItem, and
     choosing it starts the program found on PATH with every name intact."""
 
-    def test_chosen_item_starts_the_program_on_path(self):
+    def start_from_real_item(self, paths):
+        """Chooses the item for these paths (bytes) with the program found on
+        PATH; the argument bytes the program was started with."""
         from gi.repository import Gio, GLib
         with tempfile.TemporaryDirectory() as work:
             program = os.path.join(work, NautilusExtension.program)
@@ -180,8 +190,8 @@ class RealNautilusBindings(unittest.TestCase):
                 script.write('#!/bin/sh\nprintf "%%s\\0" "$@" > "%s.tmp" && mv "%s.tmp" "%s"\n' % (noted, noted, noted))
             os.chmod(program, 0o755)
             module = load_real_extension(NautilusExtension.path)
-            selection = [types.SimpleNamespace(get_location=lambda path=path: Gio.File.new_for_path(path))
-                         for path in (NautilusExtension.ODD, NautilusExtension.FOLDER)]
+            selection = [types.SimpleNamespace(get_location=lambda path=path: Gio.File.new_for_path(os.fsdecode(path)))
+                         for path in paths]
             with mock.patch.dict(os.environ, {"PATH": work + ":" + os.environ["PATH"], "LANG": "C.UTF-8"}):
                 items = module.ZorvanelMenuProvider().get_file_items(selection)
                 self.assertEqual([item.props.label for item in items], [NautilusExtension.name])
@@ -193,8 +203,24 @@ class RealNautilusBindings(unittest.TestCase):
                 context.iteration(False)
                 __import__("time").sleep(0.05)
             with open(noted, "rb") as arguments:
-                self.assertEqual(arguments.read().decode().split("\0")[:-1],
-                                 [NautilusExtension.ODD, NautilusExtension.FOLDER])
+                return arguments.read().split(b"\0")[:-1]
+
+    def test_chosen_item_starts_the_program_on_path(self):
+        paths = [os.fsencode(NautilusExtension.ODD), os.fsencode(NautilusExtension.FOLDER)]
+        self.assertEqual(self.start_from_real_item(paths), paths)
+
+    def test_names_that_are_not_utf8_arrive_byte_exact_in_order(self):
+        # "café" from a Latin-1 system and "报告" in code page 936 (GBK), as an
+        # older disk or archive keeps them.
+        odd_names = {"latin-1": "/home/user/caf\u00e9.txt".encode("latin-1"),
+                     "cp936": "/home/user/\u62a5\u544a.txt".encode("gbk")}
+        plain = [b"/home/user/a.txt", os.fsencode(NautilusExtension.ODD)]
+        for encoding, odd in odd_names.items():
+            for place in ("first", "middle", "last"):
+                with self.subTest(encoding=encoding, place=place):
+                    paths = {"first": [odd, *plain], "middle": [plain[0], odd, plain[1]],
+                             "last": [*plain, odd]}[place]
+                    self.assertEqual(self.start_from_real_item(paths), paths)
 
 
 def load_real_extension(path):

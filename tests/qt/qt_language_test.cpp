@@ -151,6 +151,19 @@ TEST_F(QtLanguageTest, APathInTheBoxStaysWhenTheLanguageChanges) {
   EXPECT_EQ(PathBox().text(), QStringLiteral("/data/report.txt"));
 }
 
+// The tooltip that lists queued files speaks as the window does, and a pick
+// rewords the one shown.
+TEST_F(QtLanguageTest, TheQueuedFilesTooltipFollowsTheLanguage) {
+  StartWindow({"/data/a.txt", "/data/报告.txt"});
+  EXPECT_EQ(PathBox().toolTip(), QStringLiteral("2 files:\n/data/a.txt\n/data/报告.txt"));
+  PickInContextMenu(Language::Chinese);
+  EXPECT_EQ(PathBox().toolTip(), QStringLiteral("2 个文件：\n/data/a.txt\n/data/报告.txt"));
+  PathBox().setText(QStringLiteral("/x\r\n/y\r\n/z\r\n"));
+  EXPECT_EQ(PathBox().toolTip(), QStringLiteral("3 个文件：\n/x\n/y\n/z"));
+  PickInContextMenu(Language::English);
+  EXPECT_EQ(PathBox().toolTip(), QStringLiteral("3 files:\n/x\n/y\n/z"));
+}
+
 // The remember button keeps saying what its next press does, in the new words.
 TEST_F(QtLanguageTest, TheRememberButtonKeepsItsStateAcrossLanguages) {
   StartWindow();

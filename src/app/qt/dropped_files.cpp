@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <string>
 
-#include "path_text.h"
-
 namespace zorvanel::qt {
 
 namespace {
@@ -28,12 +26,10 @@ bool IsLocalFileList(const QMimeData& data) {
   return !urls.isEmpty() && std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
 }
 
-QString DroppedFilesText(const QMimeData& data) {
-  const QList<QUrl> urls = data.urls();
-  if (urls.size() == 1) return PathTextFromBytes(LocalFileBytes(urls.front()));
-  std::string text;
-  for (const QUrl& url : urls) text += LocalFileBytes(url) + "\r\n";
-  return PathTextFromBytes(text);
+std::vector<std::string> DroppedNames(const QMimeData& data) {
+  std::vector<std::string> names;
+  for (const QUrl& url : data.urls()) names.push_back(LocalFileBytes(url));
+  return names;
 }
 
 }  // namespace zorvanel::qt

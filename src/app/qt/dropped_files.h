@@ -3,16 +3,17 @@
 #pragma once
 
 #include <QMimeData>
-#include <QString>
+#include <string>
+#include <vector>
 
 namespace zorvanel::qt {
 
 // True when the data is a non-empty list of URLs that all name local files.
 [[nodiscard]] bool IsLocalFileList(const QMimeData& data);
 
-// One file gives its path; several give every path, each followed by CR LF.
-// Names keep the bytes their URLs carry, UTF-8 or not (see path_text.h).
+// The dropped files' paths in the list's order, as the bytes their URLs
+// carry, UTF-8 or not (the path box takes them through HandedNames).
 // REQUIRES: IsLocalFileList(data).
-[[nodiscard]] QString DroppedFilesText(const QMimeData& data);
+[[nodiscard]] std::vector<std::string> DroppedNames(const QMimeData& data);
 
 }  // namespace zorvanel::qt

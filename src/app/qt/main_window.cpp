@@ -108,6 +108,7 @@ void MainWindow::SpeakLanguage(Language language) {
   for (const ControlLayout& control : WindowLayout()) Reword(control);
   // The path box's first words are a hint, not a path: they follow too.
   if (pathBox_->text() == initialPathText) pathBox_->setText(Words(Text::PathBoxInitial));
+  ListQueuedFiles();
   browseSettings_.filter = std::string(TextOf(Text::AllFilesFilter, Charset::Utf8, language_));
   passwordStore_.SetCaptions(RememberCaptionsIn(Charset::Utf8, language_));
 }
@@ -198,8 +199,7 @@ void MainWindow::SetTabOrder(const std::vector<QWidget*>& stops) {
 
 void MainWindow::ConnectHandlers() {
   // Several paths are hard to read in one line: the tooltip lists them.
-  connect(pathBox_, &QLineEdit::textChanged, this,
-          [this](const QString& text) { pathBox_->setToolTip(FromUtf8(QueuedFilesTip(ToUtf8(text), Charset::Utf8))); });
+  connect(pathBox_, &QLineEdit::textChanged, this, &MainWindow::ListQueuedFiles);
   connect(browseButton_, &QPushButton::clicked, this, &MainWindow::Browse);
   connect(encryptButton_, &QPushButton::clicked, this, [this] { StartJob(&EncryptFilesJob); });
   connect(decryptButton_, &QPushButton::clicked, this, [this] { StartJob(&DecryptFilesJob); });
@@ -219,7 +219,17 @@ void MainWindow::CentreOnScreen() {
 void MainWindow::Start(const std::vector<std::string>& arguments) {
   setAcceptDrops(true);
   passwordStore_.restore();
-  if (const std::optional<std::string> paths = PathBoxFromArguments(arguments)) SetPathText(PathTextFromBytes(*paths));
+  TakeNames(PathBoxFromArguments(arguments, NativeConventions(), language_));
+}
+
+void MainWindow::TakeNames(const HandedNames& names) {
+  if (names.pathBox) SetPathText(PathTextFromBytes(*names.pathBox));
+  if (!names.refusal) return;
+  OpenJobMessage(*names.refusal, MessageIcon::Error, TextOf(Text::ErrorTitle, Charset::Utf8, language_), [] {});
+}
+
+void MainWindow::ListQueuedFiles() {
+  pathBox_->setToolTip(FromUtf8(QueuedFilesTip(ToUtf8(pathBox_->text()), Charset::Utf8, language_)));
 }
 
 QString MainWindow::PathText() const { return pathBox_->text(); }
@@ -309,7 +319,7 @@ void MainWindow::Browse() {
   const std::optional<std::string> path = ChosenPath(*dialog, dialog->exec());
   if (!path) return;
   browseSettings_.fileName = *path;
-  SetPathText(FromUtf8(*path));
+  TakeNames(TakeHandedNames({*path}, NativeConventions(), language_));
 }
 
 void MainWindow::ShowPassword(bool shown) {
@@ -365,8 +375,8 @@ void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
 
 void MainWindow::dropEvent(QDropEvent* event) {
   if (event->mimeData() == nullptr || !IsLocalFileList(*event->mimeData())) return event->ignore();
-  SetPathText(DroppedFilesText(*event->mimeData()));
   event->acceptProposedAction();
+  TakeNames(TakeHandedNames(DroppedNames(*event->mimeData()), NativeConventions(), language_));
 }
 
 // The remembered password is kept as the code page 936 bytes the files are

@@ -15,6 +15,7 @@ class QFileDialog;
 #include <string_view>
 #include <vector>
 
+#include "app/handed_names.h"
 #include "app/on_top_around_messages.h"
 #include "app/window_layout.h"
 #include "jobs/job_window.h"
@@ -43,8 +44,9 @@ class MainWindow final : public QWidget, private PasswordControls {
 
   // The created sequence: accept drops, restore a remembered password, then
   // take the arguments after the program name as the path box's paths (none
-  // when the first is empty; several one per line, as a drop gives them),
-  // their bytes kept whether UTF-8 or not (see path_text.h).
+  // when the first is empty; several one per line, as a drop gives them;
+  // none but a message when one holds CR or LF), their bytes kept whether
+  // UTF-8 or not (see path_text.h).
   void Start(const std::vector<std::string>& arguments);
 
   [[nodiscard]] QString PathText() const;
@@ -109,6 +111,12 @@ class MainWindow final : public QWidget, private PasswordControls {
   void SetTabOrder(const std::vector<QWidget*>& stops);
   void ConnectHandlers();
   void CentreOnScreen();
+
+  // Names handed in from outside into the path box, or the refusal told in
+  // a box that leaves the window usable; the box then keeps its text.
+  void TakeNames(const HandedNames& names);
+  // The path box's tooltip: the files it holds, in the language now spoken.
+  void ListQueuedFiles();
 
   void Browse();
   void ShowPassword(bool shown);

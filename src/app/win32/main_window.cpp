@@ -433,8 +433,12 @@ void MainWindow::TakeCommandLinePath(std::wstring_view commandLine) {
   // Split over UTF-8, which splits exactly as the UTF-16 units would.
   // Several files sent to the program arrive as several arguments.
   const std::vector<std::string> arguments = SplitCommandLine(Utf8FromWide(commandLine));
-  if (const std::optional<std::string> paths = PathBoxFromArguments(arguments)) {
-    SetWindowTextW(Control(ControlId::PathBox), WideFromUtf8(*paths).c_str());
+  // No Windows name holds CR or LF, but a command line can: such an argument
+  // is refused as the Linux window refuses it.
+  const HandedNames taken = PathBoxFromArguments(arguments, NativeConventions(), language());
+  if (taken.pathBox) SetWindowTextW(Control(ControlId::PathBox), WideFromUtf8(*taken.pathBox).c_str());
+  if (taken.refusal) {
+    ShowMessage(*this, WideFromJobText(*taken.refusal), MessageIcon::Error, WideText(Text::ErrorTitle, language()));
   }
 }
 

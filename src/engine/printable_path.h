@@ -1,6 +1,7 @@
-// PrintablePath: a path as zorvanel-cli shows it on standard error. A file
-// name is whatever bytes its creator chose; printed raw, a line feed in it
-// would start a line that reads like one of ours ("…: 创建加密文件“fake”成功！"),
+// PrintablePath: a path as zorvanel-cli shows it on standard error, and as
+// the windows name a path they refuse. A file name is whatever bytes its
+// creator chose; printed raw, a line feed in it would start a line that reads
+// like one of ours ("…: 创建加密文件“fake”成功！"),
 // an escape sequence would recolour or rewrite the terminal, and a bidi
 // override would reorder what follows. So every character a terminal acts on
 // instead of showing is written as an escape, and so is every byte that

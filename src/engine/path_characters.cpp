@@ -1,4 +1,4 @@
-#include "cli/path_characters.h"
+#include "engine/path_characters.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
-// How zorvanel-cli shows a path on standard error, with the Linux and the
-// Windows conventions and the older builds' code page 936 spelling (this test
-// runs on both systems, under Wine for Windows):
+// How a path is shown escaped (zorvanel-cli's standard error, the windows'
+// messages), with the Linux and the Windows conventions and the older builds'
+// code page 936 spelling (this test runs on both systems, under Wine for Windows):
 // nothing a terminal would act on gets through, ordinary paths read as typed,
 // and the shown text always leads back to the one path it came from.
-#include "cli/printable_path.h"
+#include "engine/printable_path.h"
 
 #include <gtest/gtest.h>
 

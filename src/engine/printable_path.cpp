@@ -1,9 +1,9 @@
-#include "cli/printable_path.h"
+#include "engine/printable_path.h"
 
 #include <cstdint>
 #include <optional>
 
-#include "cli/path_characters.h"
+#include "engine/path_characters.h"
 
 namespace zorvanel {
 namespace {
