@@ -168,6 +168,11 @@ class Session {
   // A run with "-" at either end. Standard output gets file contents only,
   // never a terminal, and no success line stands for it.
   ExitCode runWithStreams() {
+    // Closed at start, standard output is the null device now: nothing
+    // written there would arrive anywhere.
+    if (toOutput() && StandardStreamWasClosed(StandardStream::Output)) {
+      return fail(ExitCode::TargetProblem, Text::OutputClosed);
+    }
     if (toOutput() && IsTerminal(StandardStream::Output)) return fail(ExitCode::BadInput, Text::OutputIsTerminal);
     if (writes() && !toOutput()) target_ = *request_.target;
     std::unique_ptr<File> input = fromInput() ? StandardInputFile() : nullptr;

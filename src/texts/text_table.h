@@ -55,6 +55,7 @@
   X(TargetFolderLeftOut, "这是目标文件夹，其中的文件没有处理", "This is the target folder; its files were not processed")                    \
   X(SpoolFailed, "临时文件夹空间不足，无法暂存数据！", "No room in the temporary folder to hold the data!")             \
   X(OutputIsTerminal, "不能把文件内容写到终端！", "File contents are not written to a terminal!")                        \
+  X(OutputClosed, "标准输出已关闭，无法写出文件内容！", "Standard output is closed: the file contents cannot be written!") \
   /* --remove-source: why the source stays although its output is written     */ \
   X(SourceKeptUnconfirmed, "输出文件回读不一致，源文件未删除！", "The output did not read back the same; the source was kept!") \
   X(SourceKeptChanged, "源文件在处理期间已改变，未删除！", "The source changed during the run; it was kept!")                 \
