@@ -152,15 +152,15 @@ TEST_F(CliClosedStreamsTest, EveryCommandEndsByItselfAndDoesItsWork) {
           case WithoutInput::EmptyPassword:
             EXPECT_EQ(run.exitCode, kBadInput);
             if (!closed.error) {
-            EXPECT_EQ(run.standardError, "请输入密码！\n");
-          }
+              EXPECT_EQ(run.standardError, "请输入密码！\n");
+            }
             EXPECT_FALSE(std::filesystem::exists(folder.File("out.enc")));
             break;
           case WithoutInput::NotEncrypted:
             EXPECT_EQ(run.exitCode, kNotEncrypted);
             if (!closed.error) {
-            EXPECT_EQ(run.standardError, "指定文件不是加密文件！\n");
-          }
+              EXPECT_EQ(run.standardError, "指定文件不是加密文件！\n");
+            }
             EXPECT_FALSE(std::filesystem::exists(folder.File("back")));
             break;
           case WithoutInput::Unchanged: break;
@@ -183,8 +183,8 @@ TEST_F(CliClosedStreamsTest, EveryCommandEndsByItselfAndDoesItsWork) {
           if (closed.output) {
             EXPECT_EQ(run.exitCode, kTargetProblem);
             if (!closed.error) {
-            EXPECT_EQ(run.standardError, "标准输出已关闭，无法写出文件内容！\n");
-          }
+              EXPECT_EQ(run.standardError, "标准输出已关闭，无法写出文件内容！\n");
+            }
           } else {
             EXPECT_EQ(run.exitCode, 0) << run.standardError;
             EXPECT_TRUE(run.standardOutput == content);
