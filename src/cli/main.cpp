@@ -32,6 +32,12 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments = ProgramArguments(argc, argv);
   const PathConventions& conventions = NativeConventions();
   const ParsedArguments parsed = ParseArguments(arguments, conventions);
+  if (parsed.unknown) {
+    const Text text = parsed.unknown->word == UnknownWord::Option ? Text::UnknownOption : Text::UnknownCommand;
+    WriteStandardError("zorvanel-cli: " +
+                       FormatText(text, conventions.charset, CliLanguage(), {parsed.unknown->shownName}) + "\n");
+    return static_cast<int>(ExitCode::BadInput);
+  }
   if (!parsed.request) {
     WriteStandardError("zorvanel-cli: " + parsed.usageError + "\n\n" + UsageText(conventions.charset, CliLanguage()));
     return static_cast<int>(ExitCode::BadInput);

@@ -121,7 +121,9 @@ class Planner {
     item.source = source;
     item.subFolders = subFolders;
     item.size = facts.size;
-    if (facts.kind != PathKind::RegularFile) {
+    if (facts.kind == PathKind::Other) {
+      item.refusal = PlanRefusal::SourceNotRegular;
+    } else if (facts.kind != PathKind::RegularFile) {
       item.refusal = RefusalOf(facts);
     } else {
       sourceIdentities_.insert(facts.identity);

@@ -42,6 +42,7 @@
   X(PasswordHasNul, "密码不能含有零字节！", "The password cannot hold a zero byte!")                                       \
   X(PasswordInputEnded, "没有输入密码！", "No password was entered!")                                         \
   X(TargetNotRegular, "目标不是普通文件！", "The target is not a regular file!")                                       \
+  X(SourceNotRegular, "指定文件不是普通文件！", "The file is not a regular file!")                                     \
   X(TargetTaken, "目标文件重名！", "The target name is taken twice!")                                                \
   X(VerifiedGood, "校验通过！", "Verified!")                                                   \
   X(FolderUnreadable, "无法读取文件夹！", "Cannot read the folder!")                                         \
@@ -67,6 +68,7 @@
   X(OpenEncryptedFailedNamed, "打开加密文件“{0}”失败！", "Could not open the encrypted file \"{0}\"!")              \
   X(TargetExistsNamed, "目标文件“{0}”已经存在！", "The target file \"{0}\" already exists!")                         \
   X(TargetNotRegularNamed, "目标“{0}”不是普通文件！", "The target \"{0}\" is not a regular file!")                  \
+  X(PasswordFileUnreadableNamed, "读取密码文件“{0}”失败！", "Could not read the password file \"{0}\"!")       \
   /* The summary after many files: {0} files done, {1} failed */                \
   X(Summary, "完成 {0} 个，失败 {1} 个", "{0} done, {1} failed")                                          \
   X(FolderDialogTitle, "选择保存文件夹", "Choose a folder to save in")                                          \
@@ -74,6 +76,9 @@
   /* A usage error of zorvanel-cli, in English like its usage text:           */ \
   /* "-p, --password-file" + this                                             */ \
   X(OptionGivenTwice, " may be given only once", " may be given only once")                                 \
+  /* An unknown option or command of zorvanel-cli: {0} is it, as typed        */ \
+  X(UnknownOption, "未知选项 {0}，请见 --help", "unknown option {0}; see --help")                          \
+  X(UnknownCommand, "未知命令 {0}，请见 --help", "unknown command {0}; see --help")                        \
   /* Message box titles */                                                       \
   X(ErrorTitle, "错误", "Error")                                                           \
   X(SuccessTitle, "成功", "Success")                                                         \
