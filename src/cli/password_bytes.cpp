@@ -59,6 +59,10 @@ ObtainedPassword ObtainPassword(const CliRequest& request, Files& files, const P
       return Refused(Text::PasswordTooLong, conventions.charset);
     case PasswordStatus::HasNul:
       return Refused(Text::PasswordHasNul, conventions.charset);
+    case PasswordStatus::LooksLikeUtf16:
+      return Refused(Text::PasswordLooksLikeUtf16, conventions.charset);
+    case PasswordStatus::Unusable:
+      return Refused(Text::PasswordUnrepresentable, conventions.charset);
   }
   // A password file means the same bytes on every platform; a typed one is
   // converted as the platform types it.

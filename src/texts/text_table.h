@@ -40,6 +40,7 @@
   X(PasswordFileUnreadable, "读取密码文件失败！", "Could not read the password file!")                                 \
   X(PasswordTooLong, "密码太长！", "The password is too long!")                                                \
   X(PasswordHasNul, "密码不能含有零字节！", "The password cannot hold a zero byte!")                                       \
+  X(PasswordLooksLikeUtf16, "密码文件含有零字节，像是没有字节顺序标记的UTF-16文本！", "The password file holds zero bytes: it looks like UTF-16 text without a byte order mark!") \
   X(PasswordInputEnded, "没有输入密码！", "No password was entered!")                                         \
   X(TargetNotRegular, "目标不是普通文件！", "The target is not a regular file!")                                       \
   X(SourceNotRegular, "指定文件不是普通文件！", "The file is not a regular file!")                                     \

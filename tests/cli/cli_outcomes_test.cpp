@@ -60,8 +60,11 @@ constexpr OutcomeCase kOutcomes[] = {
     {"PasswordLongerThan32KiB", "encrypt -p longpw plain.txt out.enc", 1, "密码太长！"},
     {"DecryptWithPasswordLongerThan32KiB", "decrypt -p longpw secret.enc out.txt", 1, "密码太长！"},
     {"EndlessZerosAsPasswordFile", "encrypt -p /dev/zero plain.txt out.enc", 1, "密码太长！"},
-    {"PasswordHoldingAZeroByte", "encrypt -p nulpw plain.txt out.enc", 1, "密码不能含有零字节！"},
-    {"VerifyWithPasswordHoldingAZeroByte", "verify -p nulpw secret.enc", 1, "密码不能含有零字节！"},
+    // A zero byte in a file's line without a UTF-16 byte order mark: UTF-16 saved without one, most likely.
+    {"PasswordHoldingAZeroByte", "encrypt -p nulpw plain.txt out.enc", 1,
+     "密码文件含有零字节，像是没有字节顺序标记的UTF-16文本！"},
+    {"VerifyWithPasswordHoldingAZeroByte", "verify -p nulpw secret.enc", 1,
+     "密码文件含有零字节，像是没有字节顺序标记的UTF-16文本！"},
     {"EncryptIntoMissingFolder", "encrypt -p pw plain.txt nofolder/out.enc", 6, "创建加密文件失败！"},
     {"DecryptIntoMissingFolder", "decrypt -p pw secret.enc nofolder/out.txt", 6, "写入解密文件失败！"},
     {"EncryptOverAFolder", "encrypt -f -p pw plain.txt folder", 1, "目标“folder”不是普通文件！"},
