@@ -174,12 +174,32 @@ class Session {
       return fail(ExitCode::TargetProblem, Text::OutputClosed);
     }
     if (toOutput() && IsTerminal(StandardStream::Output)) return fail(ExitCode::BadInput, Text::OutputIsTerminal);
+    if (streamIsTheOtherEnd()) return fail(ExitCode::BadInput, Text::TargetIsSource);
     if (writes() && !toOutput()) target_ = *request_.target;
     std::unique_ptr<File> input = fromInput() ? StandardInputFile() : nullptr;
     std::unique_ptr<File> output = toOutput() ? StandardOutputFile() : nullptr;
     if ((fromInput() && !input) || (toOutput() && !output)) return fail(ExitCode::SourceProblem, Text::ReadSourceFailed);
     if (request_.command == CliCommand::Encrypt) return encryptWithStreams({input.get(), output.get()});
     return decryptWithStreams(input.get(), output.get());
+  }
+
+  // The file a path names, when it names a regular file.
+  static std::optional<FileIdentity> RegularFileAt(const std::string& path) {
+    const PathFacts facts = SystemFolders().Facts(path);
+    if (facts.kind != PathKind::RegularFile) return std::nullopt;
+    return facts.identity;
+  }
+
+  // A stream redirected from or to the very file at the other end: a target
+  // that is standard input would be replaced by what is read from it, and
+  // standard output appended to the source would be read back as it grows.
+  // Refused, as cat refuses its output as its input.
+  [[nodiscard]] bool streamIsTheOtherEnd() const {
+    const std::optional<FileIdentity> input = fromInput() ? StandardStreamFileIdentity(StandardStream::Input)
+                                                          : RegularFileAt(request_.source);
+    if (!input) return false;
+    if (toOutput()) return StandardStreamFileIdentity(StandardStream::Output) == input;
+    return writes() && RegularFileAt(*request_.target) == input;
   }
 
   ExitCode encryptWithStreams(const StreamEnds& ends) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/console.h"
 #include "platform/files.h"
@@ -22,6 +23,11 @@ void SecureStandardStreams();
 
 // Whether the stream was missing when SecureStandardStreams looked.
 [[nodiscard]] bool StandardStreamWasClosed(StandardStream stream);
+
+// Which file a standard stream is, when it is a regular file (a shell's
+// redirection from or to one): the identity Folders::Facts gives its path.
+// Nothing for a pipe, a terminal, a device or a missing stream.
+[[nodiscard]] std::optional<FileIdentity> StandardStreamFileIdentity(StandardStream stream);
 
 // A missing standard input reads as empty.
 [[nodiscard]] std::unique_ptr<File> StandardInputFile();

@@ -188,6 +188,39 @@ TEST_F(CliStreamsTest, StandardStreamsAreRefusedWhereTheyCannotWork) {
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"pw", "spool", "x"}));
 }
 
+// A stream that is the very file at the other end is refused before anything
+// is read or written, as cat refuses its output as its input: a TARGET that
+// is standard input (also through a link) would replace what is being read,
+// and standard output appended to SOURCE would be read back as it grows.
+TEST_F(CliStreamsTest, AStreamThatIsTheFileAtTheOtherEndIsRefused) {
+  const std::string content = testing::PatternText(70000, 9);
+  WriteAll(folder.File("x"), content);
+  ASSERT_EQ(Shell("\"$Z\" encrypt -q -p pw x x.enc").exitCode, 0);
+  const std::string encrypted = ReadAll(folder.File("x.enc"));
+  std::filesystem::create_symlink("x", folder.File("link"));
+  const char* const commandLines[] = {
+      "\"$Z\" encrypt -f -p pw - x < x",
+      "\"$Z\" encrypt -p pw - x < x",
+      "\"$Z\" encrypt -f -p pw - link < x",
+      "\"$Z\" decrypt -f -p pw - x.enc < x.enc",
+      "\"$Z\" encrypt -p pw x - >> x",
+      "\"$Z\" decrypt -p pw x.enc - >> x.enc",
+      "\"$Z\" encrypt -p pw - - < x >> x",
+      "\"$Z\" decrypt -p pw - - < x.enc 1<> x.enc",
+  };
+  for (const char* commandLine : commandLines) {
+    SCOPED_TRACE(commandLine);
+    const ChildResult run = Shell(commandLine);
+    EXPECT_EQ(run.exitCode, kBadInput);
+    EXPECT_EQ(run.standardError, "目标文件不能是源文件！\n");
+    EXPECT_TRUE(ReadAll(folder.File("x")) == content);
+    EXPECT_TRUE(ReadAll(folder.File("x.enc")) == encrypted);
+  }
+  // Another file on either side is fine.
+  EXPECT_EQ(Shell("\"$Z\" encrypt -f -q -p pw - y < x").exitCode, 0);
+  EXPECT_EQ(Shell("\"$Z\" decrypt -p pw x.enc - >> y").exitCode, 0);
+}
+
 // With the data on standard input, a typed password comes from the terminal
 // itself; and standard output on a terminal is refused. script(1) gives the
 // run a terminal of its own; the password is typed into it.

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -45,6 +46,17 @@ bool StandardStreamWasClosed(StandardStream stream) {
     case StandardStream::Error: return closedAtStart[STDERR_FILENO];
   }
   return false;
+}
+
+std::optional<FileIdentity> StandardStreamFileIdentity(StandardStream stream) {
+  const int descriptor = stream == StandardStream::Input    ? STDIN_FILENO
+                         : stream == StandardStream::Output ? STDOUT_FILENO
+                                                            : STDERR_FILENO;
+  struct stat status {};
+  if (StandardStreamWasClosed(stream) || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    return std::nullopt;
+  }
+  return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
 std::unique_ptr<File> StandardInputFile() { return AdoptCopyOf(STDIN_FILENO); }

@@ -95,6 +95,21 @@ void SecureStandardStreams() {
                     !IsHandle(GetStdHandle(STD_ERROR_HANDLE))};
 }
 
+std::optional<FileIdentity> StandardStreamFileIdentity(StandardStream stream) {
+  const DWORD which = stream == StandardStream::Input    ? STD_INPUT_HANDLE
+                      : stream == StandardStream::Output ? STD_OUTPUT_HANDLE
+                                                         : STD_ERROR_HANDLE;
+  const HANDLE handle = GetStdHandle(which);
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!IsHandle(handle) || GetFileType(handle) != FILE_TYPE_DISK ||
+      GetFileInformationByHandle(handle, &information) == 0 ||
+      (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return std::nullopt;
+  }
+  return FileIdentity{information.dwVolumeSerialNumber,
+                      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+}
+
 bool StandardStreamWasClosed(StandardStream stream) {
   switch (stream) {
     case StandardStream::Input: return missingAtStart[0];
