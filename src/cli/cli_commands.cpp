@@ -217,12 +217,16 @@ class Session {
     return finish(VerdictOf(outcome), bar.get(), toOutput() ? std::string() : encryptedMessage());
   }
 
-  // The input is held whole in the spool, as it came, before anything is
-  // checked; its marker is looked at before the password is asked for.
+  // Standard output must wait until the whole content checked out, so the
+  // file is held whole in the spool, as it came, before anything is checked.
+  // Verifying and writing a file TARGET need no waiting: the input is checked
+  // as it is read, into a staged target. Either way the marker is looked at
+  // before the password is asked for.
   ExitCode decryptWithStreams(File* input, File* output) {
     if (fromInput() && writes() && !toOutput()) {
       if (std::optional<ExitCode> refused = checkTarget()) return *refused;
     }
+    if (fromInput() && !toOutput()) return decryptIncoming(*input);
     if (!fromInput()) {
       if (std::optional<ExitCode> refused = checkMarker()) return *refused;
     }
@@ -243,6 +247,17 @@ class Session {
         DecryptSpooled(files_, *spooled.spool, target_, output, *password.bytes, bar.get(), targetPolicy());
     if (!writes()) return finish(VerdictOf(outcome), bar.get(), verifiedMessage());
     return finish(VerdictOf(outcome), bar.get(), toOutput() ? std::string() : decryptedMessage());
+  }
+
+  ExitCode decryptIncoming(File& input) {
+    StreamHead stream(input);
+    if (!HasMarker(stream)) return *refusedBy(std::optional(DecryptOutcome::NotEncrypted));
+    ObtainedPassword password;
+    if (std::optional<ExitCode> refused = readPassword(password)) return *refused;
+    const std::unique_ptr<ProgressBar> bar = progressBar();
+    const DecryptOutcome outcome =
+        DecryptIncoming(files_, stream, target_, *password.bytes, bar.get(), targetPolicy());
+    return finish(VerdictOf(outcome), bar.get(), writes() ? decryptedMessage() : verifiedMessage());
   }
 
   const CliRequest& request_;

@@ -20,6 +20,9 @@ ExitCode ExitCodeOf(EncryptOutcome outcome) {
     case EncryptOutcome::TargetNotCreated:
     case EncryptOutcome::TargetWriteFailed:
     case EncryptOutcome::SpoolFailed:
+    case EncryptOutcome::SpoolFolderMissing:
+    case EncryptOutcome::SpoolNotAFolder:
+    case EncryptOutcome::SpoolNotWritable:
     case EncryptOutcome::OutputUnconfirmed: return ExitCode::TargetProblem;
     case EncryptOutcome::SourceChanged:
     case EncryptOutcome::SourceLinked:
@@ -46,6 +49,9 @@ ExitCode ExitCodeOf(DecryptOutcome outcome) {
     case DecryptOutcome::TargetNotCreated:
     case DecryptOutcome::TargetWriteFailed:
     case DecryptOutcome::SpoolFailed:
+    case DecryptOutcome::SpoolFolderMissing:
+    case DecryptOutcome::SpoolNotAFolder:
+    case DecryptOutcome::SpoolNotWritable:
     case DecryptOutcome::OutputUnconfirmed: return ExitCode::TargetProblem;
     case DecryptOutcome::SourceChanged:
     case DecryptOutcome::SourceLinked:

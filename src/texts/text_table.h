@@ -56,6 +56,9 @@
   X(TargetFolderUnwritable, "无法在目标文件夹中创建文件！", "Cannot create files in the target folder!")                       \
   X(TargetFolderLeftOut, "这是目标文件夹，其中的文件没有处理", "This is the target folder; its files were not processed")                    \
   X(SpoolFailed, "临时文件夹空间不足，无法暂存数据！", "No room in the temporary folder to hold the data!")             \
+  X(SpoolFolderMissing, "临时文件夹不存在，无法暂存数据！", "The temporary folder does not exist, so the data cannot be held!") \
+  X(SpoolNotAFolder, "临时文件夹不是文件夹，无法暂存数据！", "The temporary folder is not a folder, so the data cannot be held!") \
+  X(SpoolNotWritable, "临时文件夹不可写，无法暂存数据！", "The temporary folder cannot be written, so the data cannot be held!") \
   X(OutputIsTerminal, "不能把文件内容写到终端！", "File contents are not written to a terminal!")                        \
   X(OutputClosed, "标准输出已关闭，无法写出文件内容！", "Standard output is closed: the file contents cannot be written!") \
   /* --remove-source: why the source stays although its output is written     */ \
