@@ -85,6 +85,9 @@ class OptionReader {
     return {};
   }
 
+  // The unknown option that ended the reading, shown escaped; empty when none did.
+  [[nodiscard]] const std::string& unknownOptionShown() const { return unknownOption_; }
+
  private:
   std::string readLong(const std::string& argument) {
     const std::size_t equals = argument.find('=');
@@ -160,12 +163,6 @@ class OptionReader {
     unknownOption_ = PrintablePath(spelled, conventions_);
     return "unknown option " + unknownOption_;
   }
-
- public:
-  // The unknown option that ended the reading, shown escaped; empty when none did.
-  [[nodiscard]] const std::string& unknownOptionShown() const { return unknownOption_; }
-
- private:
   std::span<const std::string> arguments_;
   const PathConventions& conventions_;
   CliRequest& request_;
