@@ -19,7 +19,12 @@ std::optional<CliCommand> CommandNamed(std::string_view name) {
   return std::nullopt;
 }
 
-ParsedArguments Failure(std::string reason) { return {std::nullopt, std::move(reason)}; }
+ParsedArguments Failure(std::string reason) { return {std::nullopt, std::move(reason), std::nullopt}; }
+
+ParsedArguments UnknownFailure(UnknownWord word, std::string shownName) {
+  const char* kind = word == UnknownWord::Option ? "unknown option " : "unknown command ";
+  return {std::nullopt, kind + shownName, Unknown{word, std::move(shownName)}};
+}
 
 // The options of the file commands, each with its short letter and long name.
 enum class Option { Force, Quiet, PasswordFile, TargetFolder, RemoveSource };
@@ -80,11 +85,14 @@ class OptionReader {
     return {};
   }
 
+  // The unknown option that ended the reading, shown escaped; empty when none did.
+  [[nodiscard]] const std::string& unknownOptionShown() const { return unknownOption_; }
+
  private:
   std::string readLong(const std::string& argument) {
     const std::size_t equals = argument.find('=');
     const OptionSpelling* spelling = OptionNamed(std::string_view(argument).substr(0, equals));
-    if (spelling == nullptr) return "unknown option " + PrintablePath(argument, conventions_);
+    if (spelling == nullptr) return unknownOption(argument);
     if (!spelling->takesValue) {
       if (equals != std::string::npos) return std::string(spelling->name) + " takes no value";
       return apply(*spelling, std::string(spelling->name), {});
@@ -98,7 +106,7 @@ class OptionReader {
     for (std::size_t position = 1; position < argument.size(); ++position) {
       const OptionSpelling* spelling = OptionLettered(argument[position]);
       const std::string spelled = std::string("-") + argument[position];
-      if (spelling == nullptr) return "unknown option " + PrintablePath(spelled, conventions_);
+      if (spelling == nullptr) return unknownOption(spelled);
       if (!spelling->takesValue) {
         if (std::string problem = apply(*spelling, spelled, {}); !problem.empty()) return problem;
         continue;
@@ -151,11 +159,16 @@ class OptionReader {
            std::string(TextOf(Text::OptionGivenTwice, conventions_.charset));
   }
 
+  std::string unknownOption(const std::string& spelled) {
+    unknownOption_ = PrintablePath(spelled, conventions_);
+    return "unknown option " + unknownOption_;
+  }
   std::span<const std::string> arguments_;
   const PathConventions& conventions_;
   CliRequest& request_;
   std::vector<std::string>& paths_;
   std::size_t index_ = 0;
+  std::string unknownOption_;
 };
 
 // With -t, and for verify, every path is a SOURCE; otherwise SOURCE [TARGET].
@@ -213,21 +226,23 @@ void SpellSeparatorsNatively(CliRequest& request, const PathConventions& convent
 ParsedArguments ParseArguments(std::span<const std::string> arguments, const PathConventions& conventions) {
   if (arguments.empty()) return Failure("no command given");
   const std::optional<CliCommand> command = CommandNamed(arguments[0]);
-  if (!command) return Failure("unknown command " + PrintablePath(arguments[0], conventions));
+  if (!command) return UnknownFailure(UnknownWord::Command, PrintablePath(arguments[0], conventions));
   CliRequest request;
   request.command = *command;
   if (*command == CliCommand::Help || *command == CliCommand::Version) {
     if (arguments.size() > 1) return Failure(arguments[0] + " takes no further arguments");
-    return {request, {}};
+    return {request, {}, std::nullopt};
   }
 
   std::vector<std::string> paths;
-  std::string problem = OptionReader(arguments.subspan(1), conventions, request, paths).Read();
+  OptionReader reader(arguments.subspan(1), conventions, request, paths);
+  std::string problem = reader.Read();
+  if (!reader.unknownOptionShown().empty()) return UnknownFailure(UnknownWord::Option, reader.unknownOptionShown());
   if (problem.empty()) problem = TakePaths(std::move(paths), request);
   if (problem.empty()) problem = CheckStreams(request);
   if (!problem.empty()) return Failure(std::move(problem));
   SpellSeparatorsNatively(request, conventions);
-  return {request, {}};
+  return {request, {}, std::nullopt};
 }
 
 }  // namespace zorvanel

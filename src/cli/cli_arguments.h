@@ -25,9 +25,20 @@ struct CliRequest {
   std::optional<std::string> targetFolder;  // -t DIR: every output goes there
 };
 
+// An unknown option or command: which of the two, and the name as it is
+// shown (escaped). Told in one line with a pointer to --help, not with the
+// whole usage text.
+enum class UnknownWord { Option, Command };
+
+struct Unknown {
+  UnknownWord word;
+  std::string shownName;
+};
+
 struct ParsedArguments {
   std::optional<CliRequest> request;  // set on success
   std::string usageError;             // set on failure
+  std::optional<Unknown> unknown;     // set when the failure is an unknown option or command
 };
 
 // arguments: everything after the program name. Options may stand before or

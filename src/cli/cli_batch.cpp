@@ -33,6 +33,7 @@ ExitCode ExitCodeOf(const ItemOutcome& outcome) {
   if (const auto* decrypted = std::get_if<DecryptOutcome>(&outcome)) return VerdictOf(*decrypted).exitCode;
   switch (std::get<PlanRefusal>(outcome)) {
     case PlanRefusal::SourceMissing:
+    case PlanRefusal::SourceNotRegular:
     case PlanRefusal::FolderUnreadable:
     case PlanRefusal::FolderNotEnterable:
     case PlanRefusal::PathTooLong: return ExitCode::SourceProblem;

@@ -171,13 +171,38 @@ class Session {
   // A run with "-" at either end. Standard output gets file contents only,
   // never a terminal, and no success line stands for it.
   ExitCode runWithStreams() {
+    // Closed at start, standard output is the null device now: nothing
+    // written there would arrive anywhere.
+    if (toOutput() && StandardStreamWasClosed(StandardStream::Output)) {
+      return fail(ExitCode::TargetProblem, Text::OutputClosed);
+    }
     if (toOutput() && IsTerminal(StandardStream::Output)) return fail(ExitCode::BadInput, Text::OutputIsTerminal);
+    if (streamIsTheOtherEnd()) return fail(ExitCode::BadInput, Text::TargetIsSource);
     if (writes() && !toOutput()) target_ = *request_.target;
     std::unique_ptr<File> input = fromInput() ? StandardInputFile() : nullptr;
     std::unique_ptr<File> output = toOutput() ? StandardOutputFile() : nullptr;
     if ((fromInput() && !input) || (toOutput() && !output)) return fail(ExitCode::SourceProblem, Text::ReadSourceFailed);
     if (request_.command == CliCommand::Encrypt) return encryptWithStreams({input.get(), output.get()});
     return decryptWithStreams(input.get(), output.get());
+  }
+
+  // The file a path names, when it names a regular file.
+  static std::optional<FileIdentity> RegularFileAt(const std::string& path) {
+    const PathFacts facts = SystemFolders().Facts(path);
+    if (facts.kind != PathKind::RegularFile) return std::nullopt;
+    return facts.identity;
+  }
+
+  // A stream redirected from or to the very file at the other end: a target
+  // that is standard input would be replaced by what is read from it, and
+  // standard output appended to the source would be read back as it grows.
+  // Refused, as cat refuses its output as its input.
+  [[nodiscard]] bool streamIsTheOtherEnd() const {
+    const std::optional<FileIdentity> input = fromInput() ? StandardStreamFileIdentity(StandardStream::Input)
+                                                          : RegularFileAt(request_.source);
+    if (!input) return false;
+    if (toOutput()) return StandardStreamFileIdentity(StandardStream::Output) == input;
+    return writes() && RegularFileAt(*request_.target) == input;
   }
 
   ExitCode encryptWithStreams(const StreamEnds& ends) {
@@ -195,12 +220,16 @@ class Session {
     return finish(VerdictOf(outcome), bar.get(), toOutput() ? std::string() : encryptedMessage());
   }
 
-  // The input is held whole in the spool, as it came, before anything is
-  // checked; its marker is looked at before the password is asked for.
+  // Standard output must wait until the whole content checked out, so the
+  // file is held whole in the spool, as it came, before anything is checked.
+  // Verifying and writing a file TARGET need no waiting: the input is checked
+  // as it is read, into a staged target. Either way the marker is looked at
+  // before the password is asked for.
   ExitCode decryptWithStreams(File* input, File* output) {
     if (fromInput() && writes() && !toOutput()) {
       if (std::optional<ExitCode> refused = checkTarget()) return *refused;
     }
+    if (fromInput() && !toOutput()) return decryptIncoming(*input);
     if (!fromInput()) {
       if (std::optional<ExitCode> refused = checkMarker()) return *refused;
     }
@@ -221,6 +250,17 @@ class Session {
         DecryptSpooled(files_, *spooled.spool, target_, output, *password.bytes, bar.get(), targetPolicy());
     if (!writes()) return finish(VerdictOf(outcome), bar.get(), verifiedMessage());
     return finish(VerdictOf(outcome), bar.get(), toOutput() ? std::string() : decryptedMessage());
+  }
+
+  ExitCode decryptIncoming(File& input) {
+    StreamHead stream(input);
+    if (!HasMarker(stream)) return *refusedBy(std::optional(DecryptOutcome::NotEncrypted));
+    ObtainedPassword password;
+    if (std::optional<ExitCode> refused = readPassword(password)) return *refused;
+    const std::unique_ptr<ProgressBar> bar = progressBar();
+    const DecryptOutcome outcome =
+        DecryptIncoming(files_, stream, target_, *password.bytes, bar.get(), targetPolicy());
+    return finish(VerdictOf(outcome), bar.get(), writes() ? decryptedMessage() : verifiedMessage());
   }
 
   const CliRequest& request_;

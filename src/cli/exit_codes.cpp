@@ -21,6 +21,9 @@ ExitCode ExitCodeOf(EncryptOutcome outcome) {
     case EncryptOutcome::TargetWriteFailed:
     case EncryptOutcome::SpoolFailed:
     case EncryptOutcome::OutputUnsettled:
+    case EncryptOutcome::SpoolFolderMissing:
+    case EncryptOutcome::SpoolNotAFolder:
+    case EncryptOutcome::SpoolNotWritable:
     case EncryptOutcome::OutputUnconfirmed: return ExitCode::TargetProblem;
     case EncryptOutcome::SourceChanged:
     case EncryptOutcome::SourceLinked:
@@ -52,6 +55,9 @@ ExitCode ExitCodeOf(DecryptOutcome outcome) {
     case DecryptOutcome::TargetWriteFailed:
     case DecryptOutcome::SpoolFailed:
     case DecryptOutcome::OutputUnsettled:
+    case DecryptOutcome::SpoolFolderMissing:
+    case DecryptOutcome::SpoolNotAFolder:
+    case DecryptOutcome::SpoolNotWritable:
     case DecryptOutcome::OutputUnconfirmed: return ExitCode::TargetProblem;
     case DecryptOutcome::SourceChanged:
     case DecryptOutcome::SourceLinked:

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/path_conventions.h"
 #include "platform/program_arguments.h"
+#include "platform/standard_streams.h"
 #include "platform/unfinished_files.h"
 
 namespace {
@@ -25,9 +26,18 @@ void PrintOutput(std::string_view text) { std::fwrite(text.data(), 1, text.size(
 
 int main(int argc, char** argv) {
   using namespace zorvanel;
+  // Before anything opens a file: a closed 0, 1 or 2 must not be the number
+  // the next file of ours gets.
+  SecureStandardStreams();
   const std::vector<std::string> arguments = ProgramArguments(argc, argv);
   const PathConventions& conventions = NativeConventions();
   const ParsedArguments parsed = ParseArguments(arguments, conventions);
+  if (parsed.unknown) {
+    const Text text = parsed.unknown->word == UnknownWord::Option ? Text::UnknownOption : Text::UnknownCommand;
+    WriteStandardError("zorvanel-cli: " +
+                       FormatText(text, conventions.charset, CliLanguage(), {parsed.unknown->shownName}) + "\n");
+    return static_cast<int>(ExitCode::BadInput);
+  }
   if (!parsed.request) {
     WriteStandardError("zorvanel-cli: " + parsed.usageError + "\n\n" + UsageText(conventions.charset, CliLanguage()));
     return static_cast<int>(ExitCode::BadInput);

@@ -3,6 +3,7 @@
 #include "cli/cli_language.h"
 #include "cli/password_file_text.h"
 #include "cli/password_input.h"
+#include "cli/printable_path.h"
 #include "platform/console.h"
 
 namespace zorvanel {
@@ -49,11 +50,19 @@ ObtainedPassword ObtainPassword(const CliRequest& request, Files& files, const P
     case PasswordStatus::InputEnded:
       return Refused(Text::PasswordInputEnded, conventions.charset);
     case PasswordStatus::FileUnreadable:
-      return Refused(Text::PasswordFileUnreadable, conventions.charset);
+      // Named, escaped as every name is: "-p pw" may have meant a password, not a file.
+      if (*request.passwordFile == "-") return Refused(Text::PasswordFileUnreadable, conventions.charset);
+      SayLine(FormatText(Text::PasswordFileUnreadableNamed, conventions.charset, CliLanguage(),
+                         {PrintablePath(*request.passwordFile, conventions)}));
+      return {};
     case PasswordStatus::TooLong:
       return Refused(Text::PasswordTooLong, conventions.charset);
     case PasswordStatus::HasNul:
       return Refused(Text::PasswordHasNul, conventions.charset);
+    case PasswordStatus::LooksLikeUtf16:
+      return Refused(Text::PasswordLooksLikeUtf16, conventions.charset);
+    case PasswordStatus::Unusable:
+      return Refused(Text::PasswordUnrepresentable, conventions.charset);
   }
   // A password file means the same bytes on every platform; a typed one is
   // converted as the platform types it.

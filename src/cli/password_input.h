@@ -26,6 +26,8 @@ enum class PasswordStatus {
   FileUnreadable,    // the -p file cannot be opened or read
   TooLong,           // more than kMaxPasswordBytes before the line end
   HasNul,            // the line holds a zero byte
+  LooksLikeUtf16,    // a file's line holds a zero byte and no UTF-16 byte order mark starts it
+  Unusable,          // a UTF-16 file's line holds a surrogate without its pair
 };
 
 // A file's bytes mean the same password on every platform (see
@@ -34,7 +36,7 @@ enum class PasswordOrigin { Terminal, File };
 
 struct PasswordInput {
   PasswordStatus status;
-  std::string typed;  // set when Typed; may be empty
+  std::string typed;  // set when Typed; may be empty; a UTF-16 file's line as UTF-8
   PasswordOrigin origin = PasswordOrigin::Terminal;
 };
 

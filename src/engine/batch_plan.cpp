@@ -138,7 +138,9 @@ class Planner {
     item.subFolders = subFolders;
     item.foundInFolder = foundInFolder;
     item.size = facts.size;
-    if (facts.kind != PathKind::RegularFile) {
+    if (facts.kind == PathKind::Other) {
+      item.refusal = PlanRefusal::SourceNotRegular;
+    } else if (facts.kind != PathKind::RegularFile) {
       item.refusal = RefusalOf(facts);
     } else {
       sourceIdentities_.insert(facts.identity);

@@ -17,7 +17,8 @@ namespace zorvanel {
 enum class BatchKind { Encrypt, Decrypt, Verify };
 
 enum class PlanRefusal {
-  SourceMissing,   // missing, or no regular file (a pipe, a link to a folder, ...)
+  SourceMissing,   // nothing there
+  SourceNotRegular,  // something that is no regular file: a pipe, a device, a link to a folder
   FolderUnreadable,    // a folder whose entries cannot be listed
   FolderNotEnterable,  // a folder (or the folder holding a file) that may not be entered
   PathTooLong,         // longer than the system takes

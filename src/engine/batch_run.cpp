@@ -270,6 +270,7 @@ std::optional<Text> FailureText(const ItemOutcome& outcome, BatchKind kind) {
   switch (std::get<PlanRefusal>(outcome)) {
     case PlanRefusal::SourceMissing:
       return kind == BatchKind::Encrypt ? Text::FileMissing : Text::OpenEncryptedFailed;
+    case PlanRefusal::SourceNotRegular: return Text::SourceNotRegular;
     case PlanRefusal::FolderUnreadable: return Text::FolderUnreadable;
     case PlanRefusal::FolderNotEnterable: return Text::FolderNotEnterable;
     case PlanRefusal::PathTooLong: return Text::PathTooLong;

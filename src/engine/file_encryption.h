@@ -75,7 +75,10 @@ enum class EncryptOutcome {
   TargetExists,       // and the policy was CreateOnly
   TargetNotRegular,   // a folder, device, pipe... is never replaced
   TargetTaken,        // another output of the same run has that name
-  SpoolFailed,        // a stream's spool cannot be made or has no room
+  SpoolFailed,        // a stream's spool has no room
+  SpoolFolderMissing,  // the spool's folder ($TMPDIR) does not exist
+  SpoolNotAFolder,     // it is a file
+  SpoolNotWritable,    // it may not be written
   // The output is written, but the source asked to be removed stays:
   OutputUnsettled,     // the output could not be flushed to the disk
   OutputUnconfirmed,   // the output did not read back the same
@@ -112,7 +115,10 @@ enum class DecryptOutcome {
   TargetNotRegular,
   TargetTaken,
   TooLarge,     // a stream longer than any encrypted file
-  SpoolFailed,  // a stream's spool cannot be made or has no room
+  SpoolFailed,  // a stream's spool has no room
+  SpoolFolderMissing,  // the spool's folder ($TMPDIR) does not exist
+  SpoolNotAFolder,     // it is a file
+  SpoolNotWritable,    // it may not be written
   // The output is written, but the source asked to be removed stays:
   OutputUnsettled,
   OutputUnconfirmed,

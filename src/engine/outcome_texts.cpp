@@ -18,6 +18,9 @@ std::optional<Text> FailureText(EncryptOutcome outcome) {
     case EncryptOutcome::Stopped: return Text::CancelledNothingLeft;
     case EncryptOutcome::SpoolFailed: return Text::SpoolFailed;
     case EncryptOutcome::OutputUnsettled: return Text::SourceKeptUnsettled;
+    case EncryptOutcome::SpoolFolderMissing: return Text::SpoolFolderMissing;
+    case EncryptOutcome::SpoolNotAFolder: return Text::SpoolNotAFolder;
+    case EncryptOutcome::SpoolNotWritable: return Text::SpoolNotWritable;
     case EncryptOutcome::OutputUnconfirmed: return Text::SourceKeptUnconfirmed;
     case EncryptOutcome::SourceChanged: return Text::SourceKeptChanged;
     case EncryptOutcome::SourceLinked: return Text::SourceKeptLinked;
@@ -50,6 +53,9 @@ std::optional<Text> FailureText(DecryptOutcome outcome) {
     case DecryptOutcome::TooLarge: return Text::TooLarge;
     case DecryptOutcome::SpoolFailed: return Text::SpoolFailed;
     case DecryptOutcome::OutputUnsettled: return Text::SourceKeptUnsettled;
+    case DecryptOutcome::SpoolFolderMissing: return Text::SpoolFolderMissing;
+    case DecryptOutcome::SpoolNotAFolder: return Text::SpoolNotAFolder;
+    case DecryptOutcome::SpoolNotWritable: return Text::SpoolNotWritable;
     case DecryptOutcome::OutputUnconfirmed: return Text::SourceKeptUnconfirmed;
     case DecryptOutcome::SourceChanged: return Text::SourceKeptChanged;
     case DecryptOutcome::SourceLinked: return Text::SourceKeptLinked;

@@ -23,6 +23,19 @@ constexpr std::int64_t kMaxEncryptedLength = kContentPosition + kMaxContentLengt
 
 enum class CopyResult { Copied, ReadFailed, WriteFailed, TooLong };
 
+// Why the spool could not be made, as the outcome of either job.
+template <typename Outcome>
+Outcome SpoolRefusal(SpoolTrouble trouble) {
+  switch (trouble) {
+    case SpoolTrouble::FolderMissing: return Outcome::SpoolFolderMissing;
+    case SpoolTrouble::NotAFolder: return Outcome::SpoolNotAFolder;
+    case SpoolTrouble::NotWritable: return Outcome::SpoolNotWritable;
+    case SpoolTrouble::None:
+    case SpoolTrouble::Full: break;
+  }
+  return Outcome::SpoolFailed;
+}
+
 // Copies from the current positions to the input's end, at most limit bytes.
 CopyResult CopyAll(File& from, File& to, std::int64_t limit) {
   std::vector<std::uint8_t> chunk(static_cast<std::size_t>(kContentChunkSize));
@@ -54,8 +67,9 @@ EncryptOutcome WritePayloadTo(File& destination, File& source, bool sourceIsStre
 // content, so nothing can go out before the input has ended.
 EncryptOutcome EncryptToOutput(File& source, bool sourceIsStream, File& output, std::string_view password,
                                ProgressListener* progress) {
-  std::unique_ptr<File> spool = OpenSpool();
-  if (!spool) return EncryptOutcome::SpoolFailed;
+  OpenedSpool opened = OpenSpool();
+  if (!opened.file) return SpoolRefusal<EncryptOutcome>(opened.trouble);
+  std::unique_ptr<File> spool = std::move(opened.file);
   const EncryptOutcome written = WritePayloadTo(*spool, source, sourceIsStream, password, progress);
   if (written == EncryptOutcome::TargetWriteFailed) return EncryptOutcome::SpoolFailed;
   if (written != EncryptOutcome::Written) return written;
@@ -128,13 +142,41 @@ DecryptOutcome DecryptSpooledToFile(Files& files, File& spool, const std::string
   return OutcomeOf<DecryptOutcome>(staged->Commit(policy == TargetPolicy::MayReplace));
 }
 
+// One pass over a stream from its start: every check, the content to sink.
+DecryptOutcome ReadStreamed(StreamHead& stream, std::string_view password, ContentSink& sink,
+                            ProgressListener* progress) {
+  if (!stream.Seek(0, Origin::Begin)) return DecryptOutcome::SourceUnopenable;
+  std::unique_ptr<EncryptedFile> file =
+      EncryptedFile::Adopt(std::make_unique<LentFile>(stream), password, kPayloadPlainPrefix);
+  PayloadReader reader(*file);
+  const PayloadCheck check = reader.readHeader(password);
+  if (check != PayloadCheck::Good) return ToDecryptOutcome(check);
+  if (progress != nullptr) progress->Started();
+  return ToDecryptOutcome(reader.readStreamedContent(sink, progress));
+}
+
+// The stream after the content, read to its end and counted: no stream
+// longer than the greatest encrypted file is taken, as none was when it was
+// held whole first. Nothing when it ends within that.
+std::optional<DecryptOutcome> RestOfStream(StreamHead& stream) {
+  std::vector<std::uint8_t> chunk(std::size_t{64} << 10);
+  for (;;) {
+    const std::optional<std::size_t> count = stream.Read(chunk);
+    if (!count) return DecryptOutcome::SourceUnopenable;
+    const std::optional<std::int64_t> position = stream.Position();
+    if (!position || *position > kMaxEncryptedLength) return DecryptOutcome::TooLarge;
+    if (*count == 0) return std::nullopt;
+  }
+}
+
 SpooledInput SpoolFrom(File& input) {
   SpooledInput spooled;
-  spooled.spool = OpenSpool();
-  if (!spooled.spool) {
-    spooled.refusal = DecryptOutcome::SpoolFailed;
+  OpenedSpool opened = OpenSpool();
+  if (!opened.file) {
+    spooled.refusal = SpoolRefusal<DecryptOutcome>(opened.trouble);
     return spooled;
   }
+  spooled.spool = std::move(opened.file);
   switch (CopyAll(input, *spooled.spool, kMaxEncryptedLength)) {
     case CopyResult::Copied: break;
     case CopyResult::ReadFailed: spooled.refusal = DecryptOutcome::SourceUnopenable; break;
@@ -167,6 +209,28 @@ SpooledInput SpoolEncryptedFile(Files& files, const std::string& source) {
   std::unique_ptr<File> file = files.OpenRegular(source, Share::ReadWrite);
   if (!file) return {nullptr, DecryptOutcome::SourceUnopenable};
   return SpoolFrom(*file);
+}
+
+DecryptOutcome DecryptIncoming(Files& files, StreamHead& stream, const std::string& target,
+                               std::string_view password, ProgressListener* progress, TargetPolicy policy) {
+  if (target.empty()) {
+    DiscardingSink discard;
+    const DecryptOutcome checked = ReadStreamed(stream, password, discard, progress);
+    if (checked != DecryptOutcome::Written) return checked;
+    return RestOfStream(stream).value_or(DecryptOutcome::Verified);
+  }
+  const OutputRules rules{.policy = policy};
+  if (const auto refused = DecryptTargetRefusal(files, std::string(), target, rules, StagingTrial::Skipped)) {
+    return *refused;
+  }
+  std::unique_ptr<StagedOutput> staged = StagedOutput::Create(files, target, rules.folders);
+  if (!staged) return DecryptOutcome::TargetNotCreated;
+  FileSink sink(staged->file());
+  const DecryptOutcome read = ReadStreamed(stream, password, sink, progress);
+  if (sink.failed()) return DecryptOutcome::TargetWriteFailed;
+  if (read != DecryptOutcome::Written) return read;
+  if (const std::optional<DecryptOutcome> rest = RestOfStream(stream)) return *rest;
+  return OutcomeOf<DecryptOutcome>(staged->Commit(policy == TargetPolicy::MayReplace));
 }
 
 bool HasMarker(File& spool) {

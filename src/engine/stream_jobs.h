@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/file_encryption.h"
+#include "engine/stream_head.h"
 #include "payload/progress.h"
 #include "platform/files.h"
 
@@ -46,6 +47,17 @@ struct SpooledInput {
 
 // Whether the spool starts with the marker; it stays at position 0.
 [[nodiscard]] bool HasMarker(File& spool);
+
+// Checks an encrypted file coming in on a stream while it is read once,
+// never holding it anywhere: with a target, the content goes into a staged
+// target, named only when everything checked out and the stream ended within
+// the greatest encrypted file's length (so nothing unchecked appears under
+// the target's name); without one, it is only checked (Verified). The bytes
+// after the content are read to the end, as a file's are ignored. REQUIRES:
+// the stream at its start.
+[[nodiscard]] DecryptOutcome DecryptIncoming(Files& files, StreamHead& stream, const std::string& target,
+                                             std::string_view password, ProgressListener* progress,
+                                             TargetPolicy policy);
 
 // Checks the spooled file whole, then: with an output, deciphers it again
 // into the output; with a target, writes it to a staged target named only

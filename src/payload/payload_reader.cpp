@@ -8,6 +8,7 @@
 #include "container/little_endian.h"
 #include "container/md5.h"
 #include "payload/content_pipeline.h"
+#include "payload/content_sinks.h"
 #include "payload/payload_layout.h"
 
 namespace zorvanel {
@@ -62,6 +63,14 @@ PayloadCheck PayloadReader::readHeader(std::string_view password) {
 }
 
 PayloadCheck PayloadReader::readContent(ContentSink& sink, ProgressListener* progress) {
+  return readContentOf(sink, progress, true);
+}
+
+PayloadCheck PayloadReader::readStreamedContent(ContentSink& sink, ProgressListener* progress) {
+  return readContentOf(sink, progress, false);
+}
+
+PayloadCheck PayloadReader::readContentOf(ContentSink& sink, ProgressListener* progress, bool sizeKnown) {
   storedDigest_ = header_ ? TextOf(field(kContentDigestPosition, kDigestTextLength))
                           : ReadText(file_, static_cast<std::int32_t>(kDigestTextLength));
   const std::string& stored = storedDigest_;
@@ -78,16 +87,24 @@ PayloadCheck PayloadReader::readContent(ContentSink& sink, ProgressListener* pro
   std::int32_t length = 0;
   if (header_) length = static_cast<std::int32_t>(DecodeFixed32(field(kContentLengthPosition, 4).data()));
   else if (!ReadInt32(file_, length)) return asEmptyContent();
-  const std::optional<std::int64_t> fileSize = file_.Size();
+  const std::optional<std::int64_t> fileSize = sizeKnown ? file_.Size() : std::nullopt;
   const std::optional<std::int64_t> contentPosition = file_.GetPosition();
-  if (!fileSize || !contentPosition || length < 0 || length > *fileSize - *contentPosition) return asEmptyContent();
+  if (!contentPosition || length < 0) return asEmptyContent();
+  if (sizeKnown && (!fileSize || length > *fileSize - *contentPosition)) return asEmptyContent();
+  // Whether a stream holds the whole content shows only once it is read.
+  // Only no bytes at all have the digest of the empty content, so with that
+  // digest stored the content can only be good if it turns out cut short,
+  // and then it counts as empty: its bytes are read but never handed on.
+  DiscardingSink nothingHandedOn;
+  ContentSink& receiver = !sizeKnown && stored == EmptyContentDigest() ? nothingHandedOn : sink;
 
   Md5 contentDigest;
   if (progress != nullptr) progress->Advanced(0, length);
   // The stored bytes are read and digested on the job's thread; the pipeline
   // deciphers them, and its helper hands them to the sink.
   StreamStages stages([this](std::span<std::uint8_t> chunk) { return file_.ReadStored(chunk); },
-                      [&sink](std::span<const std::uint8_t> chunk) { return sink.Accept(chunk); }, progress, length);
+                      [&receiver](std::span<const std::uint8_t> chunk) { return receiver.Accept(chunk); }, progress,
+                      length);
   const ContentPlace place{file_.cipher(), *contentPosition, length};
   switch (RunContentPipeline(stages, CipherDirection::Decipher, place, contentDigest)) {
     case PipelineResult::Done: break;

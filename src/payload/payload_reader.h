@@ -51,6 +51,11 @@ class PayloadReader {
   // the result is ContentTampered and the caller asks its sink why.
   [[nodiscard]] PayloadCheck readContent(ContentSink& sink, ProgressListener* progress);
 
+  // The same for a file whose size shows only at its end (a stream): the
+  // content is read as far as it goes, and one cut short counts as empty, as
+  // readContent counts a content longer than the file.
+  [[nodiscard]] PayloadCheck readStreamedContent(ContentSink& sink, ProgressListener* progress);
+
   // The content digest readContent found stored; after Good, the digest of
   // the content.
   [[nodiscard]] const std::string& storedDigest() const { return storedDigest_; }
@@ -58,6 +63,7 @@ class PayloadReader {
  private:
   // The field at position of the header, of count bytes.
   [[nodiscard]] std::span<const std::uint8_t> field(std::int64_t position, std::size_t count) const;
+  [[nodiscard]] PayloadCheck readContentOf(ContentSink& sink, ProgressListener* progress, bool sizeKnown);
 
   EncryptedFile& file_;
   std::string storedDigest_;

@@ -10,8 +10,16 @@
 
 namespace zorvanel {
 
-// Open for reading and writing at position 0; nothing when no scratch file
-// can be made there.
-[[nodiscard]] std::unique_ptr<File> OpenSpool();
+// Why no scratch file could be made: the folder is missing, is no folder,
+// may not be written, or has no room. Full also stands for a write to the
+// spool that fails later.
+enum class SpoolTrouble { None, FolderMissing, NotAFolder, NotWritable, Full };
+
+struct OpenedSpool {
+  std::unique_ptr<File> file;  // open for reading and writing at position 0; empty on trouble
+  SpoolTrouble trouble = SpoolTrouble::None;
+};
+
+[[nodiscard]] OpenedSpool OpenSpool();
 
 }  // namespace zorvanel

@@ -40,8 +40,10 @@
   X(PasswordFileUnreadable, "读取密码文件失败！", "Could not read the password file!")                                 \
   X(PasswordTooLong, "密码太长！", "The password is too long!")                                                \
   X(PasswordHasNul, "密码不能含有零字节！", "The password cannot hold a zero byte!")                                       \
+  X(PasswordLooksLikeUtf16, "密码文件含有零字节，像是没有字节顺序标记的UTF-16文本！", "The password file holds zero bytes: it looks like UTF-16 text without a byte order mark!") \
   X(PasswordInputEnded, "没有输入密码！", "No password was entered!")                                         \
   X(TargetNotRegular, "目标不是普通文件！", "The target is not a regular file!")                                       \
+  X(SourceNotRegular, "指定文件不是普通文件！", "The file is not a regular file!")                                     \
   X(TargetTaken, "目标文件重名！", "The target name is taken twice!")                                                \
   X(VerifiedGood, "校验通过！", "Verified!")                                                   \
   X(FolderUnreadable, "无法读取文件夹！", "Cannot read the folder!")                                         \
@@ -55,7 +57,11 @@
   X(TargetFolderLeftOut, "这是目标文件夹，其中的文件没有处理", "This is the target folder; its files were not processed")                    \
   X(NeitherFileNorFolder, "指定的路径既不是文件也不是文件夹！", "The path is neither a file nor a folder!")        \
   X(SpoolFailed, "临时文件夹空间不足，无法暂存数据！", "No room in the temporary folder to hold the data!")             \
+  X(SpoolFolderMissing, "临时文件夹不存在，无法暂存数据！", "The temporary folder does not exist, so the data cannot be held!") \
+  X(SpoolNotAFolder, "临时文件夹不是文件夹，无法暂存数据！", "The temporary folder is not a folder, so the data cannot be held!") \
+  X(SpoolNotWritable, "临时文件夹不可写，无法暂存数据！", "The temporary folder cannot be written, so the data cannot be held!") \
   X(OutputIsTerminal, "不能把文件内容写到终端！", "File contents are not written to a terminal!")                        \
+  X(OutputClosed, "标准输出已关闭，无法写出文件内容！", "Standard output is closed: the file contents cannot be written!") \
   /* --remove-source: why the source stays although its output is written     */ \
   X(SourceKeptUnsettled, "输出文件未能写入磁盘，源文件未删除！", "The output could not be flushed to the disk; the source was kept!") \
   X(SourceKeptUnconfirmed, "输出文件回读不一致，源文件未删除！", "The output did not read back the same; the source was kept!") \
@@ -75,6 +81,7 @@
   /* A name handed to a window (its arguments, a drop, the browse dialog) that  */ \
   /* the path box cannot take: {0} is the name, escaped                        */ \
   X(NameHoldsLineBreak, "文件名“{0}”含有换行符，不能使用！", "The file name \"{0}\" holds a line break and cannot be used!") \
+  X(PasswordFileUnreadableNamed, "读取密码文件“{0}”失败！", "Could not read the password file \"{0}\"!")       \
   /* The summary after many files: {0} files done, {1} failed */                \
   X(Summary, "完成 {0} 个，失败 {1} 个", "{0} done, {1} failed")                                          \
   X(FolderDialogTitle, "选择保存文件夹", "Choose a folder to save in")                                          \
@@ -82,6 +89,9 @@
   /* A usage error of zorvanel-cli, in English like its usage text:           */ \
   /* "-p, --password-file" + this                                             */ \
   X(OptionGivenTwice, " may be given only once", " may be given only once")                                 \
+  /* An unknown option or command of zorvanel-cli: {0} is it, as typed        */ \
+  X(UnknownOption, "未知选项 {0}，请见 --help", "unknown option {0}; see --help")                          \
+  X(UnknownCommand, "未知命令 {0}，请见 --help", "unknown command {0}; see --help")                        \
   /* Message box titles */                                                       \
   X(ErrorTitle, "错误", "Error")                                                           \
   X(SuccessTitle, "成功", "Success")                                                         \

@@ -211,8 +211,8 @@ TEST(CliBatchTest, FoldersAreWalkedWithoutFollowingLinksIntoOtherFolders) {
 
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.standardError,
-            "tree/linked-folder: 指定文件不存在！\n"
-            "tree/pipe: 指定文件不存在！\n"
+            "tree/linked-folder: 指定文件不是普通文件！\n"
+            "tree/pipe: 指定文件不是普通文件！\n"
             "tree/inner/kept.txt: 创建加密文件“enc/tree/inner/已加密_kept.txt”成功！\n"
             "tree/linked-file.txt: 创建加密文件“enc/tree/已加密_linked-file.txt”成功！\n"
             "完成 2 个，失败 2 个\n");

@@ -268,6 +268,13 @@ TEST(CliFilesTest, PasswordFileMeansTheSamePasswordInEveryEncoding) {
       {"code page 936 without line end", "pw", "\xd6\xd0\xce\xc4\xc3\xdc\xc2\xeb"},
       {"code page 936 on standard input", "-", "\xd6\xd0\xce\xc4\xc3\xdc\xc2\xeb\n"},
       {"UTF-8 with byte order mark on standard input", "-", "\xef\xbb\xbf中文密码\n"},
+      // Notepad's "Unicode": UTF-16 after its byte order mark, either byte order.
+      {"UTF-16LE with CR LF", "pw", std::string("\xff\xfe-N\x87\x65\xc6[\x01x\r\0\n\0second\0", 20)},
+      {"UTF-16LE without line end", "pw", std::string("\xff\xfe-N\x87\x65\xc6[\x01x", 10)},
+      {"UTF-16BE with LF", "pw", std::string("\xfe\xffN-\x65\x87[\xc6x\x01\0\n", 12)},
+      {"UTF-16BE without line end", "pw", std::string("\xfe\xffN-\x65\x87[\xc6x\x01", 10)},
+      {"UTF-16LE on standard input", "-", std::string("\xff\xfe-N\x87\x65\xc6[\x01x\n\0", 12)},
+      {"UTF-16BE on standard input", "-", std::string("\xfe\xffN-\x65\x87[\xc6x\x01\0\r\0\n", 14)},
   };
   CliFolder folder;
   folder.Write("report.txt", testing::PatternText(2000, 10));
@@ -285,6 +292,72 @@ TEST(CliFilesTest, PasswordFileMeansTheSamePasswordInEveryEncoding) {
                          fromStandardInput ? form.bytes : "")
                   .exitCode,
               0);
+  }
+}
+
+// A UTF-16 password file gives the key of the same text in UTF-8, whatever
+// its units hold: 上 (U+4E0A) has an LF byte in it, 😀 takes two units (and is
+// refused, as in UTF-8, since code page 936 lacks it). Without a byte order
+// mark, a line holding zero bytes is refused with a message that says why.
+TEST(CliFilesTest, Utf16PasswordFilesKeyAsTheirTextInUtf8) {
+  const auto utf16 = [](std::u16string_view text, bool littleEndian) {
+    std::string bytes = littleEndian ? "\xff\xfe" : "\xfe\xff";
+    for (const char16_t unit : text) {
+      const char low = static_cast<char>(unit & 0xffU);
+      const char high = static_cast<char>(unit >> 8U);
+      bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+  };
+  struct Case {
+    const char* name;
+    std::string utf8;     // the same text in UTF-8, a line of its own
+    std::string file;     // the UTF-16 password file
+  };
+  const Case cases[] = {
+      {"LE, an LF byte inside a unit", "上海\n", utf16(u"上海\r\n", true)},
+      {"BE, an LF byte inside a unit", "上海\n", utf16(u"上海\n", false)},
+      {"LE ASCII, more lines after", "secret\n", utf16(u"secret\nother\n", true)},
+      {"BE ASCII, no line end", "secret\n", utf16(u"secret", false)},
+      {"LE, only the mark", "\n", utf16(u"", true)},
+  };
+  CliFolder folder;
+  folder.Write("report.txt", testing::PatternText(1500, 12));
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.name);
+    for (const char* made : {"expected.enc", "out.enc", "in.enc"}) std::filesystem::remove(folder.File(made));
+    folder.Write("utf8pw", item.utf8);
+    folder.Write("utf16pw", item.file);
+    const CliRun expected = folder.Run("encrypt -f -q -p utf8pw report.txt expected.enc");
+    const CliRun fromFile = folder.Run("encrypt -f -q -p utf16pw report.txt out.enc");
+    EXPECT_EQ(fromFile.exitCode, expected.exitCode) << fromFile.standardError;
+    EXPECT_EQ(fromFile.standardError, expected.standardError);
+    EXPECT_EQ(folder.Read("out.enc"), folder.Read("expected.enc"));
+    const CliRun fromInput = folder.Run("encrypt -f -q -p - report.txt in.enc", item.file);
+    EXPECT_EQ(fromInput.exitCode, expected.exitCode) << fromInput.standardError;
+    EXPECT_EQ(folder.Read("in.enc"), folder.Read("expected.enc"));
+  }
+
+  struct Refusal {
+    const char* name;
+    std::string file;
+    const char* message;
+  };
+  const Refusal refusals[] = {
+      {"UTF-16LE without the mark", utf16(u"secret\n", true).substr(2), "密码文件含有零字节，像是没有字节顺序标记的UTF-16文本！\n"},
+      {"UTF-16BE without the mark", utf16(u"secret", false).substr(2), "密码文件含有零字节，像是没有字节顺序标记的UTF-16文本！\n"},
+      {"a lone surrogate", utf16(u"ab\xd800\n", true), "密码含有无法使用的字符！\n"},
+      {"a pair outside code page 936", utf16(u"\xd83d\xde00", true), "密码含有无法使用的字符！\n"},
+      {"U+0000 after the mark", utf16(std::u16string(u"a\0b", 3), true), "密码不能含有零字节！\n"},
+  };
+  for (const Refusal& item : refusals) {
+    SCOPED_TRACE(item.name);
+    folder.Write("utf16pw", item.file);
+    const FolderSnapshot before = folder.Snapshot();
+    const CliRun run = folder.Run("encrypt -f -p utf16pw report.txt refused.enc");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError, item.message);
+    EXPECT_EQ(folder.Snapshot(), before);
   }
 }
 

@@ -105,9 +105,13 @@ TEST_P(CliLanguageTest, HelpIsInTheChosenLanguage) {
   EXPECT_NE(help.standardOutput.find(prefixes), std::string::npos) << help.standardOutput;
   EXPECT_EQ(help.standardOutput.find('\r'), std::string::npos);
 
-  const CliRun usage = Run("shred a.txt");
+  const CliRun unknown = Run("shred a.txt");
+  EXPECT_EQ(unknown.exitCode, 1);
+  EXPECT_EQ(unknown.standardError, English() ? "zorvanel-cli: unknown command shred; see --help\n"
+                                             : "zorvanel-cli: 未知命令 shred，请见 --help\n");
+  const CliRun usage = Run("encrypt");
   EXPECT_EQ(usage.exitCode, 1);
-  EXPECT_TRUE(usage.standardError.starts_with("zorvanel-cli: unknown command shred\n\n" + heading))
+  EXPECT_TRUE(usage.standardError.starts_with("zorvanel-cli: no source file given\n\n" + heading))
       << usage.standardError;
 }
 

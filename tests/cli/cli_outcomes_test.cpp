@@ -1,5 +1,7 @@
 // Every way zorvanel-cli refuses or fails: the exit code, the exact message
 // on standard error, and a folder left exactly as it was.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,21 +51,31 @@ constexpr OutcomeCase kOutcomes[] = {
     {"DecryptPrefixedSourceByDefaultName", "decrypt -f -p pw 已解密_plain.txt", 1, "目标文件不能是源文件！"},
     {"EmptyPasswordFile", "encrypt -p emptypw plain.txt out.enc", 1, "请输入密码！"},
     {"PasswordFileWithOnlyALineEnd", "decrypt -p crlfpw secret.enc out.txt", 1, "请输入密码！"},
-    {"MissingPasswordFile", "encrypt -p nopw plain.txt out.enc", 1, "读取密码文件失败！"},
+    {"MissingPasswordFile", "encrypt -p nopw plain.txt out.enc", 1, "读取密码文件“nopw”失败！"},
+    {"FolderAsPasswordFile", "decrypt -p folder secret.enc out.txt", 1, "读取密码文件“folder”失败！"},
+    {"MissingPasswordFileNamedEscaped", "verify -p no\x1b[2Jpw secret.enc", 1, "读取密码文件“no\\u{1b}[2Jpw”失败！"},
     {"PasswordFileWithOnlyAByteOrderMark", "encrypt -p bompw plain.txt out.enc", 1, "请输入密码！"},
     {"PasswordOutsideCodePage936", "encrypt -p emojipw plain.txt out.enc", 1, "密码含有无法使用的字符！"},
     {"DecryptWithPasswordOutsideCodePage936", "decrypt -p emojipw secret.enc out.txt", 1, "密码含有无法使用的字符！"},
     {"PasswordLongerThan32KiB", "encrypt -p longpw plain.txt out.enc", 1, "密码太长！"},
     {"DecryptWithPasswordLongerThan32KiB", "decrypt -p longpw secret.enc out.txt", 1, "密码太长！"},
     {"EndlessZerosAsPasswordFile", "encrypt -p /dev/zero plain.txt out.enc", 1, "密码太长！"},
-    {"PasswordHoldingAZeroByte", "encrypt -p nulpw plain.txt out.enc", 1, "密码不能含有零字节！"},
-    {"VerifyWithPasswordHoldingAZeroByte", "verify -p nulpw secret.enc", 1, "密码不能含有零字节！"},
+    // A zero byte in a file's line without a UTF-16 byte order mark: UTF-16 saved without one, most likely.
+    {"PasswordHoldingAZeroByte", "encrypt -p nulpw plain.txt out.enc", 1,
+     "密码文件含有零字节，像是没有字节顺序标记的UTF-16文本！"},
+    {"VerifyWithPasswordHoldingAZeroByte", "verify -p nulpw secret.enc", 1,
+     "密码文件含有零字节，像是没有字节顺序标记的UTF-16文本！"},
     {"EncryptIntoMissingFolder", "encrypt -p pw plain.txt nofolder/out.enc", 6, "创建加密文件失败！"},
     {"DecryptIntoMissingFolder", "decrypt -p pw secret.enc nofolder/out.txt", 6, "写入解密文件失败！"},
     {"EncryptOverAFolder", "encrypt -f -p pw plain.txt folder", 1, "目标“folder”不是普通文件！"},
     {"DecryptOverAFolder", "decrypt -f -p pw secret.enc folder", 1, "目标“folder”不是普通文件！"},
     {"EncryptOverADevice", "encrypt -f -p pw plain.txt /dev/null", 1, "目标“/dev/null”不是普通文件！"},
     {"DecryptOverADevice", "decrypt -f -p pw secret.enc /dev/null", 1, "目标“/dev/null”不是普通文件！"},
+    {"EncryptDeviceAsSource", "encrypt -p pw /dev/zero out.enc", 2, "“/dev/zero”不是普通文件！"},
+    {"DecryptDeviceAsSource", "decrypt -p pw /dev/zero out.txt", 2, "“/dev/zero”不是普通文件！"},
+    {"VerifyDeviceAsSource", "verify -p pw /dev/null", 2, "“/dev/null”不是普通文件！"},
+    {"VerifyDeviceAmongMany", "verify -p pw /dev/zero secret.enc", 2,
+     "/dev/zero: 指定文件不是普通文件！\nsecret.enc: 校验通过！\n完成 1 个，失败 1 个"},
     {"NoArguments", "", 1, nullptr},
     {"UnknownCommand", "shred plain.txt", 1, nullptr},
     {"UnknownOption", "encrypt -x -p pw plain.txt out.enc", 1, nullptr},
@@ -136,9 +148,6 @@ TEST(CliUsageErrorTest, FirstLineNamesTheMistake) {
       {"verify -p - secret.enc --password-file pw", "zorvanel-cli: -p, --password-file may be given only once"},
       {"encrypt -p pw -t out -t out plain.txt", "zorvanel-cli: -t, --target-dir may be given only once"},
       {"decrypt -tout -p pw secret.enc --target-dir=other", "zorvanel-cli: -t, --target-dir may be given only once"},
-      {"shred\x1b[31m plain.txt", "zorvanel-cli: unknown command shred\\u{1b}[31m"},
-      {"encrypt --\x1b[2J plain.txt", "zorvanel-cli: unknown option --\\u{1b}[2J"},
-      {"encrypt -\x1b plain.txt", "zorvanel-cli: unknown option -\\u{1b}"},
   };
   CliFolder folder;
   folder.Write("pw", "secret\n");
@@ -150,6 +159,67 @@ TEST(CliUsageErrorTest, FirstLineNamesTheMistake) {
     const CliRun run = folder.Run(row.commandLine, "secret\n");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.standardError.starts_with(std::string(row.firstLine) + "\n\n用法：\n")) << run.standardError;
+    EXPECT_EQ(run.standardOutput, "");
+  }
+  EXPECT_EQ(folder.Snapshot(), before);
+}
+
+// A named pipe as SOURCE is no regular file, never "missing", and is never
+// opened: a run would wait for a writer that never comes.
+TEST(CliNotRegularSourceTest, ANamedPipeIsNotARegularFileAndNeverWaitedFor) {
+  struct PipeCase {
+    const char* commandLine;
+    const char* message;
+  };
+  const PipeCase cases[] = {
+      {"encrypt -p pw pipe out.enc", "“pipe”不是普通文件！\n"},
+      {"decrypt -p pw pipe out.txt", "“pipe”不是普通文件！\n"},
+      {"verify -p pw pipe", "“pipe”不是普通文件！\n"},
+      {"encrypt -p pw pipe -", "“pipe”不是普通文件！\n"},
+      {"decrypt -p pw pipe -", "“pipe”不是普通文件！\n"},
+      {"encrypt -p pw -t out pipe", "pipe: 指定文件不是普通文件！\n"},
+      {"decrypt -p pw -t out pipe", "pipe: 指定文件不是普通文件！\n"},
+  };
+  CliFolder folder;
+  folder.Write("pw", "secret\n");
+  ASSERT_EQ(::mkfifo(folder.File("pipe").c_str(), 0600), 0);
+  for (const PipeCase& row : cases) {
+    SCOPED_TRACE(row.commandLine);
+    const CliRun run = folder.Run(row.commandLine);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.standardError, row.message);
+    EXPECT_EQ(run.standardOutput, "");
+    EXPECT_FALSE(std::filesystem::exists(folder.File("out")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("out.enc")));
+  }
+}
+
+// An unknown command or option takes one line that names it, escaped, and
+// points to --help; the whole usage text is for --help alone.
+TEST(CliUsageErrorTest, AnUnknownWordTakesOneLine) {
+  struct UnknownCase {
+    const char* commandLine;
+    const char* line;
+  };
+  const UnknownCase cases[] = {
+      {"shred plain.txt", "zorvanel-cli: 未知命令 shred，请见 --help\n"},
+      {"shred\x1b[31m plain.txt", "zorvanel-cli: 未知命令 shred\\u{1b}[31m，请见 --help\n"},
+      {"encrypt --\x1b[2J plain.txt", "zorvanel-cli: 未知选项 --\\u{1b}[2J，请见 --help\n"},
+      {"encrypt -\x1b plain.txt", "zorvanel-cli: 未知选项 -\\u{1b}，请见 --help\n"},
+      {"decrypt -p pw --forse secret.enc", "zorvanel-cli: 未知选项 --forse，请见 --help\n"},
+      {"verify -x -p pw secret.enc", "zorvanel-cli: 未知选项 -x，请见 --help\n"},
+      {"encrypt -fqz plain.txt", "zorvanel-cli: 未知选项 -z，请见 --help\n"},
+  };
+  CliFolder folder;
+  folder.Write("pw", "secret\n");
+  folder.Write("plain.txt", "plain");
+  folder.Write("secret.enc", "not really encrypted");
+  const testing::FolderSnapshot before = folder.Snapshot();
+  for (const UnknownCase& row : cases) {
+    SCOPED_TRACE(row.commandLine);
+    const CliRun run = folder.Run(row.commandLine, "secret\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError, row.line);
     EXPECT_EQ(run.standardOutput, "");
   }
   EXPECT_EQ(folder.Snapshot(), before);

@@ -188,6 +188,39 @@ TEST_F(CliStreamsTest, StandardStreamsAreRefusedWhereTheyCannotWork) {
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"pw", "spool", "x"}));
 }
 
+// A stream that is the very file at the other end is refused before anything
+// is read or written, as cat refuses its output as its input: a TARGET that
+// is standard input (also through a link) would replace what is being read,
+// and standard output appended to SOURCE would be read back as it grows.
+TEST_F(CliStreamsTest, AStreamThatIsTheFileAtTheOtherEndIsRefused) {
+  const std::string content = testing::PatternText(70000, 9);
+  WriteAll(folder.File("x"), content);
+  ASSERT_EQ(Shell("\"$Z\" encrypt -q -p pw x x.enc").exitCode, 0);
+  const std::string encrypted = ReadAll(folder.File("x.enc"));
+  std::filesystem::create_symlink("x", folder.File("link"));
+  const char* const commandLines[] = {
+      "\"$Z\" encrypt -f -p pw - x < x",
+      "\"$Z\" encrypt -p pw - x < x",
+      "\"$Z\" encrypt -f -p pw - link < x",
+      "\"$Z\" decrypt -f -p pw - x.enc < x.enc",
+      "\"$Z\" encrypt -p pw x - >> x",
+      "\"$Z\" decrypt -p pw x.enc - >> x.enc",
+      "\"$Z\" encrypt -p pw - - < x >> x",
+      "\"$Z\" decrypt -p pw - - < x.enc 1<> x.enc",
+  };
+  for (const char* commandLine : commandLines) {
+    SCOPED_TRACE(commandLine);
+    const ChildResult run = Shell(commandLine);
+    EXPECT_EQ(run.exitCode, kBadInput);
+    EXPECT_EQ(run.standardError, "目标文件不能是源文件！\n");
+    EXPECT_TRUE(ReadAll(folder.File("x")) == content);
+    EXPECT_TRUE(ReadAll(folder.File("x.enc")) == encrypted);
+  }
+  // Another file on either side is fine.
+  EXPECT_EQ(Shell("\"$Z\" encrypt -f -q -p pw - y < x").exitCode, 0);
+  EXPECT_EQ(Shell("\"$Z\" decrypt -p pw x.enc - >> y").exitCode, 0);
+}
+
 // With the data on standard input, a typed password comes from the terminal
 // itself; and standard output on a terminal is refused. script(1) gives the
 // run a terminal of its own; the password is typed into it.
@@ -256,6 +289,130 @@ TEST_F(CliStreamsTest, AFullSpoolFailsCleanlyWithItsOwnMessage) {
     EXPECT_EQ(run.standardOutput, "");
     EXPECT_EQ(ReadAll(folder.File("out")), "");
   }
+}
+
+// Nothing has to wait when verifying standard input or decrypting it into a
+// file: the input is checked as it is read (into a staged TARGET), so the
+// spool folder is never touched, whether it is smaller than the input
+// (a 256 KiB tmpfs, in a mount namespace of its own), missing or a file.
+TEST_F(CliStreamsTest, VerifyingAndDecryptingIntoAFileNeedNoSpool) {
+  const std::string content = testing::PatternText(2 << 20, 13);
+  WriteAll(folder.File("x"), content);
+  ASSERT_EQ(Shell("\"$Z\" encrypt -q -p pw x x.enc").exitCode, 0);
+  struct Spool {
+    const char* name;
+    const char* shell;  // unshare -m for a mount of its own
+    const char* setUp;  // makes $TMPDIR what the row says, or exits 90 when it cannot
+  };
+  const Spool spools[] = {
+      {"smaller than the input", "unshare -m /bin/bash", "mount -t tmpfs -o size=256k tmpfs \"$TMPDIR\" || exit 90"},
+      {"missing", "/bin/bash", "export TMPDIR=\"$ZF/nothing\""},
+      {"a file", "/bin/bash", "export TMPDIR=\"$ZF/x\""},
+  };
+  for (const Spool& spool : spools) {
+    SCOPED_TRACE(spool.name);
+    std::filesystem::remove(folder.File("back"));
+    const ChildResult run = Shell(
+        std::string(spool.shell) + " -c '" + spool.setUp +
+        "; \"$Z\" verify -p pw - < x.enc || exit $?; \"$Z\" decrypt -p pw - back < x.enc || exit $?; "
+        "cat x.enc | \"$Z\" verify -q -p pw -'");
+    if (run.exitCode == 90 || run.standardError.starts_with("unshare")) {
+      GTEST_SKIP() << "no mount namespace or tmpfs here: " << run.standardError;
+    }
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(run.standardError, "校验通过！\n创建解密文件“back”成功！\n");
+    EXPECT_TRUE(ReadAll(folder.File("back")) == content);
+  }
+  EXPECT_TRUE(SpoolNames().empty());
+}
+
+// A stream read once is judged exactly as the same bytes in a file: cut in
+// every field, with bytes after the content, with its length word changed
+// (enciphered, so changed by the difference), and an empty content whose
+// length word promises bytes that are not there (the format reads that as
+// empty) or are.
+TEST_F(CliStreamsTest, AStreamIsJudgedAsTheSameBytesInAFile) {
+  WriteAll(folder.File("x"), testing::PatternText(5000, 15));
+  WriteAll(folder.File("empty"), "");
+  ASSERT_EQ(Shell("\"$Z\" encrypt -q -p pw x x.enc && \"$Z\" encrypt -q -p pw empty empty.enc").exitCode, 0);
+  const std::string encrypted = ReadAll(folder.File("x.enc"));
+  const std::string emptyEncrypted = ReadAll(folder.File("empty.enc"));
+  // The length word at 68 holds stored ^ key; the key is stored ^ plain.
+  const auto withLength = [](std::string bytes, std::uint32_t plain, std::uint32_t wanted) {
+    for (int at = 0; at < 4; ++at) {
+      bytes[68 + at] = static_cast<char>(bytes[68 + at] ^ static_cast<char>(((plain ^ wanted) >> (8 * at)) & 0xffU));
+    }
+    return bytes;
+  };
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const std::size_t cut : {0, 3, 4, 20, 36, 50, 68, 70, 72, 100, 4000}) {
+    files.emplace_back("cut at " + std::to_string(cut), encrypted.substr(0, cut));
+  }
+  files.emplace_back("cut one byte short", encrypted.substr(0, encrypted.size() - 1));
+  files.emplace_back("bytes after the content", encrypted + "after");
+  files.emplace_back("length one more", withLength(encrypted, 5000, 5001));
+  files.emplace_back("length one less", withLength(encrypted, 5000, 4999));
+  files.emplace_back("length negative", withLength(encrypted, 5000, 0xffffffffU));
+  files.emplace_back("empty content promising 5 bytes", withLength(emptyEncrypted, 0, 5));
+  files.emplace_back("empty content promising 5 bytes, there", withLength(emptyEncrypted, 0, 5) + "12345");
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    WriteAll(folder.File("case.enc"), bytes);
+    std::filesystem::remove(folder.File("from-file"));
+    std::filesystem::remove(folder.File("from-stream"));
+    const ChildResult asFile = Shell("\"$Z\" decrypt -q -p pw case.enc from-file");
+    const ChildResult verified = Shell("\"$Z\" verify -q -p pw - < case.enc");
+    const ChildResult decrypted = Shell("cat case.enc | \"$Z\" decrypt -q -p pw - from-stream");
+    EXPECT_EQ(verified.exitCode, asFile.exitCode);
+    EXPECT_EQ(verified.standardError, asFile.standardError);
+    EXPECT_EQ(decrypted.exitCode, asFile.exitCode);
+    EXPECT_EQ(decrypted.standardError, asFile.standardError);
+    EXPECT_EQ(std::filesystem::exists(folder.File("from-stream")), asFile.exitCode == 0);
+    EXPECT_TRUE(ReadAll(folder.File("from-stream")) == ReadAll(folder.File("from-file")));
+  }
+}
+
+// A stream that must wait (to standard output) needs the spool; one that
+// cannot be made says why: its folder missing, a file, or not writable (as
+// root, who writes where mode bits forbid it, a read-only mount, in a mount
+// namespace of its own). Its lack of room is told above.
+TEST_F(CliStreamsTest, ASpoolThatCannotBeMadeSaysWhy) {
+  WriteAll(folder.File("x"), testing::PatternText(100000, 14));
+  ASSERT_EQ(Shell("\"$Z\" encrypt -q -p pw x x.enc").exitCode, 0);
+  const bool root = ::geteuid() == 0;
+  struct Spool {
+    const char* name;
+    std::string setUp;
+    const char* message;
+  };
+  const Spool spools[] = {
+      {"missing", "export TMPDIR=\"$ZF/nothing\"", "临时文件夹不存在，无法暂存数据！\n"},
+      {"a file", "export TMPDIR=\"$ZF/x\"", "临时文件夹不是文件夹，无法暂存数据！\n"},
+      {"not writable",
+       root ? "mount -t tmpfs -o ro,size=64k tmpfs \"$TMPDIR\" || exit 90" : "chmod 555 \"$TMPDIR\"",
+       "临时文件夹不可写，无法暂存数据！\n"},
+  };
+  const char* const commandLines[] = {
+      "\"$Z\" encrypt -p pw - - < x > out",
+      "\"$Z\" decrypt -p pw - - < x.enc > out",
+      "\"$Z\" encrypt -p pw x - > out",
+      "\"$Z\" decrypt -p pw x.enc - > out",
+  };
+  for (const Spool& spool : spools) {
+    for (const char* commandLine : commandLines) {
+      SCOPED_TRACE(std::string(spool.name) + ": " + commandLine);
+      const ChildResult run =
+          Shell((root ? "unshare -m /bin/bash -c '" : "/bin/bash -c '") + spool.setUp + "; " + commandLine +
+                "; code=$?; chmod 755 \"$TMPDIR\" 2>/dev/null; exit $code'");
+      if (run.exitCode == 90 || run.standardError.starts_with("unshare")) {
+        GTEST_SKIP() << "no mount namespace or tmpfs here, and mode bits do not stop root: " << run.standardError;
+      }
+      EXPECT_EQ(run.exitCode, kTargetProblem);
+      EXPECT_EQ(run.standardError, spool.message);
+      EXPECT_EQ(ReadAll(folder.File("out")), "");
+    }
+  }
+  EXPECT_TRUE(SpoolNames().empty());
 }
 
 // Every write of the run as strace sees it, with the file each descriptor

@@ -39,6 +39,37 @@ TEST(PasswordFileTextTest, EveryFormOfALineGivesItsCodePage936Bytes) {
   }
 }
 
+// A UTF-16 file's first line is cut at the unit U+000A, never at an LF byte
+// inside another unit, and read into UTF-8.
+TEST(PasswordFileTextTest, Utf16FirstLineIsReadInUnits) {
+  struct Utf16Case {
+    const char* name;
+    std::string bytes;
+    std::optional<std::string> line;  // nothing: refused
+    std::optional<std::size_t> lineEnd;
+  };
+  const Utf16Case cases[] = {
+      {"LE with CR LF", std::string("\xff\xfe" "a\0\r\0\n\0b\0", 10), "a", 8},
+      {"BE with LF", std::string("\xfe\xff\0a\0\n\0b", 8), "a", 6},
+      {"LE, an LF byte inside 上", std::string("\xff\xfe\x0aN\n\0", 6), "\xe4\xb8\x8a", 6},
+      {"BE, an LF byte inside 上", std::string("\xfe\xffN\x0a", 4), "\xe4\xb8\x8a", std::nullopt},
+      {"a CR alone stays", std::string("\xff\xfe" "a\0\r\0", 6), "a\r", std::nullopt},
+      {"a pair", std::string("\xff\xfe=\xd8\0\xde", 6), "\xf0\x9f\x98\x80", std::nullopt},
+      {"a last odd byte", std::string("\xff\xfe" "a\0b", 5), "a", std::nullopt},
+      {"only the mark", "\xfe\xff", "", std::nullopt},
+      {"a lone high surrogate", std::string("\xff\xfe\0\xd8" "a\0", 6), std::nullopt, std::nullopt},
+      {"a lone low surrogate", std::string("\xfe\xff\xdc\0", 4), std::nullopt, std::nullopt},
+  };
+  for (const Utf16Case& item : cases) {
+    SCOPED_TRACE(item.name);
+    EXPECT_NE(FormOfPasswordFile(item.bytes), PasswordFileForm::Bytes);
+    EXPECT_EQ(FirstLineEnd(item.bytes), item.lineEnd);
+    EXPECT_EQ(Utf16FirstLine(item.bytes), item.line);
+  }
+  EXPECT_EQ(FormOfPasswordFile("\xef\xbb\xbf" "a"), PasswordFileForm::Bytes);
+  EXPECT_EQ(FirstLineEnd("ab\ncd"), 3u);
+}
+
 TEST(PasswordFileTextTest, Utf8IsCheckedForShortestFormsAndRange) {
   EXPECT_TRUE(IsValidUtf8(""));
   EXPECT_TRUE(IsValidUtf8("\x7f"));

@@ -60,10 +60,27 @@ void WaitForInterruptions(int pipe) {
   }
 }
 
+// A pipe end moved above the standard descriptors: should one of them be
+// closed (and the null device unavailable to fill it), a message written
+// there must never reach the pipe as a signal number.
+int AboveStandardDescriptors(int end) {
+  if (end > STDERR_FILENO) return end;
+  const int moved = ::fcntl(end, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  ::close(end);
+  return moved;
+}
+
 // The pipe and the thread behind it; without them the handler does all itself.
 void StartWaitingThread() {
   int ends[2];
   if (signalPipe.load() >= 0 || ::pipe2(ends, O_CLOEXEC) != 0) return;
+  ends[0] = AboveStandardDescriptors(ends[0]);
+  ends[1] = AboveStandardDescriptors(ends[1]);
+  if (ends[0] < 0 || ends[1] < 0) {
+    if (ends[0] >= 0) ::close(ends[0]);
+    if (ends[1] >= 0) ::close(ends[1]);
+    return;
+  }
   try {
     std::thread(&WaitForInterruptions, ends[0]).detach();
   } catch (const std::system_error&) {

@@ -30,9 +30,19 @@ int NamedThenUnlinked(const std::string& folder) {
   return descriptor;
 }
 
+SpoolTrouble TroubleOf(int error) {
+  switch (error) {
+    case ENOENT: return SpoolTrouble::FolderMissing;
+    case ENOTDIR: return SpoolTrouble::NotAFolder;
+    case ENOSPC:
+    case EDQUOT: return SpoolTrouble::Full;
+    default: return SpoolTrouble::NotWritable;  // EACCES, EPERM, EROFS and the like
+  }
+}
+
 }  // namespace
 
-std::unique_ptr<File> OpenSpool() {
+OpenedSpool OpenSpool() {
   const std::string folder = SpoolFolder();
   int descriptor = -1;
   do {
@@ -41,8 +51,8 @@ std::unique_ptr<File> OpenSpool() {
   if (descriptor < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     descriptor = NamedThenUnlinked(folder);
   }
-  if (descriptor < 0) return nullptr;
-  return AdoptDescriptor(descriptor);
+  if (descriptor < 0) return {nullptr, TroubleOf(errno)};
+  return {AdoptDescriptor(descriptor), SpoolTrouble::None};
 }
 
 }  // namespace zorvanel

@@ -134,6 +134,8 @@ HiddenLine ReadHiddenLine(std::string_view prompt, std::size_t maxBytes) {
 std::optional<std::string> ReadStandardInputLine(std::size_t maxBytes) {
   const HANDLE input = StandardHandle(StandardStream::Input);
   std::string line;
+  // A process started without standard input reads it as empty.
+  if (input == nullptr || input == INVALID_HANDLE_VALUE) return line;
   char byte = 0;
   while (line.size() < maxBytes) {
     DWORD count = 0;

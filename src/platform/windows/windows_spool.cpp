@@ -72,9 +72,20 @@ std::wstring SpoolFolder() {
   return std::wstring(folder, length);
 }
 
+// Why the spool could not be made in folder, after CreateFileW failed with error.
+SpoolTrouble TroubleOf(const std::wstring& folder, DWORD error) {
+  std::wstring bare = folder;  // without the separator GetTempPathW ends it with, so a file is seen as one
+  while (bare.size() > 3 && bare.back() == L'\\') bare.pop_back();
+  const DWORD attributes = GetFileAttributesW(bare.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return SpoolTrouble::FolderMissing;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return SpoolTrouble::NotAFolder;
+  if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) return SpoolTrouble::Full;
+  return SpoolTrouble::NotWritable;
+}
+
 }  // namespace
 
-std::unique_ptr<File> OpenSpool() {
+OpenedSpool OpenSpool() {
   const std::wstring folder = SpoolFolder();
   // A name nobody else has; it is gone again when the handle closes.
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
@@ -82,10 +93,11 @@ std::unique_ptr<File> OpenSpool() {
                               std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt) + L".tmp";
     const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (handle != INVALID_HANDLE_VALUE) return std::make_unique<SpoolFile>(handle);
-    if (GetLastError() != ERROR_FILE_EXISTS) return nullptr;
+    if (handle != INVALID_HANDLE_VALUE) return {std::make_unique<SpoolFile>(handle), SpoolTrouble::None};
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS) return {nullptr, TroubleOf(folder, error)};
   }
-  return nullptr;
+  return {nullptr, SpoolTrouble::NotWritable};
 }
 
 }  // namespace zorvanel
