@@ -3,7 +3,7 @@
 #include "cli/cli_language.h"
 #include "cli/password_file_text.h"
 #include "cli/password_input.h"
-#include "cli/printable_path.h"
+#include "engine/printable_path.h"
 #include "platform/console.h"
 
 namespace zorvanel {
