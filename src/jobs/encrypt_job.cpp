@@ -12,6 +12,7 @@
 #include "jobs/output_namer.h"
 #include "jobs/password_boxes.h"
 #include "jobs/stage_progress.h"
+#include "jobs/weak_password.h"
 
 namespace zorvanel {
 namespace {
@@ -22,6 +23,7 @@ struct CheckedInput {
   std::string path;
   std::string extension;
   std::string passwordBytes;
+  std::string typedPassword;
 };
 
 class EncryptRun {
@@ -32,6 +34,7 @@ class EncryptRun {
   void Run() {
     const std::optional<CheckedInput> input = checkInput();
     if (!input) return;
+    if (!GoOnWithPassword(window_, conventions_.charset, messages_.language(), input->typedPassword)) return;  // cancelled: nothing to say
     FileDialogSettings dialog;
     prepareSaveDialog(dialog, input->extension, input->path, Text::EncryptedPrefix, conventions_);
     if (!window_.OpenSaveDialog(dialog)) return;  // cancelled: nothing to say, nothing written
@@ -56,6 +59,7 @@ class EncryptRun {
     BoxedPassword password = ReadPasswordBoxes(window_, conventions_, Confirmation::Required);
     if (!password.bytes) return fail(password.refusal);
     input.passwordBytes = std::move(*password.bytes);
+    input.typedPassword = std::move(password.typed);
     // A source that is missing, unreadable or too large is refused before the
     // user is asked where to save it. The write checks again.
     if (const std::optional<EncryptOutcome> refused = EncryptSourceRefusal(files_, input.path)) {
@@ -100,6 +104,7 @@ class EncryptRun {
   Files& files_;
   const PathConventions& conventions_;
   JobMessages messages_{window_, conventions_.charset};
+  WrittenFormat format_ = window_.ReadFormat();  // as the menu chose when the job started
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "jobs/encrypt_job.h"
 #include "jobs/output_namer.h"
 #include "jobs/password_boxes.h"
+#include "jobs/weak_password.h"
 
 namespace zorvanel {
 namespace {
@@ -153,11 +154,13 @@ class FilesRun {
         folders_(folders),
         conventions_(conventions),
         kind_(kind),
-        language_(window.ReadLanguage()) {}
+        language_(window.ReadLanguage()),
+        format_(window.ReadFormat()) {}
 
   void Run(std::vector<std::string> paths) {
     const std::optional<BoxedPassword> password = checkPassword();
     if (!password) return;
+    if (kind_ == BatchKind::Encrypt && !GoOnWithPassword(window_, conventions_.charset, language_, password->typed)) return;
     std::string folder = FolderPart(paths.front(), conventions_);
     if (!window_.OpenFolderDialog(text(Text::FolderDialogTitle), folder)) return;  // cancelled: nothing to say
 
@@ -197,6 +200,7 @@ class FilesRun {
   const PathConventions& conventions_;
   BatchKind kind_;
   Language language_;  // as the window spoke when the run started
+  WrittenFormat format_;  // as the menu chose when the run started
 };
 
 }  // namespace

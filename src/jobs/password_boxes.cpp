@@ -13,7 +13,7 @@ BoxedPassword ReadPasswordBoxes(JobWindow& window, const PathConventions& conven
   if (!bytes) return {std::nullopt, Text::PasswordUnrepresentable};
   std::optional<std::string> olderBytes =
       conventions.olderPasswordBytes != nullptr ? conventions.olderPasswordBytes(password) : std::nullopt;
-  return {std::move(bytes), Text::EnterPassword, std::move(olderBytes)};
+  return {std::move(bytes), Text::EnterPassword, std::move(olderBytes), password};
 }
 
 }  // namespace zorvanel

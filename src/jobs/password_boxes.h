@@ -22,6 +22,8 @@ struct BoxedPassword {
   // The same text as an older build keyed it, where that may differ (see
   // PathConventions::olderPasswordBytes); tried on a wrong password.
   std::optional<std::string> olderBytes = std::nullopt;
+  // The password box's text as typed, whose strength the job weighs.
+  std::string typed = {};
 
   // Both spellings, as opening a file tries them; views into this object.
   [[nodiscard]] PasswordKeys keys() const {

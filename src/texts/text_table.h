@@ -122,7 +122,8 @@
   X(AllFilesFilter, "所有文件|*.*", "All files|*.*")                                               \
   /* Full wording of each control, shown as its tooltip where a caption is short */ \
   X(BrowseTooltip, "选择要加密或解密的文件", "Choose the file to encrypt or decrypt")                 \
-  X(EncryptTooltip, "加密文件", "Encrypt the file")                                             \
+  X(EncryptTooltip, "加密文件（兼容格式，每个版本都能打开）", "Encrypt the file in the compatible format, which every build opens") \
+  X(EncryptStrongTooltip, "加密文件（强加密，新格式：写出 .zvn 文件，旧版本打不开）", "Encrypt the file with strong encryption, the new format: a .zvn file older builds cannot open") \
   X(DecryptTooltip, "解密文件", "Decrypt the file")                                             \
   X(OnTopTooltip, "窗口总在其他窗口之上", "Keep the window on top of the others")                   \
   X(AboutTooltip, "关于本软件", "About Zorvanel")                                               \
@@ -131,6 +132,39 @@
   X(ForgetTooltip, "删除记住的密码", "Forget the remembered password")                            \
   X(PasswordTooltip, "密码", "Password")                                                       \
   X(ConfirmTooltip, "再次输入密码", "Type the password again")                                   \
+  /* The format a window encrypts in: the menu that holds the language choice */ \
+  X(StrongFormatMenu, "强加密（新格式）", "Strong encryption (new format)")                        \
+  X(AboutFormatsMenu, "关于两种格式…", "About the two formats…")                                \
+  X(AboutFormatsTitle, "两种格式", "The two formats")                                           \
+  X(AboutFormatsText,                                                            \
+    "兼容格式（默认）：每个版本的 Zorvanel 都能打开，包括旧版本。它挡不住有心人："       \
+    "密码的指纹每秒可被试猜数百万次，同一密码的两个文件会互相泄露，文件可被伪造，"       \
+    "且不能超过2GB。\r\n\r\n"                                                     \
+    "强加密（新格式，.zvn 文件）：密码经 Argon2id 加盐处理，每次猜测都很慢；"          \
+    "每个文件有自己的密钥流，任何改动都会被发现，没有大小限制。\r\n\r\n"           \
+    "本版本及以后的版本能打开两种格式；旧版本只能打开兼容格式，"                        \
+    "对强加密文件会说“指定文件不是加密文件！”。",                                    \
+    "The compatible format (the default) opens in every build of Zorvanel, old "   \
+    "ones included. It does not stop someone who sets out to read or change a "    \
+    "file: its password fingerprint can be tested millions of times a second, "    \
+    "two files under one password give each other away, a file can be forged, "    \
+    "and files must be under 2 GB.\r\n\r\n"                                        \
+    "Strong encryption (the new format, .zvn files) salts the password with "      \
+    "Argon2id, so every guess is slow; each file gets its own keystream, any "      \
+    "change is found, and there is no size limit.\r\n\r\n"                          \
+    "This build and later ones open both formats; older builds open only the "     \
+    "compatible one and call a strong file \"not an encrypted file\".")              \
+  /* A weak password when encrypting: the windows' box, and zorvanel-cli's line */ \
+  X(WeakPasswordTitle, "密码太弱", "Weak password")                                            \
+  X(WeakPasswordQuestion,                                                        \
+    "这个密码很容易被猜中：用电脑试常用密码的人很快就能找到它。"                       \
+    "建议使用更长、不是单词或名字的密码。\r\n\r\n仍然用这个密码加密吗？",             \
+    "This password is easy to guess: anyone who tries common passwords with a "    \
+    "computer would soon find it. A longer password that is not a word or a name " \
+    "is better.\r\n\r\nEncrypt with this password anyway?")                         \
+  X(ContinueCaption, "继续", "Continue")                                                      \
+  X(WeakPasswordWarning, "警告：这个密码很容易被猜中，建议使用更长、不是单词或名字的密码。", \
+    "Warning: this password is easy to guess; a longer one that is not a word or a name is better.") \
   /* Each language's own name, as the window's language menu lists it */       \
   X(LanguageName, "中文", "English")                                                           \
   /* zorvanel-cli's password prompts on the terminal */                         \

@@ -11,10 +11,10 @@ set(allowed_payload   payload container platform)
 set(allowed_texts     texts platform)
 set(allowed_password  password)
 set(allowed_engine    engine payload texts container platform)
-set(allowed_jobs      jobs engine payload texts container platform)
+set(allowed_jobs      jobs engine payload texts password container platform)
 set(allowed_app       app jobs engine payload texts password container platform)
 # zorvanel-cli stands beside the windows: none of their workflows in it.
-set(allowed_cli       cli engine payload texts container platform)
+set(allowed_cli       cli engine payload texts password container platform)
 set(layers platform container payload texts password engine jobs app cli)
 
 set(violations "")
