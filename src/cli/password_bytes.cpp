@@ -3,6 +3,7 @@
 #include "cli/cli_language.h"
 #include "cli/password_file_text.h"
 #include "cli/password_input.h"
+#include "password/password_strength.h"
 #include "platform/console.h"
 
 namespace zorvanel {
@@ -61,6 +62,9 @@ ObtainedPassword ObtainPassword(const CliRequest& request, Files& files, const P
                                                                           : conventions.passwordBytes(input.typed);
   if (!bytes) return Refused(Text::PasswordUnrepresentable, conventions.charset);
   if (bytes->empty()) return Refused(Text::EnterPassword, conventions.charset);
+  // The password is obtained once per run, so a weak one is warned of once.
+  const std::string_view text = input.origin == PasswordOrigin::File ? WithoutByteOrderMark(input.typed) : input.typed;
+  if (confirm && !request.quiet && IsWeakPassword(text)) SayLine(CliText(Text::WeakPasswordWarning, conventions.charset));
   return {std::move(bytes), ExitCode::Success, OlderPasswordBytes(input, conventions)};
 }
 

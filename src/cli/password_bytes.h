@@ -31,6 +31,8 @@ struct ObtainedPassword {
 };
 
 // Asked twice on the terminal for encrypt, once otherwise, or read from -p.
+// Encrypting with a weak password (see password_strength.h) says so in one
+// line on standard error, unless the run is quiet.
 [[nodiscard]] ObtainedPassword ObtainPassword(const CliRequest& request, Files& files,
                                               const PathConventions& conventions);
 

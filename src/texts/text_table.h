@@ -51,6 +51,7 @@
   X(TargetFolderNotFolder, "目标文件夹不是文件夹！", "The target folder is not a folder!")                              \
   X(RememberNotSaved, "无法保存密码：程序所在的文件夹不可写！", "Cannot keep the password: the program's folder cannot be written!") \
   X(LanguageNotSaved, "无法保存语言：程序所在的文件夹不可写！", "Cannot keep the language: the program's folder cannot be written!") \
+  X(FormatNotSaved, "无法保存格式：程序所在的文件夹不可写！", "Cannot keep the format: the program's folder cannot be written!") \
   X(TargetFolderUnwritable, "无法在目标文件夹中创建文件！", "Cannot create files in the target folder!")                       \
   X(TargetFolderLeftOut, "这是目标文件夹，其中的文件没有处理", "This is the target folder; its files were not processed")                    \
   X(SpoolFailed, "临时文件夹空间不足，无法暂存数据！", "No room in the temporary folder to hold the data!")             \
