@@ -70,8 +70,10 @@ struct BatchTally {
   std::size_t failed = 0;
 };
 
-// password: the bytes to key with (encrypting uses its own bytes only,
-// decrypting and verifying try its older spelling too); REQUIRES non-empty,
+// password: the bytes to key with (encrypting uses its own bytes only, or in
+// the strong format its strongBytes, with one salt and one key derivation
+// for the whole run; decrypting and verifying find each file's format and
+// try the older spelling too where it has one); REQUIRES non-empty,
 // and a plan without a targetFolderRefusal (such a plan runs nothing).
 BatchTally RunBatch(const BatchPlan& plan, const PasswordKeys& password, Files& files, Folders& folders,
                     const PathConventions& conventions, BatchObserver& observer);

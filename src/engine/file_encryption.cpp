@@ -15,6 +15,7 @@
 #include "engine/run_outputs.h"
 #include "engine/staged_output.h"
 #include "engine/payload_outcomes.h"
+#include "engine/strong_files.h"
 
 namespace zorvanel {
 namespace {
@@ -155,6 +156,14 @@ EncryptOutcome EncryptFileTo(Files& files, const std::string& source, const std:
   // Where the system cannot tell what the open file is, it cannot be removed safely.
   if (!before) return EncryptOutcome::SourceNotRemovable;
   return RemoveEncryptedSource(files, {source, *input.file, *before, target, contentDigest}, password);
+}
+
+EncryptOutcome EncryptFileTo(Files& files, const std::string& source, const std::string& target,
+                             const Encryption& encryption, ProgressListener* progress, const OutputRules& rules) {
+  if (encryption.format() == FileFormat::Strong) {
+    return EncryptStrongFileTo(files, source, target, encryption, progress, rules);
+  }
+  return EncryptFileTo(files, source, target, encryption.password(), progress, rules);
 }
 
 DecryptOutcome VerifyEncryptedFile(Files& files, const std::string& source, const PasswordKeys& password,

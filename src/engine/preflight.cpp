@@ -47,14 +47,15 @@ std::unique_ptr<File> OpenSource(Files& files, const std::string& source, Share 
   return use == SourceUse::Removed ? files.OpenRegularToRemove(source, share) : files.OpenRegular(source, share);
 }
 
-SourceToEncrypt OpenSourceToEncrypt(Files& files, const std::string& source, Share share, SourceUse use) {
+SourceToEncrypt OpenSourceToEncrypt(Files& files, const std::string& source, Share share, SourceUse use,
+                                    FileFormat format) {
   // The open refuses anything but a regular file; only a refusal needs a
   // second look, to tell a missing source from an unreadable one.
   std::unique_ptr<File> file = OpenSource(files, source, share, use);
   if (!file && files.Kind(source) != PathKind::RegularFile) return {nullptr, EncryptOutcome::SourceMissing};
   const std::optional<std::int64_t> size = file ? file->Size() : std::nullopt;
   if (!size) return {nullptr, EncryptOutcome::SourceUnreadable};
-  if (*size > kMaxContentLength) return {nullptr, EncryptOutcome::TooLarge};
+  if (format == FileFormat::Compatible && *size > kMaxContentLength) return {nullptr, EncryptOutcome::TooLarge};
   return {std::move(file), std::nullopt};
 }
 
@@ -85,6 +86,10 @@ std::optional<EncryptOutcome> EncryptTargetRefusal(Files& files, const std::stri
 std::optional<DecryptOutcome> DecryptTargetRefusal(Files& files, const std::string& source, const std::string& target,
                                                    const OutputRules& rules, StagingTrial trial) {
   return TargetRefusal<DecryptOutcome>(files, source, target, rules, trial);
+}
+
+std::optional<EncryptOutcome> EncryptSourceRefusal(Files& files, const std::string& source, FileFormat format) {
+  return OpenSourceToEncrypt(files, source, Share::ReadWrite, SourceUse::Kept, format).refusal;
 }
 
 }  // namespace zorvanel

@@ -175,8 +175,10 @@ bool HasMarker(File& spool) {
   return spool.Seek(0, Origin::Begin) && marked;
 }
 
-DecryptOutcome DecryptSpooled(Files& files, File& spool, const std::string& target, File* output,
-                              std::string_view password, ProgressListener* progress, TargetPolicy policy) {
+namespace {
+
+DecryptOutcome DecryptSpooledCompatible(Files& files, File& spool, const std::string& target, File* output,
+                                        std::string_view password, ProgressListener* progress, TargetPolicy policy) {
   if (output == nullptr && !target.empty()) {
     return DecryptSpooledToFile(files, spool, target, password, progress, policy);
   }
@@ -190,6 +192,22 @@ DecryptOutcome DecryptSpooled(Files& files, File& spool, const std::string& targ
   const DecryptOutcome written = ReadSpooled(spool, password, sink, progress);
   if (sink.failed()) return DecryptOutcome::TargetWriteFailed;
   return written;
+}
+
+}  // namespace
+
+EncryptOutcome EncryptWithStreams(Files& files, const std::string& source, const std::string& target,
+                                  const StreamEnds& ends, const Encryption& encryption, ProgressListener* progress,
+                                  TargetPolicy policy) {
+  if (encryption.format() == FileFormat::Compatible) {
+    return EncryptWithStreams(files, source, target, ends, encryption.password(), progress, policy);
+  }
+  return EncryptOutcome::KeyNotDerived;
+}
+
+DecryptOutcome DecryptSpooled(Files& files, File& spool, const std::string& target, File* output,
+                              const PasswordKeys& password, ProgressListener* progress, TargetPolicy policy) {
+  return DecryptSpooledCompatible(files, spool, target, output, password.bytes(), progress, policy);
 }
 
 }  // namespace zorvanel
