@@ -14,6 +14,7 @@
 #include "engine/outcome_texts.h"
 #include "engine/run_outputs.h"
 #include "platform/unfinished_files.h"
+#include "strong/strong_writer.h"
 
 namespace zorvanel {
 namespace {
@@ -40,8 +41,8 @@ class Runner {
  public:
   Runner(const BatchPlan& plan, const PasswordKeys& password, Files& files, Folders& folders,
          BatchObserver& observer)
-      : plan_(plan), password_(password), files_(files), observer_(observer), outputs_(folders),
-        budget_(kBatchMemoryBudget) {}
+      : plan_(plan), password_(password), encryption_(EncryptionOf(plan, password)), files_(files),
+        observer_(observer), outputs_(folders), budget_(kBatchMemoryBudget) {}
 
   BatchTally Run() {
     if (plan_.targetFolderRefusal) return tally_;
@@ -103,7 +104,7 @@ class Runner {
       if (index >= toRun_.size() || stopped_.load()) return;
       if (StopRequested()) return;
       const BatchItem& item = *toRun_[index];
-      const MemoryBudget::Share memory = budget_.Take(ContentMemory(item.size));
+      const MemoryBudget::Share memory = budget_.Take(memoryOf(item));
       if (StopRequested()) return;  // the wait for memory may have outlasted the request
       started();
       FileProgress progress(*this, item.size);
@@ -120,12 +121,32 @@ class Runner {
   ItemOutcome work(const BatchItem& item, FileProgress& progress) {
     switch (plan_.kind) {
       case BatchKind::Encrypt:
-        return EncryptFileTo(files_, item.source, item.target, password_.bytes(), &progress, rules());
+        return EncryptFileTo(files_, item.source, item.target, encryption_, &progress, rules());
       case BatchKind::Decrypt:
         return DecryptFileTo(files_, item.source, item.target, password_, &progress, rules());
       case BatchKind::Verify: return VerifyFile(files_, item.source, password_, &progress);
     }
     return DecryptOutcome::SourceUnopenable;
+  }
+
+  // One Encryption for the whole run: in the strong format every file shares
+  // its salt, and the key is derived once, by the first file to start.
+  static Encryption EncryptionOf(const BatchPlan& plan, const PasswordKeys& password) {
+    if (plan.kind == BatchKind::Encrypt && plan.format == FileFormat::Strong) {
+      return Encryption::Strong(password.strongBytes().value_or(std::string_view()));
+    }
+    return Encryption::Compatible(password.bytes());
+  }
+
+  // The content buffers of a file; a file to open may be in either format.
+  // The key derivation is not counted here: one runs at a time in a process
+  // (see strong/derived_key.h), so a run takes at most the budget and one
+  // derivation's memory.
+  [[nodiscard]] std::int64_t memoryOf(const BatchItem& item) const {
+    if (plan_.kind == BatchKind::Encrypt) {
+      return plan_.format == FileFormat::Strong ? StrongContentMemory(item.size) : ContentMemory(item.size);
+    }
+    return std::max(ContentMemory(item.size), StrongContentMemory(item.size));
   }
 
   [[nodiscard]] OutputRules rules() {
@@ -203,6 +224,7 @@ class Runner {
 
   const BatchPlan& plan_;
   PasswordKeys password_;
+  Encryption encryption_;
   Files& files_;
   BatchObserver& observer_;
   RunOutputs outputs_;

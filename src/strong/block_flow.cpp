@@ -66,7 +66,15 @@ std::optional<std::size_t> ReadFull(const FlowStages& stages, std::span<std::uin
 
 }  // namespace
 
-FlowResult RunBlockFlow(std::size_t blockBytes, const FlowStages& stages) {
+std::size_t BlockBytesFor(std::size_t blockBytes, std::optional<std::int64_t> inputBytes) {
+  // One byte more than the input holds: the read that fills it short tells
+  // the input's end without a second read.
+  if (!inputBytes || *inputBytes < 0 || static_cast<std::uint64_t>(*inputBytes) >= blockBytes) return blockBytes;
+  return static_cast<std::size_t>(*inputBytes) + 1;
+}
+
+FlowResult RunBlockFlow(std::size_t fullBlockBytes, const FlowStages& stages) {
+  const std::size_t blockBytes = BlockBytesFor(fullBlockBytes, stages.inputBytes);
   Channel<Block> reads;
   Channel<std::vector<std::uint8_t>> writes;
   bool readFailed = false;

@@ -32,7 +32,13 @@ struct FlowStages {
   std::function<bool(std::span<const std::uint8_t>)> write;
   // Asked after each block is transformed: true stops the flow.
   std::function<bool()> stopRequested;
+  // The input's length when it is known: a shorter input reads into
+  // smaller blocks, so a small file takes little memory.
+  std::optional<std::int64_t> inputBytes;
 };
+
+// The bytes a block takes for an input of inputBytes (unknown: a full block).
+[[nodiscard]] std::size_t BlockBytesFor(std::size_t blockBytes, std::optional<std::int64_t> inputBytes);
 
 // Blocks of blockBytes (the last one shorter, possibly empty); every block
 // is transformed and written in order. Done once the last block is written.

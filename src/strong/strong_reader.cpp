@@ -68,6 +68,7 @@ StrongCheck StrongReader::ReadContent(ContentSink& sink, ProgressListener* progr
   };
   stages.write = [&](std::span<const std::uint8_t> bytes) { return bytes.empty() || sink.Accept(bytes); };
   stages.stopRequested = [&] { return progress != nullptr && progress->StopRequested(); };
+  if (size) stages.inputBytes = total;
   switch (RunBlockFlow(kChunksPerBlock * kCipherChunkBytes, stages)) {
     case FlowResult::Done: break;
     case FlowResult::ReadFailed:

@@ -35,6 +35,7 @@ StrongWriteResult WriteStrongFile(File& source, File& target, const StrongKeying
   };
   stages.write = [&](std::span<const std::uint8_t> bytes) { return target.Write(bytes); };
   stages.stopRequested = [&] { return progress != nullptr && progress->StopRequested(); };
+  stages.inputBytes = options.sourceSize;
   switch (RunBlockFlow(kChunksPerBlock * kStrongChunkBytes, stages)) {
     case FlowResult::Done: break;
     case FlowResult::ReadFailed: return StrongWriteResult::SourceReadFailed;
@@ -46,9 +47,10 @@ StrongWriteResult WriteStrongFile(File& source, File& target, const StrongKeying
   return StrongWriteResult::Written;
 }
 
-std::int64_t StrongContentMemory() {
+std::int64_t StrongContentMemory(std::int64_t contentBytes) {
   // Blocks queued on both sides and in the hands of each of the three threads.
-  const std::int64_t block = static_cast<std::int64_t>(kChunksPerBlock * kCipherChunkBytes);
+  const std::size_t plain = BlockBytesFor(kChunksPerBlock * kStrongChunkBytes, contentBytes);
+  const std::int64_t block = static_cast<std::int64_t>(plain + (plain / kStrongChunkBytes + 1) * kChunkTagBytes);
   return block * static_cast<std::int64_t>(2 * kBlocksInFlight + 4);
 }
 

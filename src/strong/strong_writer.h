@@ -40,7 +40,8 @@ struct StrongWriteOptions {
 [[nodiscard]] StrongWriteResult WriteStrongFile(File& source, File& target, const StrongKeying& keying,
                                                 const StrongWriteOptions& options, ProgressListener* progress);
 
-// The memory the writer and reader take for their buffers (not the key derivation's).
-[[nodiscard]] std::int64_t StrongContentMemory();
+// The memory the writer or reader takes for its buffers for a content of
+// this many bytes (not the key derivation's).
+[[nodiscard]] std::int64_t StrongContentMemory(std::int64_t contentBytes);
 
 }  // namespace zorvanel
