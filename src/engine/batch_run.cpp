@@ -28,6 +28,7 @@ class FileProgress final : public ProgressListener {
 
   void Advanced(std::int64_t done, std::int64_t) override;
   bool StopRequested() override;
+  void DerivingKey() override;
   // The bytes of the file not yet told, once it is finished.
   [[nodiscard]] std::int64_t rest() const { return size_ - told_; }
 
@@ -67,6 +68,11 @@ class Runner {
     if (!observer_.StopRequested()) return false;
     stopRequested_.store(true);
     return true;
+  }
+
+  void DerivingKey() {
+    const std::lock_guard lock(reportMutex_);
+    if (!closed_) observer_.DerivingKey();
   }
 
   // The bytes a file has come through since it last told.
@@ -253,6 +259,8 @@ void FileProgress::Advanced(std::int64_t done, std::int64_t) {
 }
 
 bool FileProgress::StopRequested() { return runner_.StopRequested(); }
+
+void FileProgress::DerivingKey() { runner_.DerivingKey(); }
 
 }  // namespace
 

@@ -54,6 +54,8 @@ class BatchObserver {
   // Once per file of the plan, in the order reported (the plan's order for
   // the files run); on an interruption only the files finished.
   virtual void Finished(const BatchItem& item, const ItemOutcome& outcome) = 0;
+  // Before a key derivation of the strong format (seconds; one at a time).
+  virtual void DerivingKey() {}
   // Once per folder of BatchPlan::leftOut, before any file.
   virtual void LeftOut(const std::string& folder) = 0;
   // Asked before each file starts and as content moves: true stops the run.

@@ -5,6 +5,8 @@
 #include "payload/payload_layout.h"
 #include "payload/payload_reader.h"
 #include "container/encrypted_file.h"
+#include "engine/strong_outcomes.h"
+#include "strong/strong_reader.h"
 
 namespace zorvanel {
 namespace {
@@ -71,8 +73,18 @@ std::optional<DecryptOutcome> DecryptSourceRefusal(Files& files, const std::stri
 
 std::optional<DecryptOutcome> MarkerRefusal(Files& files, const std::string& source) {
   if (const auto refused = DecryptSourceRefusal(files, source)) return refused;
-  std::unique_ptr<EncryptedFile> file =
-      EncryptedFile::Adopt(files.OpenRegular(source, Share::ReadWrite), {}, kPayloadPlainPrefix);
+  std::unique_ptr<File> opened = files.OpenRegular(source, Share::ReadWrite);
+  if (!opened) return DecryptOutcome::SourceUnopenable;
+  // A strong file's header says all a reader needs to know before the key:
+  // its version and what its derivation costs.
+  StrongReader strong(*opened);
+  const StrongCheck header = strong.ReadHeader();
+  if (header != StrongCheck::NotStrong) {
+    const DecryptOutcome outcome = ToDecryptOutcome(header);
+    return outcome == DecryptOutcome::Written ? std::nullopt : std::optional(outcome);
+  }
+  if (!opened->Seek(0, Origin::Begin)) return DecryptOutcome::SourceUnopenable;
+  std::unique_ptr<EncryptedFile> file = EncryptedFile::Adopt(std::move(opened), {}, kPayloadPlainPrefix);
   if (!file) return DecryptOutcome::SourceUnopenable;
   if (PayloadReader(*file).readMagic() != PayloadCheck::Good) return DecryptOutcome::NotEncrypted;
   return std::nullopt;
