@@ -17,6 +17,8 @@ ZORVANEL_PACKAGES=(
   x11-utils file unzip man-db
   pcmanfm pcmanfm-qt libfm-modules nemo caja caja-actions xdotool imagemagick tesseract-ocr tesseract-ocr-eng
   python3-gi python3-nautilus dbus-daemon dbus-bin
+  libsodium-dev pkgconf python3-nacl
+  autoconf automake libtool
 )
 
 zorvanel_missing_packages() {

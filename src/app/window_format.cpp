@@ -2,19 +2,19 @@
 
 namespace zorvanel {
 
-WrittenFormat RememberedFormat(UserStore& store) {
-  if (!store.ValueExists()) return WrittenFormat::Compatible;
-  return store.ReadValue() == FormatCode(WrittenFormat::Strong) ? WrittenFormat::Strong : WrittenFormat::Compatible;
+FileFormat RememberedFormat(UserStore& store) {
+  if (!store.ValueExists()) return FileFormat::Compatible;
+  return store.ReadValue() == FormatCode(FileFormat::Strong) ? FileFormat::Strong : FileFormat::Compatible;
 }
 
-bool RememberFormat(UserStore& store, WrittenFormat format) { return store.WriteValue(FormatCode(format)); }
+bool RememberFormat(UserStore& store, FileFormat format) { return store.WriteValue(FormatCode(format)); }
 
-std::string_view FormatCode(WrittenFormat format) {
-  return format == WrittenFormat::Strong ? "strong" : "compatible";
+std::string_view FormatCode(FileFormat format) {
+  return format == FileFormat::Strong ? "strong" : "compatible";
 }
 
-Text EncryptTooltipFor(WrittenFormat format) {
-  return format == WrittenFormat::Strong ? Text::EncryptStrongTooltip : Text::EncryptTooltip;
+Text EncryptTooltipFor(FileFormat format) {
+  return format == FileFormat::Strong ? Text::EncryptStrongTooltip : Text::EncryptTooltip;
 }
 
 }  // namespace zorvanel

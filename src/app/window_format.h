@@ -12,15 +12,15 @@
 
 namespace zorvanel {
 
-[[nodiscard]] WrittenFormat RememberedFormat(UserStore& store);
+[[nodiscard]] FileFormat RememberedFormat(UserStore& store);
 
 // Keeps the pick for the next start. True when it was written.
-bool RememberFormat(UserStore& store, WrittenFormat format);
+bool RememberFormat(UserStore& store, FileFormat format);
 
 // The code the store holds: "strong", "compatible".
-[[nodiscard]] std::string_view FormatCode(WrittenFormat format);
+[[nodiscard]] std::string_view FormatCode(FileFormat format);
 
 // The encrypt button's tooltip, which says the format it writes.
-[[nodiscard]] Text EncryptTooltipFor(WrittenFormat format);
+[[nodiscard]] Text EncryptTooltipFor(FileFormat format);
 
 }  // namespace zorvanel

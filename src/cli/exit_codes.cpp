@@ -20,6 +20,7 @@ ExitCode ExitCodeOf(EncryptOutcome outcome) {
     case EncryptOutcome::TargetNotCreated:
     case EncryptOutcome::TargetWriteFailed:
     case EncryptOutcome::SpoolFailed:
+    case EncryptOutcome::KeyNotDerived:
     case EncryptOutcome::OutputUnconfirmed: return ExitCode::TargetProblem;
     case EncryptOutcome::SourceChanged:
     case EncryptOutcome::SourceLinked:
@@ -33,7 +34,10 @@ ExitCode ExitCodeOf(DecryptOutcome outcome) {
     case DecryptOutcome::Written:
     case DecryptOutcome::Verified: return ExitCode::Success;
     case DecryptOutcome::SourceUnopenable: return ExitCode::SourceProblem;
-    case DecryptOutcome::NotEncrypted: return ExitCode::NotEncrypted;
+    case DecryptOutcome::NotEncrypted:
+    case DecryptOutcome::NewerFormat: return ExitCode::NotEncrypted;
+    case DecryptOutcome::CostRefused: return ExitCode::ContentTampered;
+    case DecryptOutcome::PasswordNotUtf8: return ExitCode::BadInput;
     case DecryptOutcome::WrongPassword: return ExitCode::WrongPassword;
     case DecryptOutcome::ContentTampered: return ExitCode::ContentTampered;
     case DecryptOutcome::TargetIsSource:
@@ -46,6 +50,7 @@ ExitCode ExitCodeOf(DecryptOutcome outcome) {
     case DecryptOutcome::TargetNotCreated:
     case DecryptOutcome::TargetWriteFailed:
     case DecryptOutcome::SpoolFailed:
+    case DecryptOutcome::KeyNotDerived:
     case DecryptOutcome::OutputUnconfirmed: return ExitCode::TargetProblem;
     case DecryptOutcome::SourceChanged:
     case DecryptOutcome::SourceLinked:

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "cli/cli_language.h"
+#include "cli/password_utf16.h"
 #include "platform/console.h"
 
 namespace zorvanel {
@@ -29,8 +30,9 @@ std::optional<std::string> ReadFirstLineOfFile(Files& files, const std::string& 
     if (!count) return std::nullopt;
     if (*count == 0) break;
     bytes.append(reinterpret_cast<const char*>(chunk.data()), *count);
-    if (bytes.find('\n') != std::string::npos) break;
+    if (FirstLineEnded(bytes)) break;
   }
+  if (StartsWithUtf16Mark(bytes)) return bytes;
   return std::string(FirstLine(bytes));
 }
 
@@ -81,6 +83,11 @@ PasswordInput ReadPassword(Files& files, const std::optional<std::string>& passw
   const std::optional<std::string> line =
       *passwordFile == "-" ? ReadStandardInputLine(kMaxLineBytes) : ReadFirstLineOfFile(files, *passwordFile);
   if (!line) return {PasswordStatus::FileUnreadable, {}, PasswordOrigin::File};
+  if (StartsWithUtf16Mark(*line)) {
+    std::optional<std::string> text = Utf16FirstLineAsUtf8(*line);
+    if (!text) return {PasswordStatus::NotText, {}, PasswordOrigin::File};
+    return Judged(std::move(*text), PasswordOrigin::File);
+  }
   return Judged(std::string(FirstLine(*line)), PasswordOrigin::File);
 }
 

@@ -26,6 +26,7 @@ enum class PasswordStatus {
   FileUnreadable,    // the -p file cannot be opened or read
   TooLong,           // more than kMaxPasswordBytes before the line end
   HasNul,            // the line holds a zero byte
+  NotText,           // a UTF-16 file (with its byte order mark) that is not well-formed
 };
 
 // A file's bytes mean the same password on every platform (see

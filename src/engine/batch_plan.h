@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/file_format.h"
 #include "platform/path_conventions.h"
 #include "platform/files.h"
 
@@ -40,7 +42,16 @@ struct BatchRequest {
   std::string targetFolder;          // where the outputs go; ignored when verifying
   bool replaceExisting = false;
   bool removeSources = false;        // each source goes once its output is safe (see OutputRules)
+  // Encrypting: the format every output is written in.
+  FileFormat format = FileFormat::Compatible;
+  // Decrypting: the format of a source, read from its marker (see
+  // FormatReader), which decides its output's name. Unset, or nothing for a
+  // file, names it by the compatible rule.
+  std::function<std::optional<FileFormat>(const std::string& source)> formatOf;
 };
+
+// Reads each source's marker through files.
+[[nodiscard]] std::function<std::optional<FileFormat>(const std::string&)> FormatReader(Files& files);
 
 // Why the target folder cannot take the run's outputs; the whole run is
 // refused before the password is asked for.
@@ -61,6 +72,7 @@ struct BatchPlan {
   // file that appears there while the run goes on is left alone too.
   bool replaceExisting = false;
   bool removeSources = false;
+  FileFormat format = FileFormat::Compatible;  // of the outputs, when encrypting
   std::vector<BatchItem> items;  // in the order given; a folder's files by name, depth first
 };
 

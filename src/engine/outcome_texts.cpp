@@ -17,6 +17,7 @@ std::optional<Text> FailureText(EncryptOutcome outcome) {
     case EncryptOutcome::TargetTaken: return Text::TargetTaken;
     case EncryptOutcome::Stopped: return Text::CancelledNothingLeft;
     case EncryptOutcome::SpoolFailed: return Text::SpoolFailed;
+    case EncryptOutcome::KeyNotDerived: return Text::KeyNotDerived;
     case EncryptOutcome::OutputUnconfirmed: return Text::SourceKeptUnconfirmed;
     case EncryptOutcome::SourceChanged: return Text::SourceKeptChanged;
     case EncryptOutcome::SourceLinked: return Text::SourceKeptLinked;
@@ -31,6 +32,10 @@ std::optional<Text> FailureText(DecryptOutcome outcome) {
     case DecryptOutcome::Verified: return std::nullopt;
     case DecryptOutcome::SourceUnopenable: return Text::OpenEncryptedFailed;
     case DecryptOutcome::NotEncrypted: return Text::NotEncrypted;
+    case DecryptOutcome::NewerFormat: return Text::NewerFormat;
+    case DecryptOutcome::CostRefused: return Text::CostRefused;
+    case DecryptOutcome::PasswordNotUtf8: return Text::PasswordNotUtf8;
+    case DecryptOutcome::KeyNotDerived: return Text::KeyNotDerived;
     case DecryptOutcome::WrongPassword: return Text::WrongPassword;
     case DecryptOutcome::ContentTampered: return Text::ContentTampered;
     case DecryptOutcome::TargetIsSource: return Text::TargetIsSource;

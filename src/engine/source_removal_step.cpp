@@ -10,6 +10,8 @@
 #include "payload/content_sinks.h"
 #include "payload/payload_layout.h"
 #include "payload/payload_reader.h"
+#include "strong/content_hash.h"
+#include "strong/strong_reader.h"
 
 namespace zorvanel {
 namespace {
@@ -39,6 +41,34 @@ bool PlainOutputHolds(Files& files, const std::string& target, const std::string
   return DigestTextOf(content.Final()) == digest;
 }
 
+bool StrongOutputHolds(Files& files, const std::string& target, std::string_view password,
+                       const std::string& hash) {
+  std::unique_ptr<File> output = files.OpenRegular(target, Share::ReadWrite);
+  if (!output) return false;
+  StrongReader reader(*output);
+  DiscardingSink discard;
+  if (reader.ReadHeader() != StrongCheck::Good || reader.CheckPassword(password, nullptr) != StrongCheck::Good ||
+      reader.ReadContent(discard, nullptr) != StrongCheck::Good) {
+    return false;
+  }
+  return std::string(reader.contentHash().begin(), reader.contentHash().end()) == hash;
+}
+
+bool PlainOutputHashes(Files& files, const std::string& target, const std::string& hash) {
+  std::unique_ptr<File> output = files.OpenRegular(target, Share::ReadWrite);
+  if (!output) return false;
+  ContentHash content;
+  std::vector<std::uint8_t> chunk(static_cast<std::size_t>(kContentChunkSize));
+  for (;;) {
+    const std::optional<std::size_t> count = output->Read(chunk);
+    if (!count) return false;
+    if (*count == 0) break;
+    content.Add(std::span<const std::uint8_t>(chunk.data(), *count));
+  }
+  const std::array<std::uint8_t, 32> found = content.Final();
+  return std::string(found.begin(), found.end()) == hash;
+}
+
 template <typename Outcome>
 Outcome Removed(const FinishedRun& run) {
   switch (RemoveFileRead(run.source, run.read, run.before)) {
@@ -61,6 +91,20 @@ EncryptOutcome RemoveEncryptedSource(Files& files, const FinishedRun& run, std::
 
 DecryptOutcome RemoveDecryptedSource(Files& files, const FinishedRun& run) {
   if (!SettleOnDisk(run.target) || !PlainOutputHolds(files, run.target, run.contentDigest)) {
+    return DecryptOutcome::OutputUnconfirmed;
+  }
+  return Removed<DecryptOutcome>(run);
+}
+
+EncryptOutcome RemoveStrongEncryptedSource(Files& files, const FinishedRun& run, std::string_view utf8Password) {
+  if (!SettleOnDisk(run.target) || !StrongOutputHolds(files, run.target, utf8Password, run.contentDigest)) {
+    return EncryptOutcome::OutputUnconfirmed;
+  }
+  return Removed<EncryptOutcome>(run);
+}
+
+DecryptOutcome RemoveStrongDecryptedSource(Files& files, const FinishedRun& run) {
+  if (!SettleOnDisk(run.target) || !PlainOutputHashes(files, run.target, run.contentDigest)) {
     return DecryptOutcome::OutputUnconfirmed;
   }
   return Removed<DecryptOutcome>(run);

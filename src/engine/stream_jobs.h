@@ -29,6 +29,12 @@ struct StreamEnds {
 [[nodiscard]] EncryptOutcome EncryptWithStreams(Files& files, const std::string& source, const std::string& target,
                                                 const StreamEnds& ends, std::string_view password,
                                                 ProgressListener* progress, TargetPolicy policy);
+// The same in the format the Encryption says. The strong format goes straight
+// to the output, with no spool and no size limit: a reader checks every chunk
+// before it uses it.
+[[nodiscard]] EncryptOutcome EncryptWithStreams(Files& files, const std::string& source, const std::string& target,
+                                                const StreamEnds& ends, const Encryption& encryption,
+                                                ProgressListener* progress, TargetPolicy policy);
 
 // An encrypted file's bytes held as they came, in a spool, or why not.
 struct SpooledInput {
@@ -37,21 +43,22 @@ struct SpooledInput {
 };
 
 // Reads the whole input into a spool. TooLarge past the greatest encrypted
-// file, SpoolFailed when the spool cannot hold it, SourceUnopenable on a
+// file of the compatible format (a strong file has no limit), SpoolFailed when the spool cannot hold it, SourceUnopenable on a
 // failed read.
 [[nodiscard]] SpooledInput SpoolEncrypted(File& input);
 // The same for an encrypted file, which then cannot change between the check
 // and the output.
 [[nodiscard]] SpooledInput SpoolEncryptedFile(Files& files, const std::string& source);
 
-// Whether the spool starts with the marker; it stays at position 0.
+// Whether the spool starts with either format's marker; it stays at position 0.
 [[nodiscard]] bool HasMarker(File& spool);
 
 // Checks the spooled file whole, then: with an output, deciphers it again
 // into the output; with a target, writes it to a staged target named only
 // when the content checked out; with neither, only checks (Verified).
+// Either format, found by the spool's marker.
 [[nodiscard]] DecryptOutcome DecryptSpooled(Files& files, File& spool, const std::string& target, File* output,
-                                            std::string_view password, ProgressListener* progress,
+                                            const PasswordKeys& password, ProgressListener* progress,
                                             TargetPolicy policy);
 
 }  // namespace zorvanel

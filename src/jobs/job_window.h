@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/file_format.h"
 #include "jobs/file_dialog.h"
 #include "jobs/job_progress.h"
 #include "texts/texts.h"
@@ -15,10 +16,6 @@
 namespace zorvanel {
 
 enum class MessageIcon { None, Error, Information };
-
-// The format a window's encryption writes: the compatible one every build
-// opens, or the strong one. Decrypting finds the format in the file.
-enum class WrittenFormat { Compatible, Strong };
 
 class JobWindow {
  public:
@@ -35,9 +32,10 @@ class JobWindow {
   // speaks it to the end even if the user picks another meanwhile.
   [[nodiscard]] virtual Language ReadLanguage() = 0;
 
-  // The format the window's menu chooses now. A job asks once, as it starts,
-  // and writes it to the end even if the user picks the other meanwhile.
-  [[nodiscard]] virtual WrittenFormat ReadFormat() { return WrittenFormat::Compatible; }
+  // The format the window's menu chooses for encrypting now (decrypting finds
+  // the format in the file). A job asks once, as it starts, and writes it to
+  // the end even if the user picks the other meanwhile.
+  [[nodiscard]] virtual FileFormat ReadFormat() { return FileFormat::Compatible; }
 
   // The bytes of a remembered password while the password box still shows it
   // as it was restored: files are keyed with them exactly as stored, even

@@ -56,6 +56,11 @@
   X(TargetFolderLeftOut, "这是目标文件夹，其中的文件没有处理", "This is the target folder; its files were not processed")                    \
   X(SpoolFailed, "临时文件夹空间不足，无法暂存数据！", "No room in the temporary folder to hold the data!")             \
   X(OutputIsTerminal, "不能把文件内容写到终端！", "File contents are not written to a terminal!")                        \
+  /* The strong format's own refusals */                                         \
+  X(NewerFormat, "此文件由更新版本的Zorvanel生成，请用新版本打开！", "The file was made by a newer Zorvanel; open it with a newer build!") \
+  X(CostRefused, "文件要求的密钥生成代价超出允许范围！", "The file asks for a key derivation beyond the limits this build takes!") \
+  X(PasswordNotUtf8, "此文件需要UTF-8编码的密码：请把密码文件存为UTF-8！", "This file needs the password as UTF-8: save the password file as UTF-8!") \
+  X(KeyNotDerived, "内存不足，无法生成密钥！", "Not enough memory to derive the key!")                     \
   /* --remove-source: why the source stays although its output is written     */ \
   X(SourceKeptUnconfirmed, "输出文件回读不一致，源文件未删除！", "The output did not read back the same; the source was kept!") \
   X(SourceKeptChanged, "源文件在处理期间已改变，未删除！", "The source changed during the run; it was kept!")                 \
@@ -83,6 +88,7 @@
   X(EncryptingCaption, "正在加密", "Encrypting")                                                \
   X(VerifyingCaption, "正在校验数据", "Verifying")                                             \
   X(DecryptingCaption, "正在解密", "Decrypting")                                                \
+  X(DerivingKeyCaption, "正在生成密钥", "Deriving the key")                                      \
   /* Success messages: {0} is the path written */                                \
   X(EncryptedSuccess, "创建加密文件“{0}”成功！", "Created the encrypted file \"{0}\"!")                                  \
   X(DecryptedSuccess, "创建解密文件“{0}”成功！", "Created the decrypted file \"{0}\"!")                                  \

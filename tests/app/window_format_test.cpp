@@ -13,16 +13,16 @@ using testing::MemoryUserStore;
 TEST(WindowFormat, OnlyARememberedStrongChoosesTheStrongFormat) {
   struct Case {
     std::optional<std::string> stored;
-    WrittenFormat expected;
+    FileFormat expected;
   };
   const Case cases[] = {
-      {std::nullopt, WrittenFormat::Compatible},
-      {"strong", WrittenFormat::Strong},
-      {"compatible", WrittenFormat::Compatible},
-      {"", WrittenFormat::Compatible},        // emptied by hand
-      {"Strong", WrittenFormat::Compatible},  // codes are exact
-      {"strong ", WrittenFormat::Compatible},
-      {"aes", WrittenFormat::Compatible},     // a format no build has
+      {std::nullopt, FileFormat::Compatible},
+      {"strong", FileFormat::Strong},
+      {"compatible", FileFormat::Compatible},
+      {"", FileFormat::Compatible},        // emptied by hand
+      {"Strong", FileFormat::Compatible},  // codes are exact
+      {"strong ", FileFormat::Compatible},
+      {"aes", FileFormat::Compatible},     // a format no build has
   };
   for (const Case& row : cases) {
     MemoryUserStore store;
@@ -33,12 +33,12 @@ TEST(WindowFormat, OnlyARememberedStrongChoosesTheStrongFormat) {
 
 TEST(WindowFormat, APickIsKeptAsItsCode) {
   MemoryUserStore store;
-  EXPECT_TRUE(RememberFormat(store, WrittenFormat::Strong));
+  EXPECT_TRUE(RememberFormat(store, FileFormat::Strong));
   EXPECT_EQ(store.value, "strong");
-  EXPECT_EQ(RememberedFormat(store), WrittenFormat::Strong);
-  EXPECT_TRUE(RememberFormat(store, WrittenFormat::Compatible));
+  EXPECT_EQ(RememberedFormat(store), FileFormat::Strong);
+  EXPECT_TRUE(RememberFormat(store, FileFormat::Compatible));
   EXPECT_EQ(store.value, "compatible");
-  EXPECT_NE(EncryptTooltipFor(WrittenFormat::Strong), EncryptTooltipFor(WrittenFormat::Compatible));
+  EXPECT_NE(EncryptTooltipFor(FileFormat::Strong), EncryptTooltipFor(FileFormat::Compatible));
 }
 
 }  // namespace

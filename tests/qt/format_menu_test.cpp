@@ -69,11 +69,11 @@ class FormatMenuTest : public WindowTest {
 TEST_F(FormatMenuTest, TheStrongEntryIsCheckedRememberedAndShownInTheTooltip) {
   StartWindow();
   EXPECT_EQ(StrongEntry(), std::make_pair(QStringLiteral("强加密（新格式）"), false));
-  EXPECT_EQ(window_->CurrentFormat(), WrittenFormat::Compatible);
+  EXPECT_EQ(window_->CurrentFormat(), FileFormat::Compatible);
   EXPECT_EQ(Button("encryptButton").toolTip(), Words(Text::EncryptTooltip));
 
   ClickStrongEntry();
-  EXPECT_EQ(window_->CurrentFormat(), WrittenFormat::Strong);
+  EXPECT_EQ(window_->CurrentFormat(), FileFormat::Strong);
   EXPECT_EQ(StrongEntry().second, true);
   EXPECT_EQ(Button("encryptButton").toolTip(), Words(Text::EncryptStrongTooltip));
   EXPECT_EQ(StoredFormat(), QStringLiteral("strong"));
@@ -81,7 +81,7 @@ TEST_F(FormatMenuTest, TheStrongEntryIsCheckedRememberedAndShownInTheTooltip) {
   // The next start writes the strong format too, in either language.
   window_.reset();
   StartWindow();
-  EXPECT_EQ(window_->CurrentFormat(), WrittenFormat::Strong);
+  EXPECT_EQ(window_->CurrentFormat(), FileFormat::Strong);
   EXPECT_EQ(Button("encryptButton").toolTip(), Words(Text::EncryptStrongTooltip));
   window_->PickLanguage(Language::English);
   EXPECT_EQ(Button("encryptButton").toolTip(),
@@ -89,7 +89,7 @@ TEST_F(FormatMenuTest, TheStrongEntryIsCheckedRememberedAndShownInTheTooltip) {
   EXPECT_EQ(StrongEntry(), std::make_pair(QStringLiteral("Strong encryption (new format)"), true));
 
   ClickStrongEntry();
-  EXPECT_EQ(window_->CurrentFormat(), WrittenFormat::Compatible);
+  EXPECT_EQ(window_->CurrentFormat(), FileFormat::Compatible);
   EXPECT_EQ(StoredFormat(), QStringLiteral("compatible"));
 }
 
@@ -99,7 +99,7 @@ TEST_F(FormatMenuTest, AnUnknownRememberedFormatMeansCompatible) {
     file.setValue(QStringLiteral("software/qoxtv/format"), QStringLiteral("aes"));
   }
   StartWindow();
-  EXPECT_EQ(window_->CurrentFormat(), WrittenFormat::Compatible);
+  EXPECT_EQ(window_->CurrentFormat(), FileFormat::Compatible);
   EXPECT_EQ(StrongEntry().second, false);
 }
 

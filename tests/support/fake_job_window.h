@@ -36,7 +36,7 @@ class FakeJobWindow : public JobWindow {
   // The window's language; Chinese unless a test says otherwise.
   Language language = Language::Chinese;
   // The format the window's menu chooses; read by a job as it starts.
-  WrittenFormat format = WrittenFormat::Compatible;
+  FileFormat format = FileFormat::Compatible;
   int formatReads = 0;
 
   // Answers of the save dialog, one per showing: a path is typed and OK
@@ -98,7 +98,7 @@ class FakeJobWindow : public JobWindow {
   void SetPathBox(std::string_view text) override;
   void SetCaption(std::string_view text) override;
   Language ReadLanguage() override { return language; }
-  WrittenFormat ReadFormat() override {
+  FileFormat ReadFormat() override {
     ++formatReads;
     return format;
   }

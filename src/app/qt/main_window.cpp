@@ -103,7 +103,7 @@ void MainWindow::PickLanguage(Language language) {
   (void)RememberLanguage(languageStore_, language);
 }
 
-void MainWindow::PickFormat(WrittenFormat format) {
+void MainWindow::PickFormat(FileFormat format) {
   format_ = format;
   Reword(LayoutOf(ControlKind::EncryptButton));
   (void)RememberFormat(formatStore_, format);
@@ -149,9 +149,9 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
   QAction* strong = menu.addAction(Words(Text::StrongFormatMenu));
   strong->setObjectName(QStringLiteral("strongFormatAction"));
   strong->setCheckable(true);
-  strong->setChecked(format_ == WrittenFormat::Strong);
+  strong->setChecked(format_ == FileFormat::Strong);
   connect(strong, &QAction::triggered, this,
-          [this](bool checked) { PickFormat(checked ? WrittenFormat::Strong : WrittenFormat::Compatible); });
+          [this](bool checked) { PickFormat(checked ? FileFormat::Strong : FileFormat::Compatible); });
   QAction* aboutFormats = menu.addAction(Words(Text::AboutFormatsMenu));
   aboutFormats->setObjectName(QStringLiteral("aboutFormatsAction"));
   connect(aboutFormats, &QAction::triggered, this, &MainWindow::AboutFormats);

@@ -62,8 +62,8 @@ class MainWindow final : public QWidget, private PasswordControls {
   // The format a job started now writes; the user's pick, remembered in the
   // user's settings as "format" beside the language. A job already running
   // keeps the format it started with.
-  [[nodiscard]] WrittenFormat CurrentFormat() const { return format_; }
-  void PickFormat(WrittenFormat format);
+  [[nodiscard]] FileFormat CurrentFormat() const { return format_; }
+  void PickFormat(FileFormat format);
 
   [[nodiscard]] bool IsAlwaysOnTop() const;
   void SetAlwaysOnTop(bool on);
@@ -147,7 +147,7 @@ class MainWindow final : public QWidget, private PasswordControls {
   UserStore& languageStore_;
   Language language_;
   SettingsUserStore formatStore_{kFormatValue};
-  WrittenFormat format_;
+  FileFormat format_;
   QtTranslations translations_;
   QtJobWindow jobWindow_;
   PasswordStore passwordStore_;

@@ -57,7 +57,7 @@ Language QtJobWindow::ReadLanguage() {
   return OnWindowThread(window_, [this] { return window_.CurrentLanguage(); });
 }
 
-WrittenFormat QtJobWindow::ReadFormat() {
+FileFormat QtJobWindow::ReadFormat() {
   return OnWindowThread(window_, [this] { return window_.CurrentFormat(); });
 }
 

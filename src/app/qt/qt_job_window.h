@@ -20,7 +20,7 @@ class QtJobWindow final : public JobWindow {
   void SetPathBox(std::string_view text) override;
   void SetCaption(std::string_view caption) override;
   [[nodiscard]] Language ReadLanguage() override;
-  [[nodiscard]] WrittenFormat ReadFormat() override;
+  [[nodiscard]] FileFormat ReadFormat() override;
   [[nodiscard]] bool AskToGoOn(std::string_view text, std::string_view title, std::string_view goOn,
                                std::string_view stop) override;
   void ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) override;

@@ -336,7 +336,7 @@ void MainWindow::AddLanguageMenu() {
 }
 
 void MainWindow::SwitchFormat() {
-  format_ = format() == WrittenFormat::Strong ? WrittenFormat::Compatible : WrittenFormat::Strong;
+  format_ = format() == FileFormat::Strong ? FileFormat::Compatible : FileFormat::Strong;
   ShowFormat();
   if (!RememberFormat(*formatStore_, format()) && formatStore_->ReportsRefusedWrites()) {
     ShowOwnMessage(Text::FormatNotSaved, MessageIcon::Error, Text::ErrorTitle);
@@ -350,7 +350,7 @@ void MainWindow::ShowFormat() {
   ModifyMenuW(menu, kAboutFormatsCommand, MF_BYCOMMAND | MF_STRING, kAboutFormatsCommand,
               WideText(Text::AboutFormatsMenu, language()).c_str());
   CheckMenuItem(menu, kStrongFormatCommand,
-                MF_BYCOMMAND | (format() == WrittenFormat::Strong ? MF_CHECKED : MF_UNCHECKED));
+                MF_BYCOMMAND | (format() == FileFormat::Strong ? MF_CHECKED : MF_UNCHECKED));
   SetTooltip(ControlId::EncryptButton, EncryptTooltipFor(format()));
 }
 

@@ -60,7 +60,7 @@ class MainWindow final : private PasswordControls {
   [[nodiscard]] Language language() const { return language_.load(); }
   // The format a job started now writes (the system menu's choice,
   // remembered as "format" beside "language"); any thread may ask.
-  [[nodiscard]] WrittenFormat format() const { return format_.load(); }
+  [[nodiscard]] FileFormat format() const { return format_.load(); }
   // The bytes of the remembered password while the password box still shows
   // it as restored; nothing once the box holds anything else.
   [[nodiscard]] std::optional<std::string> RememberedPasswordBytes();
@@ -118,7 +118,7 @@ class MainWindow final : private PasswordControls {
   std::unique_ptr<UserStore> languageStore_;
   std::atomic<Language> language_;
   std::unique_ptr<UserStore> formatStore_;
-  std::atomic<WrittenFormat> format_;
+  std::atomic<FileFormat> format_;
   // Made again with the new captions when the language changes.
   std::optional<PasswordStore> passwordStore_;
   OnTopAroundMessages onTopAroundMessages_;

@@ -24,7 +24,7 @@ Language WindowJobWindow::ReadLanguage() { return window_.language(); }
 
 std::optional<std::string> WindowJobWindow::ReadRememberedPasswordBytes() { return window_.RememberedPasswordBytes(); }
 
-WrittenFormat WindowJobWindow::ReadFormat() { return window_.format(); }
+FileFormat WindowJobWindow::ReadFormat() { return window_.format(); }
 
 bool WindowJobWindow::AskToGoOn(std::string_view text, std::string_view title, std::string_view goOn,
                                 std::string_view stop) {

@@ -22,7 +22,7 @@ class WindowJobWindow final : public JobWindow {
   void SetPathBox(std::string_view text) override;
   void SetCaption(std::string_view caption) override;
   [[nodiscard]] Language ReadLanguage() override;
-  [[nodiscard]] WrittenFormat ReadFormat() override;
+  [[nodiscard]] FileFormat ReadFormat() override;
   [[nodiscard]] bool AskToGoOn(std::string_view text, std::string_view title, std::string_view goOn,
                                std::string_view stop) override;
   [[nodiscard]] std::optional<std::string> ReadRememberedPasswordBytes() override;
