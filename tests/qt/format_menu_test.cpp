@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
+#include <cstdlib>
+#include <filesystem>
 
 #include "texts/texts.h"
 #include "window_harness.h"
@@ -149,6 +151,45 @@ TEST_F(FormatMenuTest, AWeakPasswordAsksBeforeTheSaveDialog) {
   const std::optional<ShownMessage> done = AnswerJobMessage();
   ASSERT_TRUE(done);
   EXPECT_EQ(done->title, QStringLiteral("成功"));
+}
+
+TEST_F(FormatMenuTest, AStrongFileRoundTripsThroughTheWindow) {
+  setenv("ZORVANEL_TEST_ARGON2", "1,8192", 1);  // the same format at a test's cost
+  StartWindow();
+  ClickStrongEntry();
+  const std::vector<std::uint8_t> content = PatternBytes(300000, 8);
+  const std::string source = folder_.File("报告.txt");
+  WriteBytes(source, content);
+  const QString folder = Utf8(folder_.path().string());
+  const QString password = QStringLiteral("密码 kx7mpqzw3hrv");
+
+  PathBox().setText(Utf8(source));
+  PasswordBox().setText(password);
+  ConfirmationBox().setText(password);
+  Button("encryptButton").click();
+  const std::optional<QString> suggested = AnswerSaveDialog(folder + QStringLiteral("/报告.txt.zvn"));
+  ASSERT_TRUE(suggested);
+  EXPECT_EQ(*suggested, folder + QStringLiteral("/报告.txt.zvn"));
+  const std::optional<ShownMessage> encrypted = AnswerJobMessage();
+  ASSERT_TRUE(encrypted);
+  EXPECT_EQ(encrypted->title, QStringLiteral("成功"));
+  EXPECT_EQ(questionsContinued_, 0);
+  const std::vector<std::uint8_t> written = ReadBytes(folder_.File("报告.txt.zvn"));
+  ASSERT_GE(written.size(), 8u);
+  EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.begin() + 8),
+            (std::vector<std::uint8_t>{0xC1, 'Z', 'V', 'N', 0x0D, 0x0A, 0x1A, 0x0A}));
+
+  std::filesystem::remove(source);
+  PathBox().setText(folder + QStringLiteral("/报告.txt.zvn"));
+  ConfirmationBox().clear();
+  Button("decryptButton").click();
+  const std::optional<QString> back = AnswerSaveDialog(folder + QStringLiteral("/报告.txt"));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, folder + QStringLiteral("/报告.txt"));
+  const std::optional<ShownMessage> decrypted = AnswerJobMessage();
+  ASSERT_TRUE(decrypted);
+  EXPECT_EQ(decrypted->title, QStringLiteral("成功"));
+  EXPECT_EQ(ReadBytes(source), content);
 }
 
 }  // namespace
