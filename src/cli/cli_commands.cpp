@@ -136,7 +136,9 @@ class Session {
 
   // The password, obtained once; a refusal has been told already.
   std::optional<ExitCode> readPassword(ObtainedPassword& password) {
-    password = ObtainPassword(request_, files_, conventions_);
+    const bool oneFile = request_.command != CliCommand::Encrypt && !fromInput();
+    password = ObtainPassword(request_, files_, conventions_,
+                              oneFile ? FormatOfFile(files_, request_.source) : std::nullopt);
     if (!password.bytes) return password.refusal;
     return std::nullopt;
   }

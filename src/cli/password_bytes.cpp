@@ -58,7 +58,8 @@ void SayLine(std::string_view text) {
   WriteStandardError(line);
 }
 
-ObtainedPassword ObtainPassword(const CliRequest& request, Files& files, const PathConventions& conventions) {
+ObtainedPassword ObtainPassword(const CliRequest& request, Files& files, const PathConventions& conventions,
+                                std::optional<FileFormat> sourceFormat) {
   const bool confirm = request.command == CliCommand::Encrypt;
   // Standard input as SOURCE carries the data; the password is typed on the terminal itself.
   const PromptPlace place = request.source == "-" ? PromptPlace::Terminal : PromptPlace::StandardInput;
@@ -85,7 +86,7 @@ ObtainedPassword ObtainPassword(const CliRequest& request, Files& files, const P
       return Refused(Text::PasswordNotUtf8, conventions.charset);
   }
   std::optional<std::string> strongBytes = StrongPasswordBytes(input);
-  if (request.strong) {
+  if (request.strong || sourceFormat == FileFormat::Strong) {
     return WarnedIfWeak(ForStrongFormat(std::move(strongBytes), conventions), request, input, conventions.charset);
   }
   // A password file means the same bytes on every platform; a typed one is
@@ -93,7 +94,7 @@ ObtainedPassword ObtainPassword(const CliRequest& request, Files& files, const P
   std::optional<std::string> bytes = input.origin == PasswordOrigin::File ? PasswordFileBytes(input.typed)
                                                                           : conventions.passwordBytes(input.typed);
   // A text code page 936 cannot spell can still open a strong file.
-  if (!bytes && strongBytes && request.command != CliCommand::Encrypt) bytes = strongBytes;
+  if (!bytes && strongBytes && request.command != CliCommand::Encrypt && !sourceFormat) bytes = strongBytes;
   if (!bytes) return Refused(Text::PasswordUnrepresentable, conventions.charset);
   if (bytes->empty()) return Refused(Text::EnterPassword, conventions.charset);
   return WarnedIfWeak({std::move(bytes), ExitCode::Success, OlderPasswordBytes(input, conventions), std::move(strongBytes)},

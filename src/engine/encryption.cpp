@@ -2,8 +2,6 @@
 
 #include <mutex>
 
-#include <sodium.h>
-
 #include "strong/strong_cost.h"
 
 namespace zorvanel {
@@ -12,6 +10,7 @@ namespace zorvanel {
 // key once the first file asked for it.
 struct Encryption::Shared {
   std::array<std::uint8_t, kSaltBytes> salt{};
+  bool saltMade = false;
   StrongCost cost;
   std::mutex mutex;
   std::shared_ptr<const DerivedKey> key;
@@ -23,15 +22,17 @@ Encryption Encryption::Strong(std::string_view utf8) { return Strong(utf8, Writi
 
 Encryption Encryption::Strong(std::string_view utf8, const StrongCost& cost) {
   auto shared = std::make_shared<Shared>();
-  // A failed start leaves the salt unset; the derivation then fails on the
-  // same failed start and nothing is written with it.
-  if (sodium_init() >= 0) randombytes_buf(shared->salt.data(), shared->salt.size());
+  // Without a salt there is no key either: Keying then gives nothing, and
+  // nothing is written.
+  const std::optional<std::array<std::uint8_t, kSaltBytes>> salt = NewSalt();
+  shared->saltMade = salt.has_value();
+  if (salt) shared->salt = *salt;
   shared->cost = cost;
   return Encryption(FileFormat::Strong, utf8, std::move(shared));
 }
 
 std::optional<StrongKeying> Encryption::Keying(DerivationListener* listener) const {
-  if (!shared_) return std::nullopt;
+  if (!shared_ || !shared_->saltMade) return std::nullopt;
   const std::lock_guard lock(shared_->mutex);
   if (!shared_->key) shared_->key = CachedKey(password_, shared_->salt, shared_->cost, listener);
   if (!shared_->key) return std::nullopt;

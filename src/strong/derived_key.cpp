@@ -18,6 +18,13 @@ std::mutex& DerivationMutex() {
 
 }  // namespace
 
+std::optional<std::array<std::uint8_t, kSaltBytes>> NewSalt() {
+  if (sodium_init() < 0) return std::nullopt;
+  std::array<std::uint8_t, kSaltBytes> salt{};
+  randombytes_buf(salt.data(), salt.size());
+  return salt;
+}
+
 DerivedKey::~DerivedKey() { sodium_free(bytes_); }  // wipes the bytes too
 
 std::span<const std::uint8_t, 32> DerivedKey::streamKey() const { return std::span<const std::uint8_t, 32>(bytes_, 32); }

@@ -7,12 +7,16 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "strong/strong_layout.h"
 
 namespace zorvanel {
+
+// A fresh salt from the system's random source; nothing when libsodium cannot start.
+[[nodiscard]] std::optional<std::array<std::uint8_t, kSaltBytes>> NewSalt();
 
 class DerivedKey {
  public:

@@ -180,9 +180,9 @@
   /* zorvanel-cli --help: {0} and {1} are the output-name prefixes */           \
   X(Usage,                                                                       \
     "用法：\r\n"                                                                   \
-    "  zorvanel-cli encrypt [-f] [-q] [-p FILE] SOURCE [TARGET]\r\n"               \
+    "  zorvanel-cli encrypt [-f] [-q] [-s] [-p FILE] SOURCE [TARGET]\r\n"          \
     "  zorvanel-cli decrypt [-f] [-q] [-p FILE] SOURCE [TARGET]\r\n"               \
-    "  zorvanel-cli encrypt [-f] [-q] [-p FILE] -t DIR SOURCE...\r\n"              \
+    "  zorvanel-cli encrypt [-f] [-q] [-s] [-p FILE] -t DIR SOURCE...\r\n"         \
     "  zorvanel-cli decrypt [-f] [-q] [-p FILE] -t DIR SOURCE...\r\n"              \
     "  zorvanel-cli verify  [-q] [-p FILE] SOURCE...\r\n"                          \
     "  zorvanel-cli --help | --version\r\n"                                        \
@@ -200,6 +200,10 @@
     "  -f, --force               替换已经存在的 TARGET（或 DIR 中的文件）\r\n"     \
     "  -t, --target-dir DIR      全部输出写入 DIR\r\n"                             \
     "  -q, --quiet               不显示成功信息和进度条\r\n"                       \
+    "  -s, --strong              用强加密（新格式）：Argon2id 生成密钥，每块\r\n"     \
+    "                            都经认证，没有大小限制，TARGET 默认加“.zvn”；\r\n" \
+    "                            只有本版本起的 Zorvanel 能打开（decrypt 和\r\n"     \
+    "                            verify 自动识别两种格式）\r\n"                    \
     "  -p, --password-file FILE  密码是 FILE 的第一行；\r\n"                       \
     "                            “-”表示从标准输入读取\r\n"                       \
     "      --remove-source       输出写好、写入磁盘并读回核对一致后，\r\n"                           \
@@ -229,9 +233,9 @@
     "     有 --remove-source 时，TARGET 读回不一致\r\n",                             \
     /* English */                                                                \
     "Usage:\r\n"                                                                   \
-    "  zorvanel-cli encrypt [-f] [-q] [-p FILE] SOURCE [TARGET]\r\n"               \
+    "  zorvanel-cli encrypt [-f] [-q] [-s] [-p FILE] SOURCE [TARGET]\r\n"          \
     "  zorvanel-cli decrypt [-f] [-q] [-p FILE] SOURCE [TARGET]\r\n"               \
-    "  zorvanel-cli encrypt [-f] [-q] [-p FILE] -t DIR SOURCE...\r\n"              \
+    "  zorvanel-cli encrypt [-f] [-q] [-s] [-p FILE] -t DIR SOURCE...\r\n"         \
     "  zorvanel-cli decrypt [-f] [-q] [-p FILE] -t DIR SOURCE...\r\n"              \
     "  zorvanel-cli verify  [-q] [-p FILE] SOURCE...\r\n"                          \
     "  zorvanel-cli --help | --version\r\n"                                        \
@@ -249,6 +253,11 @@
     "  -f, --force               replace an existing TARGET (or file in DIR)\r\n"  \
     "  -t, --target-dir DIR      write every output into DIR\r\n"                  \
     "  -q, --quiet               no success message and no progress bar\r\n"       \
+    "  -s, --strong              write the strong format (Argon2id key, every\r\n" \
+    "                            chunk authenticated, no size limit; TARGET\r\n"   \
+    "                            defaults to SOURCE + \".zvn\"); only builds from\r\n" \
+    "                            this version on open it (decrypt and verify\r\n"  \
+    "                            tell the two formats apart themselves)\r\n"       \
     "  -p, --password-file FILE  the password is the first line of FILE;\r\n"      \
     "                            \"-\" reads it from standard input\r\n"           \
     "      --remove-source       remove each SOURCE file once its output is written,\r\n"\

@@ -309,11 +309,13 @@ TEST(CliFilesTest, HelpAndVersionGoToStandardOutput) {
   CliFolder folder;
   const CliRun help = folder.Run("--help");
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.standardOutput.find("zorvanel-cli encrypt [-f] [-q] [-p FILE] SOURCE [TARGET]"), std::string::npos);
+  EXPECT_NE(help.standardOutput.find("zorvanel-cli encrypt [-f] [-q] [-s] [-p FILE] SOURCE [TARGET]"), std::string::npos);
   EXPECT_EQ(help.standardError, "");
   const CliRun version = folder.Run("--version");
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_TRUE(version.standardOutput.starts_with("zorvanel-cli ")) << version.standardOutput;
+  // It lists the formats this build opens.
+  EXPECT_NE(version.standardOutput.find("strong format version 1"), std::string::npos) << version.standardOutput;
 }
 
 }  // namespace
