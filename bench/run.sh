@@ -177,6 +177,22 @@ for tool in $tools; do
       measure "zorvanel-cli verify" ":" "$cli verify -q -p $pw $enc"
       # On one core the cipher can no longer hide behind MD5: what it costs.
       measure "zorvanel-cli verify, one core" ":" "taskset -c 0 $cli verify -q -p $pw $enc"
+      # The strong format at its default cost (3 passes over 256 MiB), then
+      # with the cheapest derivation the format allows (1 pass, 8 MiB: a few
+      # milliseconds), which leaves the content's own cost; and the derivation
+      # alone, on an empty file.
+      cheap="ZORVANEL_TEST_ARGON2=1,8"
+      measure "strong encrypt" "rm -f $enc" "$cli encrypt -q -f -s -p $pw $src $enc"
+      measure "strong decrypt" "rm -f $dec" "$cli decrypt -q -f -p $pw $enc $dec"
+      same_content "$src" "$dec"
+      measure "strong verify" ":" "$cli verify -q -p $pw $enc"
+      measure "strong encrypt, no derivation" "rm -f $enc" "$cheap $cli encrypt -q -f -s -p $pw $src $enc"
+      measure "strong decrypt, no derivation" "rm -f $dec" "$cli decrypt -q -f -p $pw $enc $dec"
+      same_content "$src" "$dec"
+      measure "strong verify, no derivation" ":" "$cli verify -q -p $pw $enc"
+      : >"$out/empty"
+      measure "strong key derivation alone" "rm -f $out/empty.zvn" "$cli encrypt -q -f -s -p $pw $out/empty $out/empty.zvn"
+      rm -f "$out/empty" "$out/empty.zvn"
       if [[ $each_formulation == 1 ]]; then
         for formulation in "${formulations[@]}"; do
           measure "verify, one core, $formulation" ":" \
@@ -251,6 +267,16 @@ tree_rows_for() {
   measure_tree "$prefix verify" ":" "$pinning $program verify -q -p $pw $tenc/tree"
 }
 
+# The same rows in the strong format: one key derivation for the whole run
+# (default cost), and again for each of decrypt -t and verify.
+strong_tree_rows() {  # program
+  local program=$1 tenc=$out/tree.zvn tdec=$out/tree.zvn.dec
+  measure_tree "strong encrypt -t" "rm -rf $tenc" "$program encrypt -q -s -p $pw -t $tenc $tree"
+  measure_tree "strong decrypt -t" "rm -rf $tdec" "$program decrypt -q -p $pw -t $tdec $tenc/tree"
+  measure_tree "strong verify" ":" "$program verify -q -p $pw $tenc/tree"
+  rm -rf "$tenc" "$tdec"
+}
+
 # The decrypted tree holds the same bytes as the tree, file by file.
 same_tree() {  # tree decrypted-tree
   (cd "$1" && find . -type f -print0 | xargs -0 md5sum) | sed 's| \./\(.*/\)\?\([^/]*\)$| ./\1已解密_\2|' | sort >"$out/tree.sums"
@@ -277,6 +303,7 @@ if [[ $tree_rows == 1 ]]; then
   tree_rows_for "zorvanel-cli" "$cli" ""
   same_tree "$tree" "$out/tree.dec/tree"
   tree_rows_for "zorvanel-cli one core," "$cli" "taskset -c 0"
+  strong_tree_rows "$cli"
   if [[ -n $baseline ]]; then
     tree_rows_for "baseline" "$baseline" ""
     tree_rows_for "baseline one core," "$baseline" "taskset -c 0"

@@ -25,7 +25,8 @@ cpack -G DEB --config build/linux/CPackConfig.cmake -B build/linux/packages
 cp build/linux/packages/zorvanel_*.deb "$packages/"
 
 echo "== Windows installer and portable zip"
-cmake --preset mingw >/dev/null
+sodium_prefix=$(scripts/lib/libsodium-mingw.sh)
+cmake --preset mingw -DZORVANEL_LIBSODIUM_PREFIX="$sodium_prefix" >/dev/null
 cmake --build --preset mingw --parallel 2 --target windows_packages
 cp build/mingw/packages/Zorvanel-*-setup.exe build/mingw/packages/Zorvanel-*-portable.zip "$packages/"
 

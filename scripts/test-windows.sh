@@ -53,7 +53,10 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY="$display"
 fi
 
-cmake --preset mingw
+# libsodium has no MinGW package: it is built once from Debian's source
+# package and kept in a cache (the configure would do the same on its own).
+sodium_prefix=$(scripts/lib/libsodium-mingw.sh)
+cmake --preset mingw -DZORVANEL_LIBSODIUM_PREFIX="$sodium_prefix"
 cmake --build --preset mingw -j2
 # Tests in parallel once failed a run on a fresh machine ("wine client error:
 # recvmsg: connection reset by peer"): a test met the Wine server as it shut

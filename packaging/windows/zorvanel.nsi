@@ -38,6 +38,11 @@ SetCompressor /SOLID lzma
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Zorvanel"
 ; The Explorer verb on every file ("*"), in the user's own classes.
 !define VERB_KEY "Software\Classes\*\shell\Zorvanel"
+; Files of the strong format (.zvn) open in Zorvanel on a double click: the
+; extension names our file type, whose open verb starts the window with the file.
+!define ZVN_KEY "Software\Classes\.zvn"
+!define ZVN_TYPE "Zorvanel.StrongFile"
+!define ZVN_TYPE_KEY "Software\Classes\Zorvanel.StrongFile"
 !define PUBLISHER "the Zorvanel developers"
 
 Name "Zorvanel"
@@ -60,6 +65,8 @@ BrandingText "Zorvanel ${VERSION}"
 
 LangString VerbText ${LANG_ENGLISH} "Encrypt or decrypt with Zorvanel"
 LangString VerbText ${LANG_SIMPCHINESE} "用 Zorvanel 加密或解密"
+LangString StrongFileText ${LANG_ENGLISH} "Zorvanel encrypted file (strong encryption)"
+LangString StrongFileText ${LANG_SIMPCHINESE} "Zorvanel 加密文件（强加密）"
 LangString ShortcutText ${LANG_ENGLISH} "Encrypts any file"
 LangString ShortcutText ${LANG_SIMPCHINESE} "可加密任意文件"
 LangString FolderRefused ${LANG_ENGLISH} "The folder $\"$0$\" holds other files, and its $\"Zorvanel$\" is no empty folder either!$\r$\nPlease choose an empty folder."
@@ -359,6 +366,11 @@ Section "Zorvanel"
   WriteRegStr HKCU "${VERB_KEY}" "Icon" "$INSTDIR\Zorvanel.exe,0"
   WriteRegStr HKCU "${VERB_KEY}\command" "" '"$INSTDIR\Zorvanel.exe" "%1"'
 
+  WriteRegStr HKCU "${ZVN_KEY}" "" "${ZVN_TYPE}"
+  WriteRegStr HKCU "${ZVN_TYPE_KEY}" "" "$(StrongFileText)"
+  WriteRegStr HKCU "${ZVN_TYPE_KEY}\DefaultIcon" "" "$INSTDIR\Zorvanel.exe,0"
+  WriteRegStr HKCU "${ZVN_TYPE_KEY}\shell\open\command" "" '"$INSTDIR\Zorvanel.exe" "%1"'
+
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Zorvanel"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
@@ -584,6 +596,13 @@ Section "Uninstall"
     ; The keys above the verb, if the installer made them and nothing else uses them.
     DeleteRegKey /ifempty HKCU "Software\Classes\*\shell"
     DeleteRegKey /ifempty HKCU "Software\Classes\*"
+    DeleteRegKey HKCU "${ZVN_TYPE_KEY}"
+    ; The extension only while it still names our type: another program may
+    ; have taken it over since.
+    ReadRegStr $0 HKCU "${ZVN_KEY}" ""
+    ${If} $0 == "${ZVN_TYPE}"
+      DeleteRegKey HKCU "${ZVN_KEY}"
+    ${EndIf}
     ; The Apps entry last: until everything else is gone, it is how the user
     ; finishes the removal.
     DeleteRegKey HKCU "${UNINSTALL_KEY}"

@@ -19,6 +19,8 @@ ZORVANEL_PACKAGES=(
   x11-utils file unzip man-db
   pcmanfm pcmanfm-qt libfm-modules nemo caja caja-actions xdotool imagemagick tesseract-ocr tesseract-ocr-eng tesseract-ocr-chi-sim
   python3-gi python3-nautilus dbus-daemon dbus-bin
+  libsodium-dev pkgconf python3-nacl
+  autoconf automake libtool
 )
 
 # The compiler, CMake, Qt, and the libraries the two programs link.

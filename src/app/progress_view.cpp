@@ -14,6 +14,7 @@ constexpr double kBytesPerMegabyte = 1000.0 * 1000.0;
 
 Text StageWord(JobStage stage) {
   switch (stage) {
+    case JobStage::DerivingKey: return Text::DerivingKeyCaption;
     case JobStage::Encrypting: return Text::EncryptingCaption;
     case JobStage::Verifying: return Text::VerifyingCaption;
     case JobStage::Decrypting: return Text::DecryptingCaption;

@@ -42,6 +42,8 @@ void BatchProgressLine::Show(const BatchProgress& progress) {
   line_.Draw(BatchProgressText(progress, line_.ElapsedSeconds(), width_));
 }
 
+void BatchProgressLine::ShowStage(const std::string& label) { line_.Draw(label + "..."); }
+
 void BatchProgressLine::Clear() { line_.Clear(); }
 
 }  // namespace zorvanel

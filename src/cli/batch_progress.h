@@ -20,6 +20,8 @@ class BatchProgressLine {
   BatchProgressLine(std::FILE* stream, int width) : line_(stream), width_(width) {}
 
   void Show(const BatchProgress& progress);
+  // Shows label until the next Show (a key derivation, which moves no bytes).
+  void ShowStage(const std::string& label);
   // Blanks the line so a message can stand alone; the next Show draws again.
   void Clear();
 

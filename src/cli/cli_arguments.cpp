@@ -27,7 +27,7 @@ ParsedArguments UnknownFailure(UnknownWord word, std::string shownName) {
 }
 
 // The options of the file commands, each with its short letter and long name.
-enum class Option { Force, Quiet, PasswordFile, TargetFolder, RemoveSource };
+enum class Option { Force, Quiet, PasswordFile, TargetFolder, RemoveSource, Strong };
 
 struct OptionSpelling {
   Option option;
@@ -42,6 +42,7 @@ constexpr OptionSpelling kOptions[] = {
     {Option::PasswordFile, 'p', "--password-file", true},
     {Option::TargetFolder, 't', "--target-dir", true},
     {Option::RemoveSource, '\0', "--remove-source", false},  // long only: it removes files
+    {Option::Strong, 's', "--strong", false},
 };
 
 const OptionSpelling* OptionLettered(char letter) {
@@ -142,6 +143,14 @@ class OptionReader {
       case Option::RemoveSource:
         if (request_.command == CliCommand::Verify) return "verify removes nothing, so it takes no " + spelled;
         request_.removeSource = true;
+        break;
+      case Option::Strong:
+        // Opening finds the format by the file's marker; only a new file needs telling.
+        if (request_.command != CliCommand::Encrypt) {
+          return std::string(request_.command == CliCommand::Verify ? "verify" : "decrypt") +
+                 " finds the format itself, so it takes no " + spelled;
+        }
+        request_.strong = true;
         break;
       case Option::TargetFolder:
         if (request_.command == CliCommand::Verify) return "verify writes nothing, so it takes no " + spelled;

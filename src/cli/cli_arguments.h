@@ -18,6 +18,7 @@ struct CliRequest {
   bool force = false;  // replace an existing target
   bool quiet = false;  // no success message, no progress bar
   bool removeSource = false;  // remove each source once its output is written and read back
+  bool strong = false;  // encrypt in the strong format
   std::optional<std::string> passwordFile;  // "-" is standard input
   std::string source;                 // the first SOURCE; "-" is standard input
   std::optional<std::string> target;  // absent: named after the source; "-" is standard output

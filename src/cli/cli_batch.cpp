@@ -68,6 +68,10 @@ class Reporter final : public BatchObserver {
     if (progressLine_) progressLine_->Show(progress);
   }
 
+  void DerivingKey() override {
+    if (progressLine_) progressLine_->ShowStage(std::string(CliText(Text::DerivingKeyCaption, conventions_.charset)));
+  }
+
   void Finished(const BatchItem& item, const ItemOutcome& outcome) override {
     const bool succeeded = Succeeded(outcome);
     if (!succeeded && !firstFailure_) firstFailure_ = ExitCodeOf(outcome);
@@ -135,6 +139,8 @@ ExitCode RunBatchCommand(const CliRequest& request, Files& files, Folders& folde
   batch.replaceExisting = request.force;
   batch.removeSources = request.removeSource;
   if (request.removeSource) batch.passwordFile = PasswordFileIdentity(request);
+  batch.format = request.strong ? FileFormat::Strong : FileFormat::Compatible;
+  batch.formatOf = FormatReader(files);
   const BatchPlan plan = PlanBatch(batch, folders, conventions);
   if (plan.targetFolderRefusal) {
     SayLine(PrintablePath(batch.targetFolder, conventions) + ": " +

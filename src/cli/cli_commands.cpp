@@ -33,21 +33,34 @@ class Session {
     if (fromInput() || toOutput()) return runWithStreams();
     if (std::optional<ExitCode> refused = checkSource()) return *refused;
     if (writes()) {
-      target_ = request_.target ? *request_.target : DefaultTarget(request_.source, targetPrefix(), conventions_);
+      target_ = request_.target ? *request_.target : defaultTarget();
       if (std::optional<ExitCode> refused = checkTarget()) return *refused;
     }
     if (std::optional<ExitCode> refused = checkMarker()) return *refused;
     ObtainedPassword password;
     if (std::optional<ExitCode> refused = readPassword(password)) return *refused;
-    return request_.command == CliCommand::Encrypt ? encrypt(*password.bytes) : decrypt(password.keys());
+    return request_.command == CliCommand::Encrypt ? encrypt(password) : decrypt(password.keys());
   }
 
  private:
   [[nodiscard]] bool writes() const { return request_.command != CliCommand::Verify; }
   [[nodiscard]] bool fromInput() const { return request_.source == kStandardStream; }
   [[nodiscard]] bool toOutput() const { return writes() && request_.target == kStandardStream; }
-  [[nodiscard]] Text targetPrefix() const {
-    return request_.command == CliCommand::Encrypt ? Text::EncryptedPrefix : Text::DecryptedPrefix;
+  [[nodiscard]] FileFormat writtenFormat() const {
+    return request_.strong ? FileFormat::Strong : FileFormat::Compatible;
+  }
+  // Beside the source; a decrypted file's name follows the source's format.
+  [[nodiscard]] std::string defaultTarget() const {
+    if (request_.command == CliCommand::Encrypt) {
+      return DefaultEncryptTarget(request_.source, writtenFormat(), conventions_);
+    }
+    const FileFormat format = FormatOfFile(files_, request_.source).value_or(FileFormat::Compatible);
+    return DefaultDecryptTarget(request_.source, format, conventions_);
+  }
+  // What the password's bytes encrypt with in the format asked for.
+  [[nodiscard]] Encryption encryptionWith(const ObtainedPassword& password) const {
+    if (request_.strong) return Encryption::Strong(*password.strongBytes);
+    return Encryption::Compatible(*password.bytes);
   }
 
   ExitCode fail(ExitCode exitCode, Text message) {
@@ -82,7 +95,9 @@ class Session {
   // Checked before the password is asked for, so nobody types a password
   // twice only to learn that the file name was wrong.
   std::optional<ExitCode> checkSource() {
-    if (request_.command == CliCommand::Encrypt) return refusedBy(EncryptSourceRefusal(files_, request_.source));
+    if (request_.command == CliCommand::Encrypt) {
+      return refusedBy(EncryptSourceRefusal(files_, request_.source, writtenFormat()));
+    }
     return refusedBy(DecryptSourceRefusal(files_, request_.source));
   }
 
@@ -110,7 +125,7 @@ class Session {
 
   std::unique_ptr<ProgressBar> progressBar() const {
     if (request_.quiet || !IsTerminal(StandardStream::Error)) return nullptr;
-    return std::make_unique<ProgressBar>(stderr);
+    return std::make_unique<ProgressBar>(stderr, std::string(CliText(Text::DerivingKeyCaption, conventions_.charset)));
   }
 
   ExitCode finish(Verdict verdict, ProgressBar* bar, const std::string& successMessage) {
@@ -122,7 +137,9 @@ class Session {
 
   // The password, obtained once; a refusal has been told already.
   std::optional<ExitCode> readPassword(ObtainedPassword& password) {
-    password = ObtainPassword(request_, files_, conventions_);
+    const bool oneFile = request_.command != CliCommand::Encrypt && !fromInput();
+    password = ObtainPassword(request_, files_, conventions_,
+                              oneFile ? FormatOfFile(files_, request_.source) : std::nullopt);
     if (!password.bytes) return password.refusal;
     return std::nullopt;
   }
@@ -151,9 +168,10 @@ class Session {
     return std::string(CliText(Text::VerifiedGood, conventions_.charset));
   }
 
-  ExitCode encrypt(const std::string& password) {
+  ExitCode encrypt(const ObtainedPassword& password) {
     const std::unique_ptr<ProgressBar> bar = progressBar();
-    const EncryptOutcome outcome = EncryptFileTo(files_, request_.source, target_, password, bar.get(), rules());
+    const EncryptOutcome outcome =
+        EncryptFileTo(files_, request_.source, target_, encryptionWith(password), bar.get(), rules());
     return finish(VerdictOf(outcome), bar.get(), encryptedMessage());
   }
 
@@ -216,7 +234,7 @@ class Session {
     if (std::optional<ExitCode> refused = readPassword(password)) return *refused;
     const std::unique_ptr<ProgressBar> bar = progressBar();
     const EncryptOutcome outcome =
-        EncryptWithStreams(files_, request_.source, target_, ends, *password.bytes, bar.get(), targetPolicy());
+        EncryptWithStreams(files_, request_.source, target_, ends, encryptionWith(password), bar.get(), targetPolicy());
     return finish(VerdictOf(outcome), bar.get(), toOutput() ? std::string() : encryptedMessage());
   }
 
@@ -247,7 +265,7 @@ class Session {
     }
     const std::unique_ptr<ProgressBar> bar = progressBar();
     const DecryptOutcome outcome =
-        DecryptSpooled(files_, *spooled.spool, target_, output, *password.bytes, bar.get(), targetPolicy());
+        DecryptSpooled(files_, *spooled.spool, target_, output, password.keys(), bar.get(), targetPolicy());
     if (!writes()) return finish(VerdictOf(outcome), bar.get(), verifiedMessage());
     return finish(VerdictOf(outcome), bar.get(), toOutput() ? std::string() : decryptedMessage());
   }
@@ -259,7 +277,7 @@ class Session {
     if (std::optional<ExitCode> refused = readPassword(password)) return *refused;
     const std::unique_ptr<ProgressBar> bar = progressBar();
     const DecryptOutcome outcome =
-        DecryptIncoming(files_, stream, target_, *password.bytes, bar.get(), targetPolicy());
+        DecryptIncoming(files_, stream, target_, password.keys(), bar.get(), targetPolicy());
     return finish(VerdictOf(outcome), bar.get(), writes() ? decryptedMessage() : verifiedMessage());
   }
 

@@ -24,6 +24,7 @@ ExitCode ExitCodeOf(EncryptOutcome outcome) {
     case EncryptOutcome::SpoolFolderMissing:
     case EncryptOutcome::SpoolNotAFolder:
     case EncryptOutcome::SpoolNotWritable:
+    case EncryptOutcome::KeyNotDerived:
     case EncryptOutcome::OutputUnconfirmed: return ExitCode::TargetProblem;
     case EncryptOutcome::SourceChanged:
     case EncryptOutcome::SourceLinked:
@@ -41,7 +42,10 @@ ExitCode ExitCodeOf(DecryptOutcome outcome) {
     case DecryptOutcome::Written:
     case DecryptOutcome::Verified: return ExitCode::Success;
     case DecryptOutcome::SourceUnopenable: return ExitCode::SourceProblem;
-    case DecryptOutcome::NotEncrypted: return ExitCode::NotEncrypted;
+    case DecryptOutcome::NotEncrypted:
+    case DecryptOutcome::NewerFormat: return ExitCode::NotEncrypted;
+    case DecryptOutcome::CostRefused: return ExitCode::ContentTampered;
+    case DecryptOutcome::PasswordNotUtf8: return ExitCode::BadInput;
     case DecryptOutcome::WrongPassword: return ExitCode::WrongPassword;
     case DecryptOutcome::ContentTampered: return ExitCode::ContentTampered;
     case DecryptOutcome::TargetIsSource:
@@ -58,6 +62,7 @@ ExitCode ExitCodeOf(DecryptOutcome outcome) {
     case DecryptOutcome::SpoolFolderMissing:
     case DecryptOutcome::SpoolNotAFolder:
     case DecryptOutcome::SpoolNotWritable:
+    case DecryptOutcome::KeyNotDerived:
     case DecryptOutcome::OutputUnconfirmed: return ExitCode::TargetProblem;
     case DecryptOutcome::SourceChanged:
     case DecryptOutcome::SourceLinked:

@@ -31,6 +31,8 @@ void ProgressBar::Advanced(std::int64_t done, std::int64_t total) {
   line_.Draw(ProgressLine(done, total, line_.ElapsedSeconds()));
 }
 
+void ProgressBar::DerivingKey() { line_.Draw(derivingLabel_ + "..."); }
+
 void ProgressBar::Finish() { line_.Clear(); }
 
 }  // namespace zorvanel

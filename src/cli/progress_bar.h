@@ -17,14 +17,18 @@ namespace zorvanel {
 
 class ProgressBar final : public ProgressListener {
  public:
-  explicit ProgressBar(std::FILE* stream) : line_(stream) {}
+  // derivingLabel: what the line says while a key is derived.
+  ProgressBar(std::FILE* stream, std::string derivingLabel)
+      : line_(stream), derivingLabel_(std::move(derivingLabel)) {}
 
   void Advanced(std::int64_t done, std::int64_t total) override;
+  void DerivingKey() override;
   // Clears the bar so the next message starts on a clean line.
   void Finish();
 
  private:
   StatusLine line_;
+  std::string derivingLabel_;
 };
 
 }  // namespace zorvanel

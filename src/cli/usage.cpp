@@ -21,6 +21,9 @@ std::string UsageText(Charset charset, Language language) {
                                   {TextOf(Text::EncryptedPrefix, charset), TextOf(Text::DecryptedPrefix, charset)}));
 }
 
-std::string VersionText() { return std::string("zorvanel-cli ") + ZORVANEL_VERSION + "\n"; }
+std::string VersionText() {
+  return std::string("zorvanel-cli ") + ZORVANEL_VERSION + "\n" +
+         "opens: compatible format (every Zorvanel build), strong format version 1 (.zvn)\n";
+}
 
 }  // namespace zorvanel

@@ -75,6 +75,7 @@ class Planner {
     plan_.replaceExisting = request.replaceExisting;
     plan_.removeSources = request.removeSources;
     plan_.passwordFile = request.passwordFile;
+    plan_.format = request.format;
     if (!writes()) return;
     plan_.targetFolderRefusal = CheckTargetFolder(request.targetFolder, folders_, conventions_);
     const PathFacts targetFolder = folders_.Facts(request.targetFolder);
@@ -193,8 +194,13 @@ class Planner {
   std::string targetOf(const std::string& source, const std::vector<std::string>& subFolders) const {
     std::string folder = request_.targetFolder;
     for (const std::string& name : subFolders) folder = JoinPath(folder, name, conventions_);
-    const Text prefix = request_.kind == BatchKind::Encrypt ? Text::EncryptedPrefix : Text::DecryptedPrefix;
-    return JoinPath(folder, SuggestedName(FileNamePart(source, conventions_), prefix, conventions_.charset),
+    const std::string name = FileNamePart(source, conventions_);
+    if (request_.kind == BatchKind::Encrypt) {
+      return JoinPath(folder, EncryptedName(name, request_.format, conventions_.charset), conventions_);
+    }
+    // The format decides a decrypted file's name: read from the source's marker.
+    const std::optional<FileFormat> format = request_.formatOf ? request_.formatOf(source) : std::nullopt;
+    return JoinPath(folder, DecryptedName(name, format.value_or(FileFormat::Compatible), conventions_.charset),
                     conventions_);
   }
 
@@ -242,6 +248,10 @@ class Planner {
 
 BatchPlan PlanBatch(const BatchRequest& request, Folders& folders, const PathConventions& conventions) {
   return Planner(request, folders, conventions).Make();
+}
+
+std::function<std::optional<FileFormat>(const std::string&)> FormatReader(Files& files) {
+  return [&files](const std::string& source) { return FormatOfFile(files, source); };
 }
 
 }  // namespace zorvanel

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/file_format.h"
 #include "platform/path_conventions.h"
 #include "platform/files.h"
 
@@ -43,7 +45,16 @@ struct BatchRequest {
   bool replaceExisting = false;
   bool removeSources = false;        // each source goes once its output is safe (see OutputRules)
   std::optional<FileIdentity> passwordFile = std::nullopt;  // never removed (see OutputRules)
+  // Encrypting: the format every output is written in.
+  FileFormat format = FileFormat::Compatible;
+  // Decrypting: the format of a source, read from its marker (see
+  // FormatReader), which decides its output's name. Unset, or nothing for a
+  // file, names it by the compatible rule.
+  std::function<std::optional<FileFormat>(const std::string& source)> formatOf;
 };
+
+// Reads each source's marker through files.
+[[nodiscard]] std::function<std::optional<FileFormat>(const std::string&)> FormatReader(Files& files);
 
 // Why the target folder cannot take the run's outputs; the whole run is
 // refused before the password is asked for.
@@ -65,6 +76,7 @@ struct BatchPlan {
   bool replaceExisting = false;
   bool removeSources = false;
   std::optional<FileIdentity> passwordFile = std::nullopt;
+  FileFormat format = FileFormat::Compatible;  // of the outputs, when encrypting
   std::vector<BatchItem> items;  // in the order given; a folder's files by name, depth first
 };
 

@@ -15,6 +15,7 @@
 #include "engine/run_outputs.h"
 #include "platform/source_removal.h"
 #include "platform/unfinished_files.h"
+#include "strong/strong_writer.h"
 
 namespace zorvanel {
 namespace {
@@ -28,6 +29,7 @@ class FileProgress final : public ProgressListener {
 
   void Advanced(std::int64_t done, std::int64_t) override;
   bool StopRequested() override;
+  void DerivingKey() override;
   // The bytes of the file not yet told, once it is finished.
   [[nodiscard]] std::int64_t rest() const { return size_ - told_; }
 
@@ -41,8 +43,8 @@ class Runner {
  public:
   Runner(const BatchPlan& plan, const PasswordKeys& password, Files& files, Folders& folders,
          BatchObserver& observer)
-      : plan_(plan), password_(password), files_(files), observer_(observer), outputs_(folders),
-        budget_(kBatchMemoryBudget) {}
+      : plan_(plan), password_(password), encryption_(EncryptionOf(plan, password)), files_(files),
+        observer_(observer), outputs_(folders), budget_(kBatchMemoryBudget) {}
 
   BatchTally Run() {
     if (plan_.targetFolderRefusal) return tally_;
@@ -68,6 +70,11 @@ class Runner {
     if (!observer_.StopRequested()) return false;
     stopRequested_.store(true);
     return true;
+  }
+
+  void DerivingKey() {
+    const std::lock_guard lock(reportMutex_);
+    if (!closed_) observer_.DerivingKey();
   }
 
   // The bytes a file has come through since it last told.
@@ -112,7 +119,7 @@ class Runner {
       if (index >= toRun_.size() || stopped_.load()) return;
       if (StopRequested()) return;
       const BatchItem& item = *toRun_[index];
-      const MemoryBudget::Share memory = budget_.Take(ContentMemory(item.size));
+      const MemoryBudget::Share memory = budget_.Take(memoryOf(item));
       if (StopRequested()) return;  // the wait for memory may have outlasted the request
       started();
       FileProgress progress(*this, item.size);
@@ -129,12 +136,32 @@ class Runner {
   ItemOutcome work(const BatchItem& item, FileProgress& progress) {
     switch (plan_.kind) {
       case BatchKind::Encrypt:
-        return EncryptFileTo(files_, item.source, item.target, password_.bytes(), &progress, rules());
+        return EncryptFileTo(files_, item.source, item.target, encryption_, &progress, rules());
       case BatchKind::Decrypt:
         return DecryptFileTo(files_, item.source, item.target, password_, &progress, rules());
       case BatchKind::Verify: return VerifyFile(files_, item.source, password_, &progress);
     }
     return DecryptOutcome::SourceUnopenable;
+  }
+
+  // One Encryption for the whole run: in the strong format every file shares
+  // its salt, and the key is derived once, by the first file to start.
+  static Encryption EncryptionOf(const BatchPlan& plan, const PasswordKeys& password) {
+    if (plan.kind == BatchKind::Encrypt && plan.format == FileFormat::Strong) {
+      return Encryption::Strong(password.strongBytes().value_or(std::string_view()));
+    }
+    return Encryption::Compatible(password.bytes());
+  }
+
+  // The content buffers of a file; a file to open may be in either format.
+  // The key derivation is not counted here: one runs at a time in a process
+  // (see strong/derived_key.h), so a run takes at most the budget and one
+  // derivation's memory.
+  [[nodiscard]] std::int64_t memoryOf(const BatchItem& item) const {
+    if (plan_.kind == BatchKind::Encrypt) {
+      return plan_.format == FileFormat::Strong ? StrongContentMemory(item.size) : ContentMemory(item.size);
+    }
+    return std::max(ContentMemory(item.size), StrongContentMemory(item.size));
   }
 
   [[nodiscard]] OutputRules rules() {
@@ -219,6 +246,7 @@ class Runner {
 
   const BatchPlan& plan_;
   PasswordKeys password_;
+  Encryption encryption_;
   Files& files_;
   BatchObserver& observer_;
   RunOutputs outputs_;
@@ -248,6 +276,8 @@ void FileProgress::Advanced(std::int64_t done, std::int64_t) {
 }
 
 bool FileProgress::StopRequested() { return runner_.StopRequested(); }
+
+void FileProgress::DerivingKey() { runner_.DerivingKey(); }
 
 }  // namespace
 

@@ -54,6 +54,8 @@ class BatchObserver {
   // Once per file of the plan, in the order reported (the plan's order for
   // the files run); on an interruption only the files finished.
   virtual void Finished(const BatchItem& item, const ItemOutcome& outcome) = 0;
+  // Before a key derivation of the strong format (seconds; one at a time).
+  virtual void DerivingKey() {}
   // Once per folder of BatchPlan::leftOut, before any file.
   virtual void LeftOut(const std::string& folder) = 0;
   // Asked before each file starts and as content moves: true stops the run.
@@ -70,8 +72,10 @@ struct BatchTally {
   std::size_t failed = 0;
 };
 
-// password: the bytes to key with (encrypting uses its own bytes only,
-// decrypting and verifying try its older spelling too); REQUIRES non-empty,
+// password: the bytes to key with (encrypting uses its own bytes only, or in
+// the strong format its strongBytes, with one salt and one key derivation
+// for the whole run; decrypting and verifying find each file's format and
+// try the older spelling too where it has one); REQUIRES non-empty,
 // and a plan without a targetFolderRefusal (such a plan runs nothing).
 BatchTally RunBatch(const BatchPlan& plan, const PasswordKeys& password, Files& files, Folders& folders,
                     const PathConventions& conventions, BatchObserver& observer);

@@ -15,6 +15,8 @@
 #include "engine/run_outputs.h"
 #include "engine/staged_output.h"
 #include "engine/payload_outcomes.h"
+#include "engine/output_steps.h"
+#include "engine/strong_files.h"
 
 namespace zorvanel {
 namespace {
@@ -33,58 +35,6 @@ EncryptOutcome WritePayload(StagedOutput& staged, File& source, std::string_view
   return target->Close() ? EncryptOutcome::Written : EncryptOutcome::TargetWriteFailed;
 }
 
-std::unique_ptr<StagedOutput> Stage(Files& files, const std::string& target, const OutputRules& rules) {
-  return StagedOutput::Create(files, target, rules.folders);
-}
-
-// Receives the content into a staged output as it is read. A restart (the
-// content turned out empty) starts over with a fresh staged file, since a
-// file cannot be shortened through the seam.
-class StagedSink : public ContentSink {
- public:
-  StagedSink(Files& files, const std::string& target, const OutputRules& rules, std::unique_ptr<StagedOutput>& staged)
-      : files_(files), target_(target), rules_(rules), staged_(staged) {}
-
-  bool Accept(std::span<const std::uint8_t> bytes) override {
-    writeFailed_ = !staged_->file().Write(bytes);
-    return !writeFailed_;
-  }
-  bool Restart() override {
-    staged_.reset();
-    staged_ = Stage(files_, target_, rules_);
-    writeFailed_ = staged_ == nullptr;
-    return !writeFailed_;
-  }
-  [[nodiscard]] bool writeFailed() const { return writeFailed_; }
-
- private:
-  Files& files_;
-  const std::string& target_;
-  const OutputRules& rules_;
-  std::unique_ptr<StagedOutput>& staged_;
-  bool writeFailed_ = false;
-};
-
-// Gives the finished output its name, as the rules say.
-template <typename Outcome>
-Outcome Name(StagedOutput& staged, const std::string& target, const OutputRules& rules) {
-  const bool mayReplace = rules.policy == TargetPolicy::MayReplace;
-  if (rules.run == nullptr) return OutcomeOf<Outcome>(staged.Commit(mayReplace));
-  // The output's identity comes from the open file, before the run's lock
-  // is taken, instead of a look up of the name while every other output of
-  // the run waits for the lock. Naming keeps the file: it is what the name
-  // then holds.
-  const std::optional<FileState> output = StateOf(staged.file());
-  const std::optional<Publication> named =
-      rules.run->Publish(target, mayReplace, [&] { return staged.Commit(mayReplace); },
-                         output ? std::optional<FileIdentity>(output->identity) : std::nullopt);
-  return named ? OutcomeOf<Outcome>(*named) : Outcome::TargetTaken;
-}
-
-// A stop asked after the last of the content still comes before the output
-// is named: a file is kept only once it is named, and Cancel keeps no more.
-bool StopAsked(ProgressListener* progress) { return progress != nullptr && progress->StopRequested(); }
-
 // An encrypted file opened and checked up to its content: the marker and the
 // password. The reader stands at the content digest.
 struct CheckedSource {
@@ -98,8 +48,6 @@ struct CheckedSource {
 std::unique_ptr<File> OpenEncrypted(Files& files, const std::string& source, SourceUse use) {
   return OpenSource(files, source, Share::ReadWrite, use);
 }
-
-SourceUse UseOf(const OutputRules& rules) { return rules.removeSource ? SourceUse::Removed : SourceUse::Kept; }
 
 // input: the encrypted file, just opened, or nothing when it could not be.
 CheckedSource CheckedWith(std::unique_ptr<File> input, std::string_view password) {
@@ -157,8 +105,17 @@ EncryptOutcome EncryptFileTo(Files& files, const std::string& source, const std:
   return RemoveEncryptedSource(files, {rules, source, *input.file, *before, target, contentDigest}, password);
 }
 
+EncryptOutcome EncryptFileTo(Files& files, const std::string& source, const std::string& target,
+                             const Encryption& encryption, ProgressListener* progress, const OutputRules& rules) {
+  if (encryption.format() == FileFormat::Strong) {
+    return EncryptStrongFileTo(files, source, target, encryption, progress, rules);
+  }
+  return EncryptFileTo(files, source, target, encryption.password(), progress, rules);
+}
+
 DecryptOutcome VerifyEncryptedFile(Files& files, const std::string& source, const PasswordKeys& password,
                                    ContentSink& sink, ProgressListener* progress) {
+  if (FormatOfFile(files, source) == FileFormat::Strong) return VerifyStrongFile(files, source, password, sink, progress);
   CheckedSource checked =
       Checked(files, source, OpenEncrypted(files, source, SourceUse::Kept), password, SourceUse::Kept);
   if (checked.outcome != DecryptOutcome::Written) return checked.outcome;
@@ -180,6 +137,9 @@ DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std:
 
 DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std::string& target,
                              const PasswordKeys& password, ProgressListener* progress, const OutputRules& rules) {
+  if (FormatOfFile(files, source) == FileFormat::Strong) {
+    return DecryptStrongFileTo(files, source, target, password, progress, rules);
+  }
   // The source is opened first: a missing one is refused before the target is looked at.
   std::unique_ptr<File> input = OpenEncrypted(files, source, UseOf(rules));
   if (!input) return DecryptOutcome::SourceUnopenable;

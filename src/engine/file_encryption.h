@@ -13,6 +13,7 @@
 
 #include "payload/payload_reader.h"
 #include "payload/progress.h"
+#include "engine/encryption.h"
 #include "engine/password_keys.h"
 #include "engine/staged_output.h"
 #include "platform/files.h"
@@ -68,7 +69,8 @@ enum class EncryptOutcome {
   Written,
   SourceMissing,      // no such file, or a folder / not a regular file
   SourceUnreadable,   // exists but cannot be opened or read
-  TooLarge,           // 2^31 bytes or more
+  TooLarge,           // 2^31 bytes or more (the compatible format only)
+  KeyNotDerived,      // the strong format's key derivation could not have its memory
   TargetIsSource,
   TargetNotCreated,   // the output cannot be staged there (missing folder, a name too long, ...)
   TargetWriteFailed,  // a write, close or rename failed (disk full, ...)
@@ -100,14 +102,22 @@ enum class EncryptOutcome {
 [[nodiscard]] EncryptOutcome EncryptFileTo(Files& files, const std::string& source,
                                            const std::string& target, std::string_view password,
                                            ProgressListener* progress, const OutputRules& rules);
+// In the format the Encryption says; the strong format has no size limit.
+[[nodiscard]] EncryptOutcome EncryptFileTo(Files& files, const std::string& source,
+                                           const std::string& target, const Encryption& encryption,
+                                           ProgressListener* progress, const OutputRules& rules);
 
 enum class DecryptOutcome {
   Written,
   Verified,           // verifying only: every check passed, nothing was written
   SourceUnopenable,
   NotEncrypted,
+  NewerFormat,      // a strong file of a version (or key derivation) this build does not know
+  CostRefused,      // a strong file asking more (or less) of the key derivation than a reader takes
+  PasswordNotUtf8,  // a strong file, and the password's text is not UTF-8 (a password file's line)
+  KeyNotDerived,    // the strong format's key derivation could not have its memory
   WrongPassword,
-  ContentTampered,
+  ContentTampered,  // also: a strong file cut short, with a changed chunk, or bytes after its end
   TargetIsSource,
   TargetNotCreated,
   TargetWriteFailed,
@@ -132,8 +142,10 @@ enum class DecryptOutcome {
   Stopped,            // the progress listener asked to stop; nothing was left
 };
 
-// The decrypting functions try the password's older spelling when its own
-// bytes meet the wrong password (see engine/password_keys.h).
+// The decrypting functions find the format by the file's marker. In the
+// compatible format they try the password's older spelling when its own
+// bytes meet the wrong password; in the strong format they key with its
+// UTF-8 bytes (see engine/password_keys.h).
 //
 // Checks marker, password and content digest, streaming the content into
 // sink (see payload/content_sinks.h) and writing nothing. Verified when all

@@ -17,7 +17,8 @@ namespace zorvanel {
 // buffers beside it.
 [[nodiscard]] std::int64_t ContentMemory(std::int64_t contentBytes);
 
-// The budget of a run: room for four large files at once.
+// The budget of a run: room for four large files at once. A strong file's
+// key derivation comes on top, one at a time in a process.
 inline constexpr std::int64_t kBatchMemoryBudget = std::int64_t{40} << 20;
 
 class MemoryBudget {

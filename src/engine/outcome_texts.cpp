@@ -21,6 +21,7 @@ std::optional<Text> FailureText(EncryptOutcome outcome) {
     case EncryptOutcome::SpoolFolderMissing: return Text::SpoolFolderMissing;
     case EncryptOutcome::SpoolNotAFolder: return Text::SpoolNotAFolder;
     case EncryptOutcome::SpoolNotWritable: return Text::SpoolNotWritable;
+    case EncryptOutcome::KeyNotDerived: return Text::KeyNotDerived;
     case EncryptOutcome::OutputUnconfirmed: return Text::SourceKeptUnconfirmed;
     case EncryptOutcome::SourceChanged: return Text::SourceKeptChanged;
     case EncryptOutcome::SourceLinked: return Text::SourceKeptLinked;
@@ -39,6 +40,10 @@ std::optional<Text> FailureText(DecryptOutcome outcome) {
     case DecryptOutcome::Verified: return std::nullopt;
     case DecryptOutcome::SourceUnopenable: return Text::OpenEncryptedFailed;
     case DecryptOutcome::NotEncrypted: return Text::NotEncrypted;
+    case DecryptOutcome::NewerFormat: return Text::NewerFormat;
+    case DecryptOutcome::CostRefused: return Text::CostRefused;
+    case DecryptOutcome::PasswordNotUtf8: return Text::PasswordNotUtf8;
+    case DecryptOutcome::KeyNotDerived: return Text::KeyNotDerived;
     case DecryptOutcome::WrongPassword: return Text::WrongPassword;
     case DecryptOutcome::ContentTampered: return Text::ContentTampered;
     case DecryptOutcome::TargetIsSource: return Text::TargetIsSource;

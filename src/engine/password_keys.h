@@ -8,6 +8,9 @@
 // before any content is read, so a second try never lets a wrong password
 // through and costs nothing on a right one.
 //
+// A file in the strong format is opened with the text's UTF-8 bytes instead
+// (see WithStrongBytes).
+//
 // The keys are views: the caller keeps the bytes for as long as they are used.
 #pragma once
 
@@ -34,9 +37,20 @@ class PasswordKeys {
   [[nodiscard]] std::string_view bytes() const { return bytes_; }
   [[nodiscard]] std::optional<std::string_view> olderBytes() const { return olderBytes_; }
 
+  // The strong format keys with the UTF-8 bytes of the text as typed, never
+  // with the code page 936 bytes above. Without them (a password file's line
+  // that is not UTF-8) a strong file is refused as PasswordNotUtf8.
+  [[nodiscard]] PasswordKeys WithStrongBytes(std::string_view utf8) const {
+    PasswordKeys keys = *this;
+    keys.strongBytes_ = utf8;
+    return keys;
+  }
+  [[nodiscard]] std::optional<std::string_view> strongBytes() const { return strongBytes_; }
+
  private:
   std::string_view bytes_;
   std::optional<std::string_view> olderBytes_;
+  std::optional<std::string_view> strongBytes_;
 };
 
 }  // namespace zorvanel

@@ -96,4 +96,52 @@ std::string DefaultTarget(std::string_view source, Text prefix, const PathConven
   return target;
 }
 
+bool HasStrongSuffix(std::string_view name) {
+  if (name.size() <= kStrongSuffix.size()) return false;
+  const std::string_view tail = name.substr(name.size() - kStrongSuffix.size());
+  // A "." is never the second byte of a double-byte character, so a tail
+  // that starts with one holds single-byte characters only.
+  for (std::size_t index = 0; index < tail.size(); ++index) {
+    const char letter = tail[index];
+    const char lower = letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
+    if (lower != kStrongSuffix[index]) return false;
+  }
+  return true;
+}
+
+std::string EncryptedName(std::string_view name, FileFormat format, Charset charset) {
+  if (format == FileFormat::Compatible) return SuggestedName(name, Text::EncryptedPrefix, charset);
+  std::string strong(name);
+  strong += kStrongSuffix;
+  return strong;
+}
+
+std::string DecryptedName(std::string_view name, FileFormat format, Charset charset) {
+  if (format == FileFormat::Strong && HasStrongSuffix(name)) {
+    return std::string(name.substr(0, name.size() - kStrongSuffix.size()));
+  }
+  return SuggestedName(name, Text::DecryptedPrefix, charset);
+}
+
+namespace {
+
+// The folder as spelled, separator included, then the output's name.
+std::string BesideSource(std::string_view source, const std::string& name, const std::string& outputName) {
+  std::string target(source.substr(0, source.size() - name.size()));
+  target += outputName;
+  return target;
+}
+
+}  // namespace
+
+std::string DefaultEncryptTarget(std::string_view source, FileFormat format, const PathConventions& conventions) {
+  const std::string name = FileNamePart(source, conventions);
+  return BesideSource(source, name, EncryptedName(name, format, conventions.charset));
+}
+
+std::string DefaultDecryptTarget(std::string_view source, FileFormat format, const PathConventions& conventions) {
+  const std::string name = FileNamePart(source, conventions);
+  return BesideSource(source, name, DecryptedName(name, format, conventions.charset));
+}
+
 }  // namespace zorvanel

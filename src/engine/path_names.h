@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/file_format.h"
 #include "platform/path_conventions.h"
 #include "texts/texts.h"
 
@@ -38,5 +39,25 @@ namespace zorvanel {
 // bare name stays in the current folder), and SuggestedName of its name.
 // REQUIRES: prefix is Text::EncryptedPrefix or Text::DecryptedPrefix.
 [[nodiscard]] std::string DefaultTarget(std::string_view source, Text prefix, const PathConventions& conventions);
+
+// The strong format's suffix: encrypting NAME gives NAME.zvn.
+inline constexpr std::string_view kStrongSuffix = ".zvn";
+
+// Whether name ends in ".zvn" in any case and has something before it.
+[[nodiscard]] bool HasStrongSuffix(std::string_view name);
+// The name an output of encrypting in format gets: compatible,
+// SuggestedName(name, EncryptedPrefix); strong, name + ".zvn", a prefix
+// "已加密_" or "已解密_" left as it is.
+[[nodiscard]] std::string EncryptedName(std::string_view name, FileFormat format, Charset charset);
+// The name an output of decrypting a file in format gets: a strong file whose
+// name HasStrongSuffix loses the suffix; any other file,
+// SuggestedName(name, DecryptedPrefix).
+[[nodiscard]] std::string DecryptedName(std::string_view name, FileFormat format, Charset charset);
+// DefaultTarget for the format: the source's folder as spelled and
+// EncryptedName or DecryptedName of its name.
+[[nodiscard]] std::string DefaultEncryptTarget(std::string_view source, FileFormat format,
+                                               const PathConventions& conventions);
+[[nodiscard]] std::string DefaultDecryptTarget(std::string_view source, FileFormat format,
+                                               const PathConventions& conventions);
 
 }  // namespace zorvanel

@@ -5,6 +5,8 @@
 #include "payload/payload_layout.h"
 #include "payload/payload_reader.h"
 #include "container/encrypted_file.h"
+#include "engine/strong_outcomes.h"
+#include "strong/strong_reader.h"
 
 namespace zorvanel {
 namespace {
@@ -47,14 +49,15 @@ std::unique_ptr<File> OpenSource(Files& files, const std::string& source, Share 
   return use == SourceUse::Removed ? files.OpenRegularToRemove(source, share) : files.OpenRegular(source, share);
 }
 
-SourceToEncrypt OpenSourceToEncrypt(Files& files, const std::string& source, Share share, SourceUse use) {
+SourceToEncrypt OpenSourceToEncrypt(Files& files, const std::string& source, Share share, SourceUse use,
+                                    FileFormat format) {
   // The open refuses anything but a regular file; only a refusal needs a
   // second look, to tell a missing source from an unreadable one.
   std::unique_ptr<File> file = OpenSource(files, source, share, use);
   if (!file && files.Kind(source) != PathKind::RegularFile) return {nullptr, EncryptOutcome::SourceMissing};
   const std::optional<std::int64_t> size = file ? file->Size() : std::nullopt;
   if (!size) return {nullptr, EncryptOutcome::SourceUnreadable};
-  if (*size > kMaxContentLength) return {nullptr, EncryptOutcome::TooLarge};
+  if (format == FileFormat::Compatible && *size > kMaxContentLength) return {nullptr, EncryptOutcome::TooLarge};
   return {std::move(file), std::nullopt};
 }
 
@@ -70,8 +73,18 @@ std::optional<DecryptOutcome> DecryptSourceRefusal(Files& files, const std::stri
 
 std::optional<DecryptOutcome> MarkerRefusal(Files& files, const std::string& source) {
   if (const auto refused = DecryptSourceRefusal(files, source)) return refused;
-  std::unique_ptr<EncryptedFile> file =
-      EncryptedFile::Adopt(files.OpenRegular(source, Share::ReadWrite), {}, kPayloadPlainPrefix);
+  std::unique_ptr<File> opened = files.OpenRegular(source, Share::ReadWrite);
+  if (!opened) return DecryptOutcome::SourceUnopenable;
+  // A strong file's header says all a reader needs to know before the key:
+  // its version and what its derivation costs.
+  StrongReader strong(*opened);
+  const StrongCheck header = strong.ReadHeader();
+  if (header != StrongCheck::NotStrong) {
+    const DecryptOutcome outcome = ToDecryptOutcome(header);
+    return outcome == DecryptOutcome::Written ? std::nullopt : std::optional(outcome);
+  }
+  if (!opened->Seek(0, Origin::Begin)) return DecryptOutcome::SourceUnopenable;
+  std::unique_ptr<EncryptedFile> file = EncryptedFile::Adopt(std::move(opened), {}, kPayloadPlainPrefix);
   if (!file) return DecryptOutcome::SourceUnopenable;
   if (PayloadReader(*file).readMagic() != PayloadCheck::Good) return DecryptOutcome::NotEncrypted;
   return std::nullopt;
@@ -85,6 +98,10 @@ std::optional<EncryptOutcome> EncryptTargetRefusal(Files& files, const std::stri
 std::optional<DecryptOutcome> DecryptTargetRefusal(Files& files, const std::string& source, const std::string& target,
                                                    const OutputRules& rules, StagingTrial trial) {
   return TargetRefusal<DecryptOutcome>(files, source, target, rules, trial);
+}
+
+std::optional<EncryptOutcome> EncryptSourceRefusal(Files& files, const std::string& source, FileFormat format) {
+  return OpenSourceToEncrypt(files, source, Share::ReadWrite, SourceUse::Kept, format).refusal;
 }
 
 }  // namespace zorvanel

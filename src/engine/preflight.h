@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/file_encryption.h"
+#include "engine/file_format.h"
 #include "platform/files.h"
 
 namespace zorvanel {
@@ -21,15 +22,20 @@ enum class SourceUse { Kept, Removed };
 [[nodiscard]] std::unique_ptr<File> OpenSource(Files& files, const std::string& source, Share share, SourceUse use);
 
 // A source to encrypt, opened for reading, or the outcome that refuses it:
-// missing or no regular file, unreadable, or of 2^31 bytes or more.
+// missing or no regular file, unreadable, or (in the compatible format) of
+// 2^31 bytes or more.
 struct SourceToEncrypt {
   std::unique_ptr<File> file;
   std::optional<EncryptOutcome> refusal;
 };
 [[nodiscard]] SourceToEncrypt OpenSourceToEncrypt(Files& files, const std::string& source, Share share,
-                                                  SourceUse use = SourceUse::Kept);
+                                                  SourceUse use = SourceUse::Kept,
+                                                  FileFormat format = FileFormat::Compatible);
 
 [[nodiscard]] std::optional<EncryptOutcome> EncryptSourceRefusal(Files& files, const std::string& source);
+// The same for an output in format: the strong format has no size limit.
+[[nodiscard]] std::optional<EncryptOutcome> EncryptSourceRefusal(Files& files, const std::string& source,
+                                                                 FileFormat format);
 // An encrypted file's own checks need the password; before it, only that it
 // is a regular file.
 [[nodiscard]] std::optional<DecryptOutcome> DecryptSourceRefusal(Files& files, const std::string& source);

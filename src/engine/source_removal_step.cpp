@@ -11,6 +11,8 @@
 #include "payload/payload_layout.h"
 #include "payload/payload_reader.h"
 #include "engine/run_outputs.h"
+#include "strong/content_hash.h"
+#include "strong/strong_reader.h"
 
 namespace zorvanel {
 namespace {
@@ -38,6 +40,34 @@ bool PlainOutputHolds(Files& files, const std::string& target, const std::string
     content.Update(std::span<const std::uint8_t>(chunk.data(), *count));
   }
   return DigestTextOf(content.Final()) == digest;
+}
+
+bool StrongOutputHolds(Files& files, const std::string& target, std::string_view password,
+                       const std::string& hash) {
+  std::unique_ptr<File> output = files.OpenRegular(target, Share::ReadWrite);
+  if (!output) return false;
+  StrongReader reader(*output);
+  DiscardingSink discard;
+  if (reader.ReadHeader() != StrongCheck::Good || reader.CheckPassword(password, nullptr) != StrongCheck::Good ||
+      reader.ReadContent(discard, nullptr) != StrongCheck::Good) {
+    return false;
+  }
+  return std::string(reader.contentHash().begin(), reader.contentHash().end()) == hash;
+}
+
+bool PlainOutputHashes(Files& files, const std::string& target, const std::string& hash) {
+  std::unique_ptr<File> output = files.OpenRegular(target, Share::ReadWrite);
+  if (!output) return false;
+  ContentHash content;
+  std::vector<std::uint8_t> chunk(static_cast<std::size_t>(kContentChunkSize));
+  for (;;) {
+    const std::optional<std::size_t> count = output->Read(chunk);
+    if (!count) return false;
+    if (*count == 0) break;
+    content.Add(std::span<const std::uint8_t>(chunk.data(), *count));
+  }
+  const std::array<std::uint8_t, 32> found = content.Final();
+  return std::string(found.begin(), found.end()) == hash;
 }
 
 template <typename Outcome>
@@ -74,21 +104,39 @@ bool IsLinkedTo(const FinishedRun& run) {
          !IdentityBehindLink(run.source);
 }
 
+// Why the source stays whatever its output reads back: it is the password
+// file, a link of the run points at it, or the output is not on the disk yet.
+template <typename Outcome>
+std::optional<Outcome> KeptBeforeReadBack(const FinishedRun& run) {
+  if (IsPasswordFile(run)) return Outcome::SourceIsPasswordFile;
+  if (IsLinkedTo(run)) return Outcome::SourceLinkedTo;
+  if (!SettleOnDisk(run.target)) return Outcome::OutputUnsettled;
+  return std::nullopt;
+}
+
 }  // namespace
 
 EncryptOutcome RemoveEncryptedSource(Files& files, const FinishedRun& run, std::string_view password) {
-  if (IsPasswordFile(run)) return EncryptOutcome::SourceIsPasswordFile;
-  if (IsLinkedTo(run)) return EncryptOutcome::SourceLinkedTo;
-  if (!SettleOnDisk(run.target)) return EncryptOutcome::OutputUnsettled;
+  if (const auto kept = KeptBeforeReadBack<EncryptOutcome>(run)) return *kept;
   if (!EncryptedOutputHolds(files, run.target, password, run.contentDigest)) return EncryptOutcome::OutputUnconfirmed;
   return Removed<EncryptOutcome>(run);
 }
 
 DecryptOutcome RemoveDecryptedSource(Files& files, const FinishedRun& run) {
-  if (IsPasswordFile(run)) return DecryptOutcome::SourceIsPasswordFile;
-  if (IsLinkedTo(run)) return DecryptOutcome::SourceLinkedTo;
-  if (!SettleOnDisk(run.target)) return DecryptOutcome::OutputUnsettled;
+  if (const auto kept = KeptBeforeReadBack<DecryptOutcome>(run)) return *kept;
   if (!PlainOutputHolds(files, run.target, run.contentDigest)) return DecryptOutcome::OutputUnconfirmed;
+  return Removed<DecryptOutcome>(run);
+}
+
+EncryptOutcome RemoveStrongEncryptedSource(Files& files, const FinishedRun& run, std::string_view utf8Password) {
+  if (const auto kept = KeptBeforeReadBack<EncryptOutcome>(run)) return *kept;
+  if (!StrongOutputHolds(files, run.target, utf8Password, run.contentDigest)) return EncryptOutcome::OutputUnconfirmed;
+  return Removed<EncryptOutcome>(run);
+}
+
+DecryptOutcome RemoveStrongDecryptedSource(Files& files, const FinishedRun& run) {
+  if (const auto kept = KeptBeforeReadBack<DecryptOutcome>(run)) return *kept;
+  if (!PlainOutputHashes(files, run.target, run.contentDigest)) return DecryptOutcome::OutputUnconfirmed;
   return Removed<DecryptOutcome>(run);
 }
 

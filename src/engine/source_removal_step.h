@@ -32,4 +32,12 @@ struct FinishedRun {
 // The decrypted output must have the digest the encrypted file held.
 [[nodiscard]] DecryptOutcome RemoveDecryptedSource(Files& files, const FinishedRun& run);
 
+// The strong format's read-back, against the BLAKE2b-256 hash of the
+// content (32 bytes in contentDigest): the encrypted output must open with
+// the password's UTF-8 bytes and hold a content of that hash; the decrypted
+// output must have the hash of the content the encrypted file held.
+[[nodiscard]] EncryptOutcome RemoveStrongEncryptedSource(Files& files, const FinishedRun& run,
+                                                         std::string_view utf8Password);
+[[nodiscard]] DecryptOutcome RemoveStrongDecryptedSource(Files& files, const FinishedRun& run);
+
 }  // namespace zorvanel

@@ -8,6 +8,8 @@
 #include "engine/preflight.h"
 #include "engine/staged_output.h"
 #include "engine/payload_outcomes.h"
+#include "engine/strong_streams.h"
+#include "strong/strong_layout.h"
 #include "payload/content_pipeline.h"
 #include "payload/content_sinks.h"
 #include "payload/payload_layout.h"
@@ -36,18 +38,45 @@ Outcome SpoolRefusal(SpoolTrouble trouble) {
   return Outcome::SpoolFailed;
 }
 
-// Copies from the current positions to the input's end, at most limit bytes.
-CopyResult CopyAll(File& from, File& to, std::int64_t limit) {
+// Where a copy may end: within limit bytes, or anywhere when the bytes turn
+// out to be a strong file, which has no greatest length.
+struct CopyLimit {
+  std::int64_t limit;
+  bool noneForStrong = false;
+};
+
+// Copies from the current positions to the input's end, within the limit.
+CopyResult CopyAll(File& from, File& to, CopyLimit limit) {
   std::vector<std::uint8_t> chunk(static_cast<std::size_t>(kContentChunkSize));
+  std::vector<std::uint8_t> start;  // the first bytes, until the marker can be told
   std::int64_t copied = 0;
   for (;;) {
     const std::optional<std::size_t> count = from.Read(chunk);
     if (!count) return CopyResult::ReadFailed;
     if (*count == 0) return CopyResult::Copied;
     copied += static_cast<std::int64_t>(*count);
-    if (copied > limit) return CopyResult::TooLong;
+    if (limit.noneForStrong && start.size() < kStrongMarker.size()) {
+      const std::size_t wanted = std::min(kStrongMarker.size() - start.size(), *count);
+      start.insert(start.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(wanted));
+      if (HasStrongMarker(start)) limit.limit = INT64_MAX;
+    }
+    if (copied > limit.limit) return CopyResult::TooLong;
     if (!to.Write(std::span(chunk.data(), *count))) return CopyResult::WriteFailed;
   }
+}
+
+// The format the spool's first bytes mark; the spool goes back to position 0
+// (nothing when it cannot).
+std::optional<FileFormat> FormatOfSpool(File& spool) {
+  std::array<std::uint8_t, kStrongMarker.size()> start{};
+  std::size_t filled = 0;
+  while (filled < start.size()) {
+    const std::optional<std::size_t> count = spool.Read(std::span(start).subspan(filled));
+    if (!count || *count == 0) break;
+    filled += *count;
+  }
+  if (!spool.Seek(0, Origin::Begin)) return std::nullopt;
+  return FormatOfStart(std::span(start.data(), filled));
 }
 
 // The whole payload into destination, from a file of known size or from a
@@ -74,7 +103,7 @@ EncryptOutcome EncryptToOutput(File& source, bool sourceIsStream, File& output, 
   if (written == EncryptOutcome::TargetWriteFailed) return EncryptOutcome::SpoolFailed;
   if (written != EncryptOutcome::Written) return written;
   if (!spool->Seek(0, Origin::Begin)) return EncryptOutcome::SpoolFailed;
-  switch (CopyAll(*spool, output, kMaxEncryptedLength)) {
+  switch (CopyAll(*spool, output, {kMaxEncryptedLength})) {
     case CopyResult::Copied: return EncryptOutcome::Written;
     case CopyResult::ReadFailed:
     case CopyResult::TooLong: return EncryptOutcome::SpoolFailed;
@@ -177,7 +206,7 @@ SpooledInput SpoolFrom(File& input) {
     return spooled;
   }
   spooled.spool = std::move(opened.file);
-  switch (CopyAll(input, *spooled.spool, kMaxEncryptedLength)) {
+  switch (CopyAll(input, *spooled.spool, {kMaxEncryptedLength, true})) {
     case CopyResult::Copied: break;
     case CopyResult::ReadFailed: spooled.refusal = DecryptOutcome::SourceUnopenable; break;
     case CopyResult::WriteFailed: spooled.refusal = DecryptOutcome::SpoolFailed; break;
@@ -212,7 +241,14 @@ SpooledInput SpoolEncryptedFile(Files& files, const std::string& source) {
 }
 
 DecryptOutcome DecryptIncoming(Files& files, StreamHead& stream, const std::string& target,
-                               std::string_view password, ProgressListener* progress, TargetPolicy policy) {
+                               const PasswordKeys& keys, ProgressListener* progress, TargetPolicy policy) {
+  if (FormatOfSpool(stream) == FileFormat::Strong) {
+    // A strong stream waits in the spool, as on its way to standard output.
+    SpooledInput spooled = SpoolFrom(stream);
+    if (spooled.refusal) return *spooled.refusal;
+    return DecryptStrongSpooled(files, *spooled.spool, target, nullptr, keys, progress, policy);
+  }
+  const std::string_view password = keys.bytes();
   if (target.empty()) {
     DiscardingSink discard;
     const DecryptOutcome checked = ReadStreamed(stream, password, discard, progress);
@@ -233,14 +269,12 @@ DecryptOutcome DecryptIncoming(Files& files, StreamHead& stream, const std::stri
   return OutcomeOf<DecryptOutcome>(staged->Commit(policy == TargetPolicy::MayReplace));
 }
 
-bool HasMarker(File& spool) {
-  std::unique_ptr<EncryptedFile> file = EncryptedFile::Adopt(std::make_unique<LentFile>(spool), {}, 0);
-  const bool marked = PayloadReader(*file).readMagic() == PayloadCheck::Good;
-  return spool.Seek(0, Origin::Begin) && marked;
-}
+bool HasMarker(File& spool) { return FormatOfSpool(spool).has_value(); }
 
-DecryptOutcome DecryptSpooled(Files& files, File& spool, const std::string& target, File* output,
-                              std::string_view password, ProgressListener* progress, TargetPolicy policy) {
+namespace {
+
+DecryptOutcome DecryptSpooledCompatible(Files& files, File& spool, const std::string& target, File* output,
+                                        std::string_view password, ProgressListener* progress, TargetPolicy policy) {
   if (output == nullptr && !target.empty()) {
     return DecryptSpooledToFile(files, spool, target, password, progress, policy);
   }
@@ -254,6 +288,23 @@ DecryptOutcome DecryptSpooled(Files& files, File& spool, const std::string& targ
   const DecryptOutcome written = ReadSpooled(spool, password, sink, progress);
   if (sink.failed()) return DecryptOutcome::TargetWriteFailed;
   return written;
+}
+
+}  // namespace
+
+EncryptOutcome EncryptWithStreams(Files& files, const std::string& source, const std::string& target,
+                                  const StreamEnds& ends, const Encryption& encryption, ProgressListener* progress,
+                                  TargetPolicy policy) {
+  if (encryption.format() == FileFormat::Compatible) {
+    return EncryptWithStreams(files, source, target, ends, encryption.password(), progress, policy);
+  }
+  return EncryptStrongWithStreams(files, source, target, ends, encryption, progress, policy);
+}
+
+DecryptOutcome DecryptSpooled(Files& files, File& spool, const std::string& target, File* output,
+                              const PasswordKeys& password, ProgressListener* progress, TargetPolicy policy) {
+  if (FormatOfSpool(spool) == FileFormat::Strong) return DecryptStrongSpooled(files, spool, target, output, password, progress, policy);
+  return DecryptSpooledCompatible(files, spool, target, output, password.bytes(), progress, policy);
 }
 
 }  // namespace zorvanel

@@ -30,6 +30,12 @@ struct StreamEnds {
 [[nodiscard]] EncryptOutcome EncryptWithStreams(Files& files, const std::string& source, const std::string& target,
                                                 const StreamEnds& ends, std::string_view password,
                                                 ProgressListener* progress, TargetPolicy policy);
+// The same in the format the Encryption says. The strong format goes straight
+// to the output, with no spool and no size limit: a reader checks every chunk
+// before it uses it.
+[[nodiscard]] EncryptOutcome EncryptWithStreams(Files& files, const std::string& source, const std::string& target,
+                                                const StreamEnds& ends, const Encryption& encryption,
+                                                ProgressListener* progress, TargetPolicy policy);
 
 // An encrypted file's bytes held as they came, in a spool, or why not.
 struct SpooledInput {
@@ -38,17 +44,18 @@ struct SpooledInput {
 };
 
 // Reads the whole input into a spool. TooLarge past the greatest encrypted
-// file, SpoolFailed when the spool cannot hold it, SourceUnopenable on a
+// file of the compatible format (a strong file has no limit), SpoolFailed when the spool cannot hold it, SourceUnopenable on a
 // failed read.
 [[nodiscard]] SpooledInput SpoolEncrypted(File& input);
 // The same for an encrypted file, which then cannot change between the check
 // and the output.
 [[nodiscard]] SpooledInput SpoolEncryptedFile(Files& files, const std::string& source);
 
-// Whether the spool starts with the marker; it stays at position 0.
+// Whether the spool starts with either format's marker; it stays at position 0.
 [[nodiscard]] bool HasMarker(File& spool);
 
 // Checks an encrypted file coming in on a stream while it is read once,
+// (a strong one is spooled first and checked there),
 // never holding it anywhere: with a target, the content goes into a staged
 // target, named only when everything checked out and the stream ended within
 // the greatest encrypted file's length (so nothing unchecked appears under
@@ -56,14 +63,15 @@ struct SpooledInput {
 // after the content are read to the end, as a file's are ignored. REQUIRES:
 // the stream at its start.
 [[nodiscard]] DecryptOutcome DecryptIncoming(Files& files, StreamHead& stream, const std::string& target,
-                                             std::string_view password, ProgressListener* progress,
+                                             const PasswordKeys& password, ProgressListener* progress,
                                              TargetPolicy policy);
 
 // Checks the spooled file whole, then: with an output, deciphers it again
 // into the output; with a target, writes it to a staged target named only
 // when the content checked out; with neither, only checks (Verified).
+// Either format, found by the spool's marker.
 [[nodiscard]] DecryptOutcome DecryptSpooled(Files& files, File& spool, const std::string& target, File* output,
-                                            std::string_view password, ProgressListener* progress,
+                                            const PasswordKeys& password, ProgressListener* progress,
                                             TargetPolicy policy);
 
 }  // namespace zorvanel

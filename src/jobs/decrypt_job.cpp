@@ -37,7 +37,8 @@ class DecryptRun {
 
     // The verifying caption stays while the user chooses where to save.
     FileDialogSettings dialog;
-    prepareSaveDialog(dialog, extension_, path_, Text::DecryptedPrefix, conventions_);
+    const FileFormat format = FormatOfFile(files_, path_).value_or(FileFormat::Compatible);
+    prepareSaveDialog(dialog, extension_, path_, Text::DecryptedPrefix, format, conventions_);
     if (!window_.OpenSaveDialog(dialog)) {
       messages_.SetCaption(Text::ProductCaption);
       return;
@@ -66,7 +67,8 @@ class DecryptRun {
 
  private:
   bool readPassword() {
-    password_ = ReadPasswordBoxes(window_, conventions_, Confirmation::NotRequired);
+    const FileFormat format = FormatOfFile(files_, path_).value_or(FileFormat::Compatible);
+    password_ = ReadPasswordBoxes(window_, conventions_, Confirmation::NotRequired, format);
     if (!password_.bytes) return fail(password_.refusal);
     return true;
   }

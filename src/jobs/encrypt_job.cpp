@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/encryption.h"
 #include "engine/file_encryption.h"
 #include "engine/preflight.h"
 #include "jobs/files_job.h"
@@ -13,6 +14,7 @@
 #include "jobs/output_namer.h"
 #include "jobs/password_boxes.h"
 #include "jobs/stage_progress.h"
+#include "jobs/weak_password.h"
 
 namespace zorvanel {
 namespace {
@@ -23,6 +25,7 @@ struct CheckedInput {
   std::string path;
   std::string extension;
   std::string passwordBytes;
+  std::string typedPassword;
 };
 
 class EncryptRun {
@@ -33,8 +36,9 @@ class EncryptRun {
   void Run() {
     const std::optional<CheckedInput> input = checkInput();
     if (!input) return;
+    if (!GoOnWithPassword(window_, conventions_.charset, messages_.language(), input->typedPassword)) return;  // cancelled: nothing to say
     FileDialogSettings dialog;
-    prepareSaveDialog(dialog, input->extension, input->path, Text::EncryptedPrefix, conventions_);
+    prepareSaveDialog(dialog, input->extension, input->path, Text::EncryptedPrefix, format_, conventions_);
     if (!window_.OpenSaveDialog(dialog)) return;  // cancelled: nothing to say, nothing written
     const std::string target = dialog.fileName;
     std::unique_ptr<JobProgress> display = window_.OpenProgress(messages_.language());
@@ -54,14 +58,15 @@ class EncryptRun {
     CheckedInput input;
     input.path = window_.ReadPathBox();
     input.extension = ExtensionPart(input.path, conventions_);
-    BoxedPassword password = ReadPasswordBoxes(window_, conventions_, Confirmation::Required);
+    BoxedPassword password = ReadPasswordBoxes(window_, conventions_, Confirmation::Required, format_);
     if (!password.bytes) return fail(password.refusal);
     input.passwordBytes = std::move(*password.bytes);
     // A pipe or a device would be reported missing below; it is there.
     if (files_.Kind(input.path) == PathKind::Other) return fail(Text::NeitherFileNorFolder);
+    input.typedPassword = std::move(password.typed);
     // A source that is missing, unreadable or too large is refused before the
     // user is asked where to save it. The write checks again.
-    if (const std::optional<EncryptOutcome> refused = EncryptSourceRefusal(files_, input.path)) {
+    if (const std::optional<EncryptOutcome> refused = EncryptSourceRefusal(files_, input.path, format_)) {
       return fail(*FailureText(*refused));
     }
     return input;
@@ -70,8 +75,11 @@ class EncryptRun {
   EncryptOutcome writeEncryptedFile(const CheckedInput& input, const std::string& target, JobProgress& display) {
     CaptionWhileWorking caption(messages_, Text::EncryptingCaption);
     StageProgress progress(display, &caption, JobStage::Encrypting, input.path);
+    const Encryption encryption = format_ == FileFormat::Strong ? Encryption::Strong(input.typedPassword)
+                                                                : Encryption::Compatible(input.passwordBytes);
     const EncryptOutcome outcome =
-        EncryptFileTo(files_, input.path, target, input.passwordBytes, &progress, PolicyAfterSaveDialog(files_, target));
+        EncryptFileTo(files_, input.path, target, encryption, &progress,
+                      OutputRules{.policy = PolicyAfterSaveDialog(files_, target)});
     caption.Finished();
     return outcome;
   }
@@ -106,6 +114,7 @@ class EncryptRun {
   Files& files_;
   const PathConventions& conventions_;
   JobMessages messages_{window_, conventions_.charset};
+  FileFormat format_ = window_.ReadFormat();  // as the menu chose when the job started
 };
 
 }  // namespace

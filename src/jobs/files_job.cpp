@@ -14,6 +14,7 @@
 #include "jobs/encrypt_job.h"
 #include "jobs/output_namer.h"
 #include "jobs/password_boxes.h"
+#include "jobs/weak_password.h"
 
 namespace zorvanel {
 namespace {
@@ -58,6 +59,16 @@ class WindowReport final : public BatchObserver {
   }
 
   bool StopRequested() override { return display_->CancelRequested(); }
+
+  // The derivation shows as its own stage, on the first file, until content moves.
+  void DerivingKey() override {
+    if (runnable_.empty()) return;
+    JobStatus status;
+    status.stage = JobStage::DerivingKey;
+    status.fileCount = runnable_.size();
+    status.file = runnable_.front();
+    display_->Working(status);
+  }
 
   void LeftOut(const std::string& folder) override {
     leftOut_.push_back(folder + ": " + std::string(text(Text::TargetFolderLeftOut)));
@@ -184,11 +195,13 @@ class FilesRun {
         folders_(folders),
         conventions_(conventions),
         kind_(kind),
-        language_(window.ReadLanguage()) {}
+        language_(window.ReadLanguage()),
+        format_(window.ReadFormat()) {}
 
   void Run(std::vector<std::string> paths) {
     const std::optional<BoxedPassword> password = checkPassword();
     if (!password) return;
+    if (kind_ == BatchKind::Encrypt && !GoOnWithPassword(window_, conventions_.charset, language_, password->typed)) return;
     std::string folder = StartingFolder(paths.front());
     if (!window_.OpenFolderDialog(text(Text::FolderDialogTitle), folder)) return;  // cancelled: nothing to say
 
@@ -197,6 +210,8 @@ class FilesRun {
     request.sources = std::move(paths);
     request.targetFolder = folder;
     request.replaceExisting = false;
+    request.format = format_;
+    request.formatOf = FormatReader(files_);
     const BatchPlan plan = PlanBatch(request, folders_, conventions_);
     if (plan.targetFolderRefusal) {
       fail(RefusalText(*plan.targetFolderRefusal));
@@ -211,7 +226,12 @@ class FilesRun {
   // The same checks, in the same order, as for one file.
   std::optional<BoxedPassword> checkPassword() {
     const Confirmation confirmation = kind_ == BatchKind::Encrypt ? Confirmation::Required : Confirmation::NotRequired;
-    BoxedPassword password = ReadPasswordBoxes(window_, conventions_, confirmation);
+    BoxedPassword password = ReadPasswordBoxes(window_, conventions_, confirmation,
+                                               kind_ == BatchKind::Encrypt ? format_ : FileFormat::Compatible);
+    // Files to decrypt may be strong ones, which such a text still opens.
+    if (kind_ == BatchKind::Decrypt && password.refusal == Text::PasswordUnrepresentable) {
+      password = ReadPasswordBoxes(window_, conventions_, confirmation, FileFormat::Strong);
+    }
     if (!password.bytes) return fail(password.refusal);
     return password;
   }
@@ -238,6 +258,7 @@ class FilesRun {
   const PathConventions& conventions_;
   BatchKind kind_;
   Language language_;  // as the window spoke when the run started
+  FileFormat format_;  // as the menu chose when the run started
 };
 
 }  // namespace

@@ -10,8 +10,9 @@
 
 namespace zorvanel {
 
-// What the job does with file contents at the moment.
-enum class JobStage { Encrypting, Verifying, Decrypting };
+// What the job does at the moment: derive the strong format's key (before
+// any content moves; no bytes to count), or work on file contents.
+enum class JobStage { DerivingKey, Encrypting, Verifying, Decrypting };
 
 struct JobStatus {
   JobStage stage = JobStage::Encrypting;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/file_format.h"
 #include "jobs/file_dialog.h"
 #include "jobs/job_progress.h"
 #include "texts/texts.h"
@@ -31,6 +32,11 @@ class JobWindow {
   // speaks it to the end even if the user picks another meanwhile.
   [[nodiscard]] virtual Language ReadLanguage() = 0;
 
+  // The format the window's menu chooses for encrypting now (decrypting finds
+  // the format in the file). A job asks once, as it starts, and writes it to
+  // the end even if the user picks the other meanwhile.
+  [[nodiscard]] virtual FileFormat ReadFormat() { return FileFormat::Compatible; }
+
   // The bytes of a remembered password while the password box still shows it
   // as it was restored: files are keyed with them exactly as stored, even
   // bytes code page 936 cannot read. Nothing otherwise, and from a window
@@ -41,6 +47,12 @@ class JobWindow {
   // Turns always-on-top off around the box when it is on, and afterwards puts
   // it back to what the always-on-top check box shows at that moment.
   virtual void ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) = 0;
+
+  // Shows a question box with the text and title and two buttons, captioned
+  // goOn and stop, and returns once it is closed: true for goOn; closing it
+  // otherwise counts as stop. The always-on-top rule of ShowMessage holds.
+  [[nodiscard]] virtual bool AskToGoOn(std::string_view text, std::string_view title, std::string_view goOn,
+                                       std::string_view stop) = 0;
 
   // Shows the save dialog with these settings (save kind, path must exist,
   // confirm overwrite). True on OK, with settings.fileName the full path chosen;

@@ -8,6 +8,14 @@ void StageProgress::Started() {
   if (caption_ != nullptr) caption_->Started();
 }
 
+void StageProgress::DerivingKey() {
+  JobStatus deriving = status_;
+  deriving.stage = JobStage::DerivingKey;
+  deriving.bytesDone = 0;
+  deriving.bytesTotal = 0;
+  display_.Working(deriving);
+}
+
 void StageProgress::Advanced(std::int64_t done, std::int64_t total) {
   if (caption_ != nullptr) caption_->Advanced(done, total);
   status_.bytesDone = done;

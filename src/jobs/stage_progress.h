@@ -22,6 +22,8 @@ class StageProgress final : public ProgressListener {
   }
 
   void Started() override;
+  // The display shows the derivation as its own stage until the content moves.
+  void DerivingKey() override;
   void Advanced(std::int64_t done, std::int64_t total) override;
   bool StopRequested() override { return display_.CancelRequested(); }
 

@@ -13,6 +13,11 @@ class ProgressListener {
   // exists: the work on the content begins. A window shows its progress word
   // from here on.
   virtual void Started() {}
+  // On the job's thread, before a key derivation of the strong format (it
+  // may take seconds; a key the process derived already is not derived
+  // again, and then this is not called). Started or the outcome follows when
+  // it is done; a stop asked meanwhile takes effect when it returns.
+  virtual void DerivingKey() {}
   // done and total count content bytes; called from the job's thread. The
   // first call, with done 0, comes after Started and before any content moves.
   virtual void Advanced(std::int64_t done, std::int64_t total) = 0;

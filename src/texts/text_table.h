@@ -53,6 +53,7 @@
   X(TargetFolderNotFolder, "目标文件夹不是文件夹！", "The target folder is not a folder!")                              \
   X(RememberNotSaved, "无法保存密码：程序所在的文件夹不可写！", "Cannot keep the password: the program's folder cannot be written!") \
   X(LanguageNotSaved, "无法保存语言：程序所在的文件夹不可写！", "Cannot keep the language: the program's folder cannot be written!") \
+  X(FormatNotSaved, "无法保存格式：程序所在的文件夹不可写！", "Cannot keep the format: the program's folder cannot be written!") \
   X(TargetFolderUnwritable, "无法在目标文件夹中创建文件！", "Cannot create files in the target folder!")                       \
   X(TargetFolderLeftOut, "这是目标文件夹，其中的文件没有处理", "This is the target folder; its files were not processed")                    \
   X(NeitherFileNorFolder, "指定的路径既不是文件也不是文件夹！", "The path is neither a file nor a folder!")        \
@@ -62,6 +63,11 @@
   X(SpoolNotWritable, "临时文件夹不可写，无法暂存数据！", "The temporary folder cannot be written, so the data cannot be held!") \
   X(OutputIsTerminal, "不能把文件内容写到终端！", "File contents are not written to a terminal!")                        \
   X(OutputClosed, "标准输出已关闭，无法写出文件内容！", "Standard output is closed: the file contents cannot be written!") \
+  /* The strong format's own refusals */                                         \
+  X(NewerFormat, "此文件由更新版本的Zorvanel生成，请用新版本打开！", "The file was made by a newer Zorvanel; open it with a newer build!") \
+  X(CostRefused, "文件要求的密钥生成代价超出允许范围！", "The file asks for a key derivation beyond the limits this build takes!") \
+  X(PasswordNotUtf8, "此文件需要UTF-8编码的密码：请把密码文件存为UTF-8！", "This file needs the password as UTF-8: save the password file as UTF-8!") \
+  X(KeyNotDerived, "内存不足，无法生成密钥！", "Not enough memory to derive the key!")                     \
   /* --remove-source: why the source stays although its output is written     */ \
   X(SourceKeptUnsettled, "输出文件未能写入磁盘，源文件未删除！", "The output could not be flushed to the disk; the source was kept!") \
   X(SourceKeptUnconfirmed, "输出文件回读不一致，源文件未删除！", "The output did not read back the same; the source was kept!") \
@@ -101,6 +107,7 @@
   X(EncryptingCaption, "正在加密", "Encrypting")                                                \
   X(VerifyingCaption, "正在校验数据", "Verifying")                                             \
   X(DecryptingCaption, "正在解密", "Decrypting")                                                \
+  X(DerivingKeyCaption, "正在生成密钥", "Deriving the key")                                      \
   /* Success messages: {0} is the path written */                                \
   X(EncryptedSuccess, "创建加密文件“{0}”成功！", "Created the encrypted file \"{0}\"!")                                  \
   X(DecryptedSuccess, "创建解密文件“{0}”成功！", "Created the decrypted file \"{0}\"!")                                  \
@@ -145,7 +152,8 @@
   X(AllFilesFilter, "所有文件|*.*", "All files|*.*")                                               \
   /* Full wording of each control, shown as its tooltip where a caption is short */ \
   X(BrowseTooltip, "选择要加密或解密的文件", "Choose the file to encrypt or decrypt")                 \
-  X(EncryptTooltip, "加密文件", "Encrypt the file")                                             \
+  X(EncryptTooltip, "加密文件（兼容格式，每个版本都能打开）", "Encrypt the file in the compatible format, which every build opens") \
+  X(EncryptStrongTooltip, "加密文件（强加密，新格式：写出 .zvn 文件，旧版本打不开）", "Encrypt the file with strong encryption, the new format: a .zvn file older builds cannot open") \
   X(DecryptTooltip, "解密文件", "Decrypt the file")                                             \
   X(OnTopTooltip, "窗口总在其他窗口之上", "Keep the window on top of the others")                   \
   X(AboutTooltip, "关于本软件", "About Zorvanel")                                               \
@@ -154,6 +162,39 @@
   X(ForgetTooltip, "删除记住的密码", "Forget the remembered password")                            \
   X(PasswordTooltip, "密码", "Password")                                                       \
   X(ConfirmTooltip, "再次输入密码", "Type the password again")                                   \
+  /* The format a window encrypts in: the menu that holds the language choice */ \
+  X(StrongFormatMenu, "强加密（新格式）", "Strong encryption (new format)")                        \
+  X(AboutFormatsMenu, "关于两种格式…", "About the two formats…")                                \
+  X(AboutFormatsTitle, "两种格式", "The two formats")                                           \
+  X(AboutFormatsText,                                                            \
+    "兼容格式（默认）：每个版本的 Zorvanel 都能打开，包括旧版本。它挡不住有心人："       \
+    "密码的指纹每秒可被试猜数百万次，同一密码的两个文件会互相泄露，文件可被伪造，"       \
+    "且不能超过2GB。\r\n\r\n"                                                     \
+    "强加密（新格式，.zvn 文件）：密码经 Argon2id 加盐处理，每次猜测都很慢；"          \
+    "每个文件有自己的密钥流，任何改动都会被发现，没有大小限制。\r\n\r\n"           \
+    "本版本及以后的版本能打开两种格式；旧版本只能打开兼容格式，"                        \
+    "对强加密文件会说“指定文件不是加密文件！”。",                                    \
+    "The compatible format (the default) opens in every build of Zorvanel, old "   \
+    "ones included. It does not stop someone who sets out to read or change a "    \
+    "file: its password fingerprint can be tested millions of times a second, "    \
+    "two files under one password give each other away, a file can be forged, "    \
+    "and files must be under 2 GB.\r\n\r\n"                                        \
+    "Strong encryption (the new format, .zvn files) salts the password with "      \
+    "Argon2id, so every guess is slow; each file gets its own keystream, any "      \
+    "change is found, and there is no size limit.\r\n\r\n"                          \
+    "This build and later ones open both formats; older builds open only the "     \
+    "compatible one and call a strong file \"not an encrypted file\".")              \
+  /* A weak password when encrypting: the windows' box, and zorvanel-cli's line */ \
+  X(WeakPasswordTitle, "密码太弱", "Weak password")                                            \
+  X(WeakPasswordQuestion,                                                        \
+    "这个密码很容易被猜中：用电脑试常用密码的人很快就能找到它。"                       \
+    "建议使用更长、不是单词或名字的密码。\r\n\r\n仍然用这个密码加密吗？",             \
+    "This password is easy to guess: anyone who tries common passwords with a "    \
+    "computer would soon find it. A longer password that is not a word or a name " \
+    "is better.\r\n\r\nEncrypt with this password anyway?")                         \
+  X(ContinueCaption, "继续", "Continue")                                                      \
+  X(WeakPasswordWarning, "警告：这个密码很容易被猜中，建议使用更长、不是单词或名字的密码。", \
+    "Warning: this password is easy to guess; a longer one that is not a word or a name is better.") \
   /* Each language's own name, as the window's language menu lists it */       \
   X(LanguageName, "中文", "English")                                                           \
   /* zorvanel-cli's password prompts on the terminal */                         \
@@ -162,9 +203,9 @@
   /* zorvanel-cli --help: {0} and {1} are the output-name prefixes */           \
   X(Usage,                                                                       \
     "用法：\r\n"                                                                   \
-    "  zorvanel-cli encrypt [-f] [-q] [-p FILE] SOURCE [TARGET]\r\n"               \
+    "  zorvanel-cli encrypt [-f] [-q] [-s] [-p FILE] SOURCE [TARGET]\r\n"          \
     "  zorvanel-cli decrypt [-f] [-q] [-p FILE] SOURCE [TARGET]\r\n"               \
-    "  zorvanel-cli encrypt [-f] [-q] [-p FILE] -t DIR SOURCE...\r\n"              \
+    "  zorvanel-cli encrypt [-f] [-q] [-s] [-p FILE] -t DIR SOURCE...\r\n"         \
     "  zorvanel-cli decrypt [-f] [-q] [-p FILE] -t DIR SOURCE...\r\n"              \
     "  zorvanel-cli verify  [-q] [-p FILE] SOURCE...\r\n"                          \
     "  zorvanel-cli --help | --version\r\n"                                        \
@@ -182,6 +223,10 @@
     "  -f, --force               替换已经存在的 TARGET（或 DIR 中的文件）\r\n"     \
     "  -t, --target-dir DIR      全部输出写入 DIR\r\n"                             \
     "  -q, --quiet               不显示成功信息和进度条\r\n"                       \
+    "  -s, --strong              用强加密（新格式）：Argon2id 生成密钥，每块\r\n"     \
+    "                            都经认证，没有大小限制，TARGET 默认加“.zvn”；\r\n" \
+    "                            只有本版本起的 Zorvanel 能打开（decrypt 和\r\n"     \
+    "                            verify 自动识别两种格式）\r\n"                    \
     "  -p, --password-file FILE  密码是 FILE 的第一行；\r\n"                       \
     "                            “-”表示从标准输入读取\r\n"                       \
     "      --remove-source       输出写好、写入磁盘并读回核对一致后，\r\n"                           \
@@ -211,9 +256,9 @@
     "     有 --remove-source 时，TARGET 读回不一致\r\n",                             \
     /* English */                                                                \
     "Usage:\r\n"                                                                   \
-    "  zorvanel-cli encrypt [-f] [-q] [-p FILE] SOURCE [TARGET]\r\n"               \
+    "  zorvanel-cli encrypt [-f] [-q] [-s] [-p FILE] SOURCE [TARGET]\r\n"          \
     "  zorvanel-cli decrypt [-f] [-q] [-p FILE] SOURCE [TARGET]\r\n"               \
-    "  zorvanel-cli encrypt [-f] [-q] [-p FILE] -t DIR SOURCE...\r\n"              \
+    "  zorvanel-cli encrypt [-f] [-q] [-s] [-p FILE] -t DIR SOURCE...\r\n"         \
     "  zorvanel-cli decrypt [-f] [-q] [-p FILE] -t DIR SOURCE...\r\n"              \
     "  zorvanel-cli verify  [-q] [-p FILE] SOURCE...\r\n"                          \
     "  zorvanel-cli --help | --version\r\n"                                        \
@@ -231,6 +276,11 @@
     "  -f, --force               replace an existing TARGET (or file in DIR)\r\n"  \
     "  -t, --target-dir DIR      write every output into DIR\r\n"                  \
     "  -q, --quiet               no success message and no progress bar\r\n"       \
+    "  -s, --strong              write the strong format (Argon2id key, every\r\n" \
+    "                            chunk authenticated, no size limit; TARGET\r\n"   \
+    "                            defaults to SOURCE + \".zvn\"); only builds from\r\n" \
+    "                            this version on open it (decrypt and verify\r\n"  \
+    "                            tell the two formats apart themselves)\r\n"       \
     "  -p, --password-file FILE  the password is the first line of FILE;\r\n"      \
     "                            \"-\" reads it from standard input\r\n"           \
     "      --remove-source       remove each SOURCE file once its output is written,\r\n"\

@@ -22,7 +22,7 @@ using testing::FolderSnapshot;
 
 // Two loose files and a folder with a sub-folder, and the password file.
 void MakeSources(const CliFolder& folder) {
-  folder.Write("pw", "secret\n");
+  folder.Write("pw", "secret kx7mpq\n");
   folder.Write("a.txt", testing::PatternText(1000, 1));
   folder.Write("b.bin", testing::PatternText(300000, 2));
   folder.MakeFolder("docs/sub");
@@ -172,7 +172,7 @@ TEST(CliBatchTest, AnExistingOutputIsKeptWithoutForceAndReplacedWithIt) {
 // not even with -f.
 TEST(CliBatchTest, OutputsNeverReplaceEachOtherOrASource) {
   CliFolder folder;
-  folder.Write("pw", "secret\n");
+  folder.Write("pw", "secret kx7mpq\n");
   folder.MakeFolder("one");
   folder.MakeFolder("two");
   folder.Write("one/x.txt", "first");
@@ -197,7 +197,7 @@ TEST(CliBatchTest, OutputsNeverReplaceEachOtherOrASource) {
 
 TEST(CliBatchTest, FoldersAreWalkedWithoutFollowingLinksIntoOtherFolders) {
   CliFolder folder;
-  folder.Write("pw", "secret\n");
+  folder.Write("pw", "secret kx7mpq\n");
   folder.MakeFolder("tree/inner");
   folder.MakeFolder("elsewhere");
   folder.Write("tree/inner/kept.txt", "kept");
@@ -226,7 +226,7 @@ TEST(CliBatchTest, FoldersAreWalkedWithoutFollowingLinksIntoOtherFolders) {
 // run does not encrypt the first run's outputs, and a line says so.
 TEST(CliBatchTest, TheTargetFolderIsRefusedOrNamedNeverSkippedInSilence) {
   CliFolder folder;
-  folder.Write("pw", "secret\n");
+  folder.Write("pw", "secret kx7mpq\n");
   folder.MakeFolder("src/sub");
   folder.Write("src/a.txt", "a");
   folder.Write("src/sub/b.txt", "b");
@@ -265,7 +265,7 @@ TEST(CliBatchTest, TheTargetFolderIsRefusedOrNamedNeverSkippedInSilence) {
 // folder: output folders are made only when an output is named in them.
 TEST(CliBatchTest, AFailedRunMakesNoFolder) {
   CliFolder folder;
-  folder.Write("pw", "secret\n");
+  folder.Write("pw", "secret kx7mpq\n");
   folder.Write("plain.txt", "not encrypted");
   const FolderSnapshot before = folder.Snapshot();
   const CliRun run = folder.Run("decrypt -p pw -t out/deeper/still plain.txt");
@@ -276,7 +276,7 @@ TEST(CliBatchTest, AFailedRunMakesNoFolder) {
 // A name longer than the system takes is said to be one, not "missing".
 TEST(CliBatchTest, AnOverlongPathIsCalledThat) {
   CliFolder folder;
-  folder.Write("pw", "secret\n");
+  folder.Write("pw", "secret kx7mpq\n");
   const std::string overlong(300, 'n');
   const CliRun run = folder.Run("encrypt -p pw -t out " + overlong);
   EXPECT_EQ(run.exitCode, 2);
@@ -296,8 +296,8 @@ TEST(CliBatchTest, OptionsFollowTheUsualConventions) {
       {"encrypt -p pw a.txt -t out5", "out5/已加密_a.txt"},
   };
   CliFolder folder;
-  folder.Write("pw", "secret\n");
-  folder.Write("out1pw", "secret\n");
+  folder.Write("pw", "secret kx7mpq\n");
+  folder.Write("out1pw", "secret kx7mpq\n");
   folder.Write("a.txt", "a");
   folder.Write("-dash.txt", "dash");
   for (const Form& form : forms) {
@@ -313,7 +313,7 @@ TEST(CliBatchTest, OptionsFollowTheUsualConventions) {
 
 TEST(CliBatchTest, UsageMistakesAreRefusedBeforeAnything) {
   CliFolder folder;
-  folder.Write("pw", "secret\n");
+  folder.Write("pw", "secret kx7mpq\n");
   folder.Write("a.txt", "a");
   const FolderSnapshot before = folder.Snapshot();
   for (const char* commandLine : {"verify -t out -p pw a.txt", "encrypt -p pw a.txt -t", "encrypt -p pw --target-dir= a.txt",

@@ -40,7 +40,7 @@ std::string EncryptedName(int index) {
 // The same sources in every folder made by it, and outputs already present
 // for every 37th file.
 void MakeTree(const CliFolder& folder) {
-  folder.Write("pw", "secret\n");
+  folder.Write("pw", "secret kx7mpq\n");
   for (int folderIndex = 0; folderIndex < 4; ++folderIndex) {
     folder.MakeFolder("tree/d" + std::to_string(folderIndex));
     folder.MakeFolder("enc/tree/d" + std::to_string(folderIndex));

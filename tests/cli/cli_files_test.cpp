@@ -31,7 +31,7 @@ TEST(CliFilesTest, EncryptThenDecryptGivesBackTheBytesAndSaysWhereTheyWent) {
     CliFolder folder;
     const std::string content = testing::PatternText(size, 7);
     folder.Write("report.txt", content);
-    folder.Write("pw", "secret\n");
+    folder.Write("pw", "secret kx7mpq\n");
 
     const CliRun encrypted = folder.Run("encrypt -p pw report.txt report.enc");
     EXPECT_EQ(encrypted.exitCode, 0);
@@ -51,7 +51,7 @@ TEST(CliFilesTest, EncryptThenDecryptGivesBackTheBytesAndSaysWhereTheyWent) {
 TEST(CliFilesTest, ForceReplacesAnExistingTargetWithTheWholeResult) {
   CliFolder folder;
   folder.Write("report.txt", testing::PatternText(5000, 3));
-  folder.Write("pw", "secret\n");
+  folder.Write("pw", "secret kx7mpq\n");
   folder.Write("taken.enc", "an older file in the way");
   folder.Write("taken.txt", "an older file in the way");
   ASSERT_EQ(folder.Run("encrypt -q -p pw report.txt fresh.enc").exitCode, 0);
@@ -65,7 +65,7 @@ TEST(CliFilesTest, ForceReplacesAnExistingTargetWithTheWholeResult) {
 TEST(CliFilesTest, QuietSucceedsWithoutAWord) {
   CliFolder folder;
   folder.Write("report.txt", testing::PatternText(100, 4));
-  folder.Write("pw", "secret\n");
+  folder.Write("pw", "secret kx7mpq\n");
   for (const char* commandLine : {"encrypt -q -p pw report.txt report.enc", "verify -q -p pw report.enc",
                                   "decrypt --quiet -p pw report.enc back.txt"}) {
     SCOPED_TRACE(commandLine);
@@ -81,7 +81,7 @@ TEST(CliFilesTest, QuietSucceedsWithoutAWord) {
 TEST(CliFilesTest, VerifyChecksAGoodFileSaysSoAndWritesNothing) {
   CliFolder folder;
   folder.Write("report.txt", testing::PatternText(70000, 5));
-  folder.Write("pw", "secret\n");
+  folder.Write("pw", "secret kx7mpq\n");
   ASSERT_EQ(folder.Run("encrypt -q -p pw report.txt report.enc").exitCode, 0);
   const FolderSnapshot before = folder.Snapshot();
 
@@ -93,7 +93,7 @@ TEST(CliFilesTest, VerifyChecksAGoodFileSaysSoAndWritesNothing) {
 }
 
 // The password is the first line: the bytes before the first LF, without a
-// CR right before it. Every row must give the same encrypted file as "secret".
+// CR right before it. Every row must give the same encrypted file as "secret kx7mpq".
 TEST(CliFilesTest, PasswordIsTheFirstLineOfTheFileOrOfStandardInput) {
   struct Source {
     const char* name;
@@ -101,15 +101,15 @@ TEST(CliFilesTest, PasswordIsTheFirstLineOfTheFileOrOfStandardInput) {
     std::string bytes;   // the file's or standard input's bytes
   };
   const Source sources[] = {
-      {"file without line end", "pw", "secret"},
-      {"file with LF", "pw", "secret\n"},
-      {"file with CR LF and more lines", "pw", "secret\r\nsomething else\n"},
-      {"standard input with CR LF", "-", "secret\r\nsomething else"},
-      {"standard input with LF", "-", "secret\n"},
+      {"file without line end", "pw", "secret kx7mpq"},
+      {"file with LF", "pw", "secret kx7mpq\n"},
+      {"file with CR LF and more lines", "pw", "secret kx7mpq\r\nsomething else\n"},
+      {"standard input with CR LF", "-", "secret kx7mpq\r\nsomething else"},
+      {"standard input with LF", "-", "secret kx7mpq\n"},
   };
   CliFolder folder;
   folder.Write("report.txt", testing::PatternText(1000, 6));
-  folder.Write("plainpw", "secret");
+  folder.Write("plainpw", "secret kx7mpq");
   ASSERT_EQ(folder.Run("encrypt -q -p plainpw report.txt expected.enc").exitCode, 0);
   for (const Source& source : sources) {
     SCOPED_TRACE(source.name);
@@ -142,7 +142,7 @@ TEST(CliFilesTest, EveryPageCipherFormulationNamedInTheEnvironmentWritesTheSameF
   CliFolder folder;
   const std::string content = testing::PatternText(300001, 12);
   folder.Write("report.txt", content);
-  folder.Write("pw", "secret\n");
+  folder.Write("pw", "secret kx7mpq\n");
   ASSERT_EQ(folder.Run("encrypt -q -p pw report.txt expected.enc").exitCode, 0);
 
   std::vector<std::string> names = {"lanes9-u8"};
@@ -163,12 +163,12 @@ TEST(CliFilesTest, EveryPageCipherFormulationNamedInTheEnvironmentWritesTheSameF
 TEST(CliFilesTest, ACarriageReturnNotBeforeALineFeedBelongsToThePassword) {
   CliFolder folder;
   folder.Write("report.txt", testing::PatternText(10, 8));
-  folder.Write("pw", "secret\r");
-  folder.Write("plainpw", "secret\n");
+  folder.Write("pw", "secret kx7mpq\r");
+  folder.Write("plainpw", "secret kx7mpq\n");
   ASSERT_EQ(folder.Run("encrypt -q -p pw report.txt report.enc").exitCode, 0);
 
   EXPECT_EQ(folder.Run("verify -p plainpw report.enc").exitCode, 4);
-  EXPECT_EQ(folder.Run("verify -p - report.enc", "secret\r").exitCode, 0);
+  EXPECT_EQ(folder.Run("verify -p - report.enc", "secret kx7mpq\r").exitCode, 0);
 }
 
 struct NamingCase {
@@ -194,7 +194,7 @@ TEST(CliFilesTest, DefaultTargetSitsBesideTheSourceWithThePrefixSwapped) {
     CliFolder folder;
     folder.MakeFolder("资料");
     folder.MakeFolder("a.b");
-    folder.Write("pw", "secret\n");
+    folder.Write("pw", "secret kx7mpq\n");
     folder.Write("plain", "the content");
     if (std::string_view(naming.command) == "decrypt") {
       ASSERT_EQ(folder.Run(std::string("encrypt -q -p pw plain ") + naming.source).exitCode, 0);
@@ -219,7 +219,7 @@ TEST(CliFilesTest, DefaultTargetOfAnAbsolutePathStaysInItsFolder) {
   CliFolder folder;
   CliFolder elsewhere;
   folder.Write("report.txt", "the content");
-  elsewhere.Write("pw", "secret\n");
+  elsewhere.Write("pw", "secret kx7mpq\n");
   const std::string source = folder.File("report.txt");
 
   const CliRun run = elsewhere.Run("encrypt -p pw " + source);
@@ -382,11 +382,13 @@ TEST(CliFilesTest, HelpAndVersionGoToStandardOutput) {
   CliFolder folder;
   const CliRun help = folder.Run("--help");
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.standardOutput.find("zorvanel-cli encrypt [-f] [-q] [-p FILE] SOURCE [TARGET]"), std::string::npos);
+  EXPECT_NE(help.standardOutput.find("zorvanel-cli encrypt [-f] [-q] [-s] [-p FILE] SOURCE [TARGET]"), std::string::npos);
   EXPECT_EQ(help.standardError, "");
   const CliRun version = folder.Run("--version");
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_TRUE(version.standardOutput.starts_with("zorvanel-cli ")) << version.standardOutput;
+  // It lists the formats this build opens.
+  EXPECT_NE(version.standardOutput.find("strong format version 1"), std::string::npos) << version.standardOutput;
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ const EnvironmentCase kEnvironments[] = {
 
 // The same password in both files: a Chinese one, meant the same in every locale.
 void MakeSources(const CliFolder& folder) {
-  folder.Write("pw", "\xe5\xaf\x86\xe7\xa0\x81 password\n");
+  folder.Write("pw", "\xe5\xaf\x86\xe7\xa0\x81 password kx7mpq\n");
   folder.Write("a.txt", "first file\n");
   folder.Write("b.txt", "second file\n");
 }

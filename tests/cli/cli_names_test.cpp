@@ -47,7 +47,7 @@ TEST(CliNamesTest, OneFileRunsShowTheTargetEscaped) {
   for (const HostileName& hostile : HostileNames()) {
     SCOPED_TRACE(hostile.shown);
     CliFolder folder;
-    folder.Write("pw", "secret\n");
+    folder.Write("pw", "secret kx7mpq\n");
     folder.Write(hostile.name, "content of a file with a hostile name");
 
     const CliRun encrypted = RunWith(folder, {"encrypt", "-p", "pw", "--", hostile.name});
@@ -65,7 +65,7 @@ TEST(CliNamesTest, OneFileRunsShowTheTargetEscaped) {
 
 TEST(CliNamesTest, RunsOverManyFilesShowSourcesAndTargetsEscaped) {
   CliFolder folder;
-  folder.Write("pw", "secret\n");
+  folder.Write("pw", "secret kx7mpq\n");
   folder.Write("wrongpw", "Secret\n");
   std::vector<std::string> encrypt = {"encrypt", "-p", "pw", "-t", "enc", "missing\x1b[2J.txt"};
   std::vector<std::string> verify = {"verify", "-p", "wrongpw"};

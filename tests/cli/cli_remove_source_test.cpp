@@ -43,7 +43,7 @@ class CliRemoveSourceTest : public ::testing::Test {
   const std::string password = folder.File("pw");
   const std::string content = testing::PatternText(2 << 20, 11);
 
-  void SetUp() override { WriteAll(password, "secret\n"); }
+  void SetUp() override { WriteAll(password, "secret kx7mpq\n"); }
 
   [[nodiscard]] ChildResult Cli(std::vector<std::string> arguments, const std::function<void()>& setUp = {}) const {
     arguments.insert(arguments.begin(), ZORVANEL_CLI_PATH);

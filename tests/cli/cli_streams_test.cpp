@@ -63,7 +63,7 @@ class CliStreamsTest : public ::testing::Test {
 
   void SetUp() override {
     std::filesystem::create_directory(spoolFolder);
-    WriteAll(folder.File("pw"), "secret\n");
+    WriteAll(folder.File("pw"), "secret kx7mpq\n");
   }
 
   // Runs a bash script in the folder with pipefail on; "$Z" is zorvanel-cli
@@ -230,7 +230,7 @@ TEST_F(CliStreamsTest, TheTerminalGivesThePasswordAndNeverTakesTheContent) {
   ASSERT_EQ(Shell("\"$Z\" encrypt -q -p pw x with-file.enc").exitCode, 0);
 
   const ChildResult typed = Shell(
-      "(sleep 1; printf 'secret\\n'; sleep 1; printf 'secret\\n') | "
+      "(sleep 1; printf 'secret kx7mpq\\n'; sleep 1; printf 'secret kx7mpq\\n') | "
       "script -qec 'cat x | \"$Z\" encrypt - typed.enc' /dev/null");
   EXPECT_EQ(typed.exitCode, 0);
   EXPECT_NE(typed.standardOutput.find("密码："), std::string::npos);

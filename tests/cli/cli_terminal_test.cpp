@@ -180,7 +180,7 @@ TEST(CliTerminalTest, ProgressBarShowsOnATerminalUnlessQuiet) {
 
 TEST(CliTerminalTest, NoProgressBarWhenStandardErrorIsAFile) {
   CliFolder folder;
-  folder.Write("pw", "secret\n");
+  folder.Write("pw", "secret kx7mpq\n");
   folder.Write("big.bin", std::string(3 << 20, 'z'));
 
   const testing::CliRun run = folder.Run("encrypt -p pw big.bin big.enc");

@@ -19,7 +19,7 @@ echo "== control fields"
 [ "$(field Architecture)" = amd64 ] || fail "Architecture is '$(field Architecture)'"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 # dpkg-shlibdeps read these off the programs.
-for library in libc6 libstdc++6 libqt6core6 libqt6widgets6; do
+for library in libc6 libstdc++6 libqt6core6 libqt6widgets6 libsodium23; do
   field Depends | tr ',' '\n' | grep -q "^ *$library (>= " || fail "Depends lacks a versioned $library: $(field Depends)"
 done
 # Files shows the context-menu entry only through python3-nautilus; Qt's own

@@ -4,7 +4,8 @@
 # XDG data folder the way the package's triggers do it (update-mime-database,
 # update-desktop-database), and GIO, which GNOME's file manager uses, types
 # files the extracted zorvanel-cli made. The marker tells encrypted files
-# apart; the type has its own icon; Zorvanel is the application for it.
+# apart, the strong format's own marker and its .zvn name too; the type has
+# its own icon; Zorvanel is the application for it.
 #
 #   deb_file_type.sh <package.deb>
 set -eu
@@ -32,6 +33,10 @@ printf 'a few plain words\n' >"$files/notes"
 "$cli" decrypt -q -p "$work/password.txt" "$files/已加密_notes"
 head -c 5000 /dev/urandom >"$files/random"
 "$cli" encrypt -q -p "$work/password.txt" "$files/random" "$files/sealed.zvl"
+# The strong format: NAME.zvn, and the same file under a name that says nothing.
+ZORVANEL_TEST_ARGON2=1,8192 "$cli" encrypt -q --strong -p "$work/password.txt" "$files/notes" "$files/notes.zvn"
+cp "$files/notes.zvn" "$files/strong-renamed"
+printf '\301ZVN\r\n\032\001 the strong marker with a wrong last byte' >"$files/almost-strong"
 printf '\061\103\062\002 the marker with a wrong last byte' >"$files/almost"
 printf '\061\103\062' >"$files/marker-cut-short"
 
@@ -47,6 +52,9 @@ while IFS='|' read -r name expected; do
 done <<'EOF'
 已加密_notes|application/x-zorvanel-encrypted
 sealed.zvl|application/x-zorvanel-encrypted
+notes.zvn|application/x-zorvanel-encrypted
+strong-renamed|application/x-zorvanel-encrypted
+almost-strong|other
 notes|other
 已解密_notes|other
 random|other

@@ -49,7 +49,7 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 mkdir -p "$HOME"
 
 echo "== zorvanel-cli"
-[ "$("$bin/zorvanel-cli" --version)" = "zorvanel-cli $version" ] || fail "--version says '$("$bin/zorvanel-cli" --version)'"
+[ "$("$bin/zorvanel-cli" --version | head -n 1)" = "zorvanel-cli $version" ] || fail "--version says '$("$bin/zorvanel-cli" --version)'"
 printf '%s\n' '密码 password' >"$work/password.txt"
 head -c 300000 /dev/urandom >"$work/报告.bin"
 if "$bin/zorvanel-cli" encrypt -q -p "$work/password.txt" "$work/报告.bin" &&

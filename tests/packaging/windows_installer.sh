@@ -92,6 +92,16 @@ cat >"$work/expected.reg" <<EOF
 "Icon"="$escaped\\\\Zorvanel.exe,0"
 [HKEY_CURRENT_USER\\Software\\Classes\\*\\shell\\Zorvanel\\command]
 @="\\"$escaped\\\\Zorvanel.exe\\" \\"%1\\""
+[HKEY_CURRENT_USER\\Software\\Classes\\.zvn]
+@="Zorvanel.StrongFile"
+[HKEY_CURRENT_USER\\Software\\Classes\\Zorvanel.StrongFile]
+@="Zorvanel 加密文件（强加密）"
+[HKEY_CURRENT_USER\\Software\\Classes\\Zorvanel.StrongFile\\DefaultIcon]
+@="$escaped\\\\Zorvanel.exe,0"
+[HKEY_CURRENT_USER\\Software\\Classes\\Zorvanel.StrongFile\\shell]
+[HKEY_CURRENT_USER\\Software\\Classes\\Zorvanel.StrongFile\\shell\\open]
+[HKEY_CURRENT_USER\\Software\\Classes\\Zorvanel.StrongFile\\shell\\open\\command]
+@="\\"$escaped\\\\Zorvanel.exe\\" \\"%1\\""
 [HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Zorvanel]
 "DisplayIcon"="$escaped\\\\Zorvanel.exe,0"
 "DisplayName"="Zorvanel"

@@ -67,6 +67,8 @@ remove_leftovers() {
   done
   rm -rf "$install_unix" "$start_menu_unix/Zorvanel.lnk" "$send_to_unix/Zorvanel.lnk"
   "$wine_run" reg delete "$verb_key" /f >/dev/null 2>&1 || true
+  "$wine_run" reg delete 'HKCU\Software\Classes\.zvn' /f >/dev/null 2>&1 || true
+  "$wine_run" reg delete 'HKCU\Software\Classes\Zorvanel.StrongFile' /f >/dev/null 2>&1 || true
   "$wine_run" reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
   # The keys above the verb, when nothing but their own empty selves is left.
   # reg writes in the console's code page (936): text to grep all the same.

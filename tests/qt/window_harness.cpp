@@ -83,6 +83,21 @@ std::optional<ShownMessage> WindowTest::AnswerJobMessage() {
 
 namespace {
 
+QMessageBox* ShownQuestion() {
+  for (QMessageBox* box : Shown<QMessageBox>()) {
+    if (box->objectName() == QStringLiteral("questionBox")) return box;
+  }
+  return nullptr;
+}
+
+// Answers a question box that shows, Continue; true when there was one.
+bool ContinueQuestion() {
+  QMessageBox* box = ShownQuestion();
+  if (box == nullptr) return false;
+  box->findChild<QPushButton*>(QStringLiteral("goOnButton"))->click();
+  return true;
+}
+
 // Accepts the dialog with the path typed into its name field, as a user
 // would (selectFile() leaves a focused name field alone), or cancels it.
 void Answer(QFileDialog& dialog, const std::optional<QString>& chosen) {
@@ -98,8 +113,20 @@ void Answer(QFileDialog& dialog, const std::optional<QString>& chosen) {
 
 }  // namespace
 
+std::optional<ShownMessage> WindowTest::AnswerJobQuestion(bool goOn) {
+  if (!WaitUntil([] { return ShownQuestion() != nullptr; })) return std::nullopt;
+  QMessageBox* box = ShownQuestion();
+  const ShownMessage message = Read(*box, *window_);
+  box->findChild<QPushButton*>(goOn ? QStringLiteral("goOnButton") : QStringLiteral("stopButton"))->click();
+  return message;
+}
+
 std::optional<QString> WindowTest::AnswerSaveDialog(const std::optional<QString>& chosen) {
-  if (!WaitUntil([] { return !Shown<QFileDialog>().empty(); })) return std::nullopt;
+  const auto shown = [this] {
+    if (ContinueQuestion()) ++questionsContinued_;
+    return !Shown<QFileDialog>().empty();
+  };
+  if (!WaitUntil(shown)) return std::nullopt;
   QFileDialog* dialog = Shown<QFileDialog>().front();
   const QStringList suggested = dialog->selectedFiles();
   const QString suggestion = suggested.isEmpty() ? QString() : suggested.front();
@@ -114,7 +141,12 @@ std::optional<QString> WindowTest::AnswerFolderDialog(const std::optional<QStrin
     }
     return static_cast<QFileDialog*>(nullptr);
   };
-  if (!WaitUntil([&] { return folderDialog() != nullptr; })) return std::nullopt;
+  if (!WaitUntil([&] {
+        if (ContinueQuestion()) ++questionsContinued_;
+        return folderDialog() != nullptr;
+      })) {
+    return std::nullopt;
+  }
   QFileDialog* dialog = folderDialog();
   const QString startedIn = dialog->directory().absolutePath();
   Answer(*dialog, chosen);

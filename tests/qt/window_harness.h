@@ -75,14 +75,20 @@ class WindowTest : public ::testing::Test {
 
   // Waits for the next job message box, reads it and presses OK.
   [[nodiscard]] std::optional<ShownMessage> AnswerJobMessage();
+  // Waits for a job's question box (a weak password), reads it and presses
+  // its first button (goOn) or its second.
+  [[nodiscard]] std::optional<ShownMessage> AnswerJobQuestion(bool goOn);
   // Waits for a job's save dialog; chosen path or nothing to cancel. Returns
-  // the path the dialog suggested.
+  // the path the dialog suggested. A weak password's question on the way is
+  // answered Continue, as the tests of other things expect, and counted.
   [[nodiscard]] std::optional<QString> AnswerSaveDialog(const std::optional<QString>& chosen);
   // Waits for a job's folder dialog; the folder typed in and OK pressed, or
-  // nothing to cancel. Returns the folder the dialog started in.
+  // nothing to cancel. Returns the folder the dialog started in. A question
+  // on the way is answered as for the save dialog.
   [[nodiscard]] std::optional<QString> AnswerFolderDialog(const std::optional<QString>& chosen);
   void WaitForJobsToEnd();
 
+  int questionsContinued_ = 0;
   TempFolder folder_;
   // The user's configuration folder, apart from the files a test makes.
   TempFolder configuration_;

@@ -37,7 +37,7 @@ using testing::TempFolder;
 using testing::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr char kPassword[] = "secret";
+constexpr char kPassword[] = "secret kx7mpq";
 const Bytes kKeepMe{'k', 'e', 'e', 'p', ' ', 'm', 'e'};
 constexpr char kSuccessTail[] = "成功！";
 

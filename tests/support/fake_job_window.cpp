@@ -66,6 +66,15 @@ void FakeJobWindow::ShowMessage(std::string_view text, MessageIcon icon, std::st
   if (whileMessageOpen) whileMessageOpen(messages.back());
 }
 
+bool FakeJobWindow::AskToGoOn(std::string_view text, std::string_view title, std::string_view goOn,
+                              std::string_view stop) {
+  questions.push_back({std::string(text), std::string(title), std::string(goOn), std::string(stop), events.size()});
+  if (questionAnswers.empty()) return true;
+  const bool answer = questionAnswers.front();
+  questionAnswers.pop_front();
+  return answer;
+}
+
 bool FakeJobWindow::OpenSaveDialog(FileDialogSettings& settings) {
   dialogsShown.push_back(settings);
   events.push_back("dialog:" + settings.fileName);

@@ -35,6 +35,9 @@ class FakeJobWindow : public JobWindow {
   std::string caption = "Zorvanel";
   // The window's language; Chinese unless a test says otherwise.
   Language language = Language::Chinese;
+  // The format the window's menu chooses; read by a job as it starts.
+  FileFormat format = FileFormat::Compatible;
+  int formatReads = 0;
 
   // Answers of the save dialog, one per showing: a path is typed and OK
   // pressed; nothing means cancel. No answer left also cancels.
@@ -57,6 +60,20 @@ class FakeJobWindow : public JobWindow {
   std::vector<ShownMessage> messages;
   std::vector<FileDialogSettings> dialogsShown;
   std::vector<std::string> folderDialogTitles;
+
+  // Question boxes (AskToGoOn), kept apart from `events` so that the tests
+  // of strong passwords and of weak ones read alike; eventsBefore says where
+  // among the events each came. Answers one per box, true for the first
+  // button; none left answers true, as a user who reads on would.
+  struct Question {
+    std::string text;
+    std::string title;
+    std::string goOn;
+    std::string stop;
+    std::size_t eventsBefore = 0;
+  };
+  std::vector<Question> questions;
+  std::deque<bool> questionAnswers;
   int passwordReads = 0;
 
   // The progress displays: Cancel is pressed on the first status for which
@@ -81,6 +98,11 @@ class FakeJobWindow : public JobWindow {
   void SetPathBox(std::string_view text) override;
   void SetCaption(std::string_view text) override;
   Language ReadLanguage() override { return language; }
+  FileFormat ReadFormat() override {
+    ++formatReads;
+    return format;
+  }
+  bool AskToGoOn(std::string_view text, std::string_view title, std::string_view goOn, std::string_view stop) override;
   void ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) override;
   bool OpenSaveDialog(FileDialogSettings& settings) override;
   bool OpenFolderDialog(std::string_view title, std::string& folder) override;

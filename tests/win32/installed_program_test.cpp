@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <objbase.h>
 #include <shlobj.h>
+#include <shlwapi.h>
 #include <shobjidl.h>
 
 #include <gtest/gtest.h>
@@ -168,6 +169,29 @@ TEST_F(InstalledProgramTest, ExplorerVerbOpensTheFileInTheWindow) {
   ProgramDriver program(installedProgram(), line);
   ASSERT_TRUE(program.started()) << line;
   EXPECT_EQ(program.Text(ControlId::PathBox), firstFile());
+}
+
+// A double click opens a file by its extension's type: .zvn names ours, whose
+// open command the system resolves (AssocQueryString, as Explorer does) and
+// which starts the window with the file in the path box.
+TEST_F(InstalledProgramTest, DoubleClickOnAStrongFileOpensItInTheWindow) {
+  EXPECT_EQ(RegistryText("Software\\Classes\\.zvn", nullptr), "Zorvanel.StrongFile");
+  const std::optional<std::string> command =
+      RegistryText("Software\\Classes\\Zorvanel.StrongFile\\shell\\open\\command", nullptr);
+  ASSERT_TRUE(command.has_value());
+  ASSERT_EQ(*command, Quoted(installedProgram()) + " \"%1\"");
+  char resolved[1024] = {};
+  DWORD size = sizeof(resolved);
+  ASSERT_EQ(AssocQueryStringA(0, ASSOCSTR_COMMAND, ".zvn", "open", resolved, &size), S_OK);
+  EXPECT_EQ(std::string(resolved), *command);
+
+  const std::string file = folder_.File("\xce\xc4\xbc\xfe one.txt.zvn");  // 文件 one.txt.zvn
+  ASSERT_TRUE(WriteWholeFile(file, Bytes("strong")));
+  const std::size_t placeholder = command->find("%1");
+  const std::string line = command->substr(0, placeholder) + file + command->substr(placeholder + 2);
+  ProgramDriver program(installedProgram(), line);
+  ASSERT_TRUE(program.started()) << line;
+  EXPECT_EQ(program.Text(ControlId::PathBox), file);
 }
 
 TEST_F(InstalledProgramTest, SendToStartsOneWindowForSeveralFiles) {

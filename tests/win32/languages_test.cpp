@@ -246,8 +246,8 @@ TEST_F(LanguageTest, SaveDialogBeyond260CharactersIsRefusedWithAMessage) {
     ProgramDriver driver(program, L"\"" + program + L"\" \"" + source + L"\"");
     ASSERT_TRUE(driver.started());
     EXPECT_EQ(driver.TextUtf8(ControlId::PathBox), Utf8FromWide(source));
-    driver.SetTextUtf8(ControlId::PasswordBox, "pw");
-    driver.SetTextUtf8(ControlId::ConfirmationBox, "pw");
+    driver.SetTextUtf8(ControlId::PasswordBox, "kx7mpqzw3hrv");
+    driver.SetTextUtf8(ControlId::ConfirmationBox, "kx7mpqzw3hrv");
     driver.Click(ControlId::EncryptButton);
     const auto box = driver.WaitForMessageBox();
     ASSERT_TRUE(box.has_value());

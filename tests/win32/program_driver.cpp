@@ -59,7 +59,12 @@ std::vector<HWND> TopWindowsOf(DWORD processId) {
   return search.found;
 }
 
-enum class DialogKind { Message, Question, Save, Folder, Other };
+enum class DialogKind { Message, Question, GoOnQuestion, Save, Folder, Other };
+
+bool Shows(HWND dialog, int item) {
+  HWND control = GetDlgItem(dialog, item);
+  return control != nullptr && IsWindowVisible(control);
+}
 
 // Told apart by their controls; a dialog being torn down, its controls
 // already gone, is none of them.
@@ -68,6 +73,10 @@ DialogKind KindOf(HWND dialog) {
   // The folder dialog shows the folders as a tree.
   if (FindWindowExA(dialog, nullptr, "SysTreeView32", nullptr) != nullptr) return DialogKind::Folder;
   if (GetDlgItem(dialog, IDYES) != nullptr) return DialogKind::Question;
+  // The weak-password box: the system's OK and Cancel under other captions.
+  if (GetDlgItem(dialog, kMessageText) != nullptr && Shows(dialog, IDOK) && Shows(dialog, IDCANCEL)) {
+    return DialogKind::GoOnQuestion;
+  }
   if (GetDlgItem(dialog, kMessageText) != nullptr && GetDlgItem(dialog, IDOK) != nullptr) return DialogKind::Message;
   return DialogKind::Other;
 }
@@ -258,15 +267,42 @@ void ProgramDriver::AnswerQuestion(int button) const {
   PostMessageA(question, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
 }
 
+std::optional<MessageBoxSeen> ProgramDriver::WaitForGoOnQuestion() const {
+  HWND box = nullptr;
+  if (!WaitUntil([&] { return (box = FindDialog(process_.dwProcessId, DialogKind::GoOnQuestion)) != nullptr; })) {
+    return std::nullopt;
+  }
+  HWND text = GetDlgItem(box, kMessageText);
+  return MessageBoxSeen{box, WindowText(box), WindowText(text), BoxIcon::Other, WindowTextUtf8(box), WindowTextUtf8(text)};
+}
+
+void ProgramDriver::AnswerGoOnQuestion(HWND box, bool goOn) const {
+  PostMessageA(box, WM_COMMAND, MAKEWPARAM(goOn ? IDOK : IDCANCEL, BN_CLICKED), 0);
+  WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); });
+}
+
+bool ProgramDriver::ContinueGoOnQuestion() const {
+  HWND box = FindDialog(process_.dwProcessId, DialogKind::GoOnQuestion);
+  if (box == nullptr) return false;
+  AnswerGoOnQuestion(box, true);
+  return true;
+}
+
 HWND ProgramDriver::WaitForSaveDialog() const {
   HWND dialog = nullptr;
-  WaitUntil([&] { return (dialog = FindDialog(process_.dwProcessId, DialogKind::Save)) != nullptr; });
+  WaitUntil([&] {
+    ContinueGoOnQuestion();
+    return (dialog = FindDialog(process_.dwProcessId, DialogKind::Save)) != nullptr;
+  });
   return dialog;
 }
 
 std::vector<HWND> ProgramDriver::WaitForSaveDialogs(std::size_t count) const {
   std::vector<HWND> dialogs;
-  WaitUntil([&] { return (dialogs = FindDialogs(process_.dwProcessId, DialogKind::Save)).size() >= count; });
+  WaitUntil([&] {
+    ContinueGoOnQuestion();
+    return (dialogs = FindDialogs(process_.dwProcessId, DialogKind::Save)).size() >= count;
+  });
   return dialogs;
 }
 
@@ -288,7 +324,10 @@ void ProgramDriver::ConfirmSaveDialog(HWND dialog, const std::string& name) cons
 
 HWND ProgramDriver::WaitForFolderDialog() const {
   HWND dialog = nullptr;
-  WaitUntil([&] { return (dialog = FindDialog(process_.dwProcessId, DialogKind::Folder)) != nullptr; });
+  WaitUntil([&] {
+    ContinueGoOnQuestion();
+    return (dialog = FindDialog(process_.dwProcessId, DialogKind::Folder)) != nullptr;
+  });
   return dialog;
 }
 

@@ -75,6 +75,15 @@ class ProgramDriver {
   // The reply of a question box owned by the save dialog (overwrite?): IDYES/IDNO.
   void AnswerQuestion(int button) const;
 
+  // The weak-password box (a message box with the system's OK and Cancel
+  // captioned Continue and Cancel); goOn presses the first.
+  [[nodiscard]] std::optional<MessageBoxSeen> WaitForGoOnQuestion() const;
+  void AnswerGoOnQuestion(HWND box, bool goOn) const;
+  // Presses Continue on such a box when one is open; true when there was one.
+  // The waits for the save and folder dialogs do it on the way, as the tests
+  // of other things expect of a weak password.
+  bool ContinueGoOnQuestion() const;
+
   [[nodiscard]] HWND WaitForSaveDialog() const;
   // Waits until count save dialogs are open at once and returns them.
   [[nodiscard]] std::vector<HWND> WaitForSaveDialogs(std::size_t count) const;

@@ -22,6 +22,7 @@
 #include "app/command_line.h"
 #include "app/queued_files.h"
 #include "app/remember_captions.h"
+#include "app/window_format.h"
 #include "app/window_language.h"
 #include "app/window_layout.h"
 #include "dropped_files.h"
@@ -83,6 +84,7 @@ MainWindow::MainWindow(UserStore& passwordStore, UserStore& languageStore, QWidg
     : QWidget(parent, kWindowFlags),
       languageStore_(languageStore),
       language_(StartingLanguage(languageStore, LanguageOfEnvironment())),
+      format_(RememberedFormat(formatStore_)),
       jobWindow_(*this),
       passwordStore_(passwordStore, *this, RememberCaptionsIn(Charset::Utf8, language_)) {
   setWindowTitle(Words(Text::ProductCaption));
@@ -99,6 +101,12 @@ void MainWindow::PickLanguage(Language language) {
   SpeakLanguage(language);
   // Like the other per-user values, a refused write is kept silent.
   (void)RememberLanguage(languageStore_, language);
+}
+
+void MainWindow::PickFormat(FileFormat format) {
+  format_ = format;
+  Reword(LayoutOf(ControlKind::EncryptButton));
+  (void)RememberFormat(formatStore_, format);
 }
 
 void MainWindow::SpeakLanguage(Language language) {
@@ -119,7 +127,11 @@ void MainWindow::Reword(const ControlLayout& control) {
   if (control.kind == ControlKind::RememberButton || control.kind == ControlKind::PathBox) return;
   auto* widget = findChild<QWidget*>(QString::fromLatin1(ObjectNameOf(control.kind)));
   if (widget == nullptr) return;
-  if (const std::optional<Text> tooltip = TooltipOf(control.kind)) widget->setToolTip(Words(*tooltip));
+  if (control.kind == ControlKind::EncryptButton) {
+    widget->setToolTip(Words(EncryptTooltipFor(format_)));
+  } else if (const std::optional<Text> tooltip = TooltipOf(control.kind)) {
+    widget->setToolTip(Words(*tooltip));
+  }
   if (!control.caption) return;
   if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(Words(*control.caption));
   if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(Words(*control.caption));
@@ -134,6 +146,16 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     choice->setChecked(language == language_);
     connect(choice, &QAction::triggered, this, [this, language] { PickLanguage(language); });
   }
+  menu.addSeparator();
+  QAction* strong = menu.addAction(Words(Text::StrongFormatMenu));
+  strong->setObjectName(QStringLiteral("strongFormatAction"));
+  strong->setCheckable(true);
+  strong->setChecked(format_ == FileFormat::Strong);
+  connect(strong, &QAction::triggered, this,
+          [this](bool checked) { PickFormat(checked ? FileFormat::Strong : FileFormat::Compatible); });
+  QAction* aboutFormats = menu.addAction(Words(Text::AboutFormatsMenu));
+  aboutFormats->setObjectName(QStringLiteral("aboutFormatsAction"));
+  connect(aboutFormats, &QAction::triggered, this, &MainWindow::AboutFormats);
   menu.exec(event->globalPos());
 }
 
@@ -279,6 +301,30 @@ void MainWindow::OpenJobMessage(std::string_view text, MessageIcon icon, std::st
   box->show();
 }
 
+bool MainWindow::AskQuestion(std::string_view text, std::string_view title, std::string_view goOn,
+                             std::string_view stop) {
+  BeforeMessageBox();
+  const std::unique_ptr<QMessageBox> box = NewQuestionBox(text, title, goOn, stop);
+  box->exec();
+  const bool goesOn = box->clickedButton() == box->findChild<QPushButton*>(QStringLiteral("goOnButton"));
+  AfterMessageBox();
+  return goesOn;
+}
+
+void MainWindow::OpenJobQuestion(std::string_view text, std::string_view title, std::string_view goOn,
+                                 std::string_view stop, std::function<void(bool)> answered) {
+  BeforeMessageBox();
+  QMessageBox* box = NewQuestionBox(text, title, goOn, stop).release();
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  connect(box, &QDialog::finished, this, [this, box, answered = std::move(answered)] {
+    const bool goesOn = box->clickedButton() == box->findChild<QPushButton*>(QStringLiteral("goOnButton"));
+    AfterMessageBox();
+    answered(goesOn);
+  });
+  box->show();
+}
+
 bool MainWindow::RunSaveDialog(FileDialogSettings& settings) {
   const std::unique_ptr<QFileDialog> dialog(NewFileDialog(settings, DialogKind::Save, this));
   const std::optional<std::string> path = ChosenPath(*dialog, dialog->exec());
@@ -331,6 +377,11 @@ void MainWindow::ShowPassword(bool shown) {
 void MainWindow::About() {
   ShowMessage(TextOf(Text::AboutText, Charset::Utf8, language_), MessageIcon::None,
               TextOf(Text::AboutTitle, Charset::Utf8, language_));
+}
+
+void MainWindow::AboutFormats() {
+  ShowMessage(TextOf(Text::AboutFormatsText, Charset::Utf8, language_), MessageIcon::Information,
+              TextOf(Text::AboutFormatsTitle, Charset::Utf8, language_));
 }
 
 void MainWindow::StartJob(Job job) {

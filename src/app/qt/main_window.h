@@ -1,7 +1,8 @@
 // MainWindow: the program's one window, its controls at the fixed pixel places
 // of the window layout, the always-on-top rule around message boxes, file
-// drops, the click handlers and the language it speaks (the context menu of
-// the window picks one; the pick is remembered). Everything here runs on the GUI thread; jobs
+// drops, the click handlers, the language it speaks and the format it
+// encrypts in (the context menu of the window picks both; each pick is
+// remembered). Everything here runs on the GUI thread; jobs
 // reach it through QtJobWindow.
 #pragma once
 
@@ -24,6 +25,7 @@ class QFileDialog;
 #include "password/password_store.h"
 #include "qt_job_window.h"
 #include "qt_translations.h"
+#include "settings_user_store.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -59,6 +61,11 @@ class MainWindow final : public QWidget, private PasswordControls {
   // The user's pick: spoken at once and remembered for the next start. A job
   // already running keeps the language it started in.
   void PickLanguage(Language language);
+  // The format a job started now writes; the user's pick, remembered in the
+  // user's settings as "format" beside the language. A job already running
+  // keeps the format it started with.
+  [[nodiscard]] FileFormat CurrentFormat() const { return format_; }
+  void PickFormat(FileFormat format);
 
   [[nodiscard]] bool IsAlwaysOnTop() const;
   void SetAlwaysOnTop(bool on);
@@ -68,6 +75,13 @@ class MainWindow final : public QWidget, private PasswordControls {
   // A box for a job: the window stays usable; closed() runs when it is closed.
   void OpenJobMessage(std::string_view text, MessageIcon icon, std::string_view title,
                       std::function<void()> closed);
+
+  // A question modal for the window: true for goOn.
+  [[nodiscard]] bool AskQuestion(std::string_view text, std::string_view title, std::string_view goOn,
+                                 std::string_view stop);
+  // A question for a job: the window stays usable; answered() gets true for goOn.
+  void OpenJobQuestion(std::string_view text, std::string_view title, std::string_view goOn, std::string_view stop,
+                       std::function<void(bool)> answered);
 
   // The save dialog modal for the window; true on OK with settings.fileName set.
   [[nodiscard]] bool RunSaveDialog(FileDialogSettings& settings);
@@ -121,6 +135,7 @@ class MainWindow final : public QWidget, private PasswordControls {
   void Browse();
   void ShowPassword(bool shown);
   void About();
+  void AboutFormats();
   void StartJob(Job job);
   // Around every message box; the rule is OnTopAroundMessages.
   void BeforeMessageBox();
@@ -139,6 +154,8 @@ class MainWindow final : public QWidget, private PasswordControls {
 
   UserStore& languageStore_;
   Language language_;
+  SettingsUserStore formatStore_{kFormatValue};
+  FileFormat format_;
   QtTranslations translations_;
   QtJobWindow jobWindow_;
   PasswordStore passwordStore_;

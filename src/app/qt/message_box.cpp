@@ -1,5 +1,7 @@
 #include "message_box.h"
 
+#include <QPushButton>
+
 #include "qt_text.h"
 
 namespace zorvanel::qt {
@@ -25,6 +27,22 @@ std::unique_ptr<QMessageBox> NewMessageBox(std::string_view text, MessageIcon ic
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   auto box = std::make_unique<QMessageBox>(QtIcon(icon), FromUtf8(title), shown, QMessageBox::Ok);
   box->setTextFormat(Qt::PlainText);
+  return box;
+}
+
+std::unique_ptr<QMessageBox> NewQuestionBox(std::string_view text, std::string_view title, std::string_view goOn,
+                                            std::string_view stop) {
+  QString shown = FromUtf8(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, FromUtf8(title), shown, QMessageBox::NoButton);
+  box->setObjectName(QStringLiteral("questionBox"));
+  box->setTextFormat(Qt::PlainText);
+  QPushButton* goOnButton = box->addButton(FromUtf8(goOn), QMessageBox::AcceptRole);
+  goOnButton->setObjectName(QStringLiteral("goOnButton"));
+  QPushButton* stopButton = box->addButton(FromUtf8(stop), QMessageBox::RejectRole);
+  stopButton->setObjectName(QStringLiteral("stopButton"));
+  box->setDefaultButton(stopButton);
+  box->setEscapeButton(stopButton);
   return box;
 }
 

@@ -57,6 +57,20 @@ Language QtJobWindow::ReadLanguage() {
   return OnWindowThread(window_, [this] { return window_.CurrentLanguage(); });
 }
 
+FileFormat QtJobWindow::ReadFormat() {
+  return OnWindowThread(window_, [this] { return window_.CurrentFormat(); });
+}
+
+bool QtJobWindow::AskToGoOn(std::string_view text, std::string_view title, std::string_view goOn,
+                            std::string_view stop) {
+  if (OnWindowThreadNow(window_)) return window_.AskQuestion(text, title, goOn, stop);
+  std::promise<bool> answer;
+  std::future<bool> answered = answer.get_future();
+  OnWindowThread(window_,
+                 [&] { window_.OpenJobQuestion(text, title, goOn, stop, [&answer](bool goesOn) { answer.set_value(goesOn); }); });
+  return answered.get();
+}
+
 void QtJobWindow::ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) {
   if (OnWindowThreadNow(window_)) return window_.ShowMessage(text, icon, title);
   std::promise<void> closed;

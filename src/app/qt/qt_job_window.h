@@ -20,6 +20,9 @@ class QtJobWindow final : public JobWindow {
   void SetPathBox(std::string_view text) override;
   void SetCaption(std::string_view caption) override;
   [[nodiscard]] Language ReadLanguage() override;
+  [[nodiscard]] FileFormat ReadFormat() override;
+  [[nodiscard]] bool AskToGoOn(std::string_view text, std::string_view title, std::string_view goOn,
+                               std::string_view stop) override;
   void ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) override;
   [[nodiscard]] bool OpenSaveDialog(FileDialogSettings& settings) override;
   [[nodiscard]] bool OpenFolderDialog(std::string_view title, std::string& folder) override;

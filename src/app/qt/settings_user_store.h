@@ -1,5 +1,5 @@
 // SettingsUserStore: a remembered value's per-user store on Linux, a string
-// value under "software/qoxtv" ("password", "language") in the user's
+// value under "software/qoxtv" ("password", "language", "format") in the user's
 // configuration folder (QSettings, $XDG_CONFIG_HOME/zorvanel/zorvanel.conf, by default
 // ~/.config/zorvanel/zorvanel.conf; start-up has already removed a relative
 // $XDG_CONFIG_HOME, see xdg_folders.h). The value deciphers with a key anyone
@@ -15,10 +15,11 @@ namespace zorvanel::qt {
 
 inline constexpr auto kPasswordValue = "software/qoxtv/password";
 inline constexpr auto kLanguageValue = "software/qoxtv/language";
+inline constexpr auto kFormatValue = "software/qoxtv/format";
 
 class SettingsUserStore final : public UserStore {
  public:
-  // valuePath: kPasswordValue or kLanguageValue.
+  // valuePath: kPasswordValue, kLanguageValue or kFormatValue.
   explicit SettingsUserStore(const char* valuePath) : valuePath_(QString::fromLatin1(valuePath)) {}
 
   [[nodiscard]] bool ValueExists() override;

@@ -48,6 +48,10 @@ constexpr ControlId ControlIdOf(ControlKind kind) {
 // system command for itself, and its own commands start at 0xF000.
 inline constexpr unsigned kFirstLanguageCommand = 0x0100;
 inline constexpr unsigned kLanguageCommandStep = 0x10;
+// The format entries of the same menu: strong encryption (checked or not) and
+// the box about the two formats.
+inline constexpr unsigned kStrongFormatCommand = 0x0200;
+inline constexpr unsigned kAboutFormatsCommand = 0x0210;
 
 inline constexpr const char* kMainWindowClass = "ZorvanelMainWindow";
 inline constexpr const wchar_t* kMainWindowClassName = L"ZorvanelMainWindow";

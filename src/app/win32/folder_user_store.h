@@ -1,6 +1,6 @@
 // FolderUserStore: one remembered value as a file in one folder (the portable
 // program's own): the password holds the same enciphered text the registry
-// value "password" holds, the language its code; no terminator. A write goes
+// value "password" holds, the language and the format their codes; no terminator. A write goes
 // to a temporary file that then replaces the store, so a crash leaves the old
 // store or the new one, never half of one. Refused writes are reported (the
 // folder may be read-only); nothing is written to the registry.
@@ -16,6 +16,7 @@ namespace zorvanel {
 // The stores' file names beside the program.
 inline constexpr const char* kPortablePasswordFileName = "zorvanel-password.txt";
 inline constexpr const char* kPortableLanguageFileName = "zorvanel-language.txt";
+inline constexpr const char* kPortableFormatFileName = "zorvanel-format.txt";
 
 class FolderUserStore final : public UserStore {
  public:

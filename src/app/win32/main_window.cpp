@@ -13,6 +13,7 @@
 #include "app/win32/show_message.h"
 #include "app/win32/user_store_choice.h"
 #include "app/win32/window_language.h"
+#include "app/window_format.h"
 #include "app/win32/window_text.h"
 #include "app/win32/worker_thread.h"
 #include "app/window_layout.h"
@@ -62,7 +63,9 @@ MainWindow::MainWindow(HINSTANCE instance)
       jobWindow_(*this),
       userStore_(UserStoreFor(ProgramFolder(), RememberedValue::Password)),
       languageStore_(UserStoreFor(ProgramFolder(), RememberedValue::Language)),
-      language_(StartingLanguage(*languageStore_)) {
+      language_(StartingLanguage(*languageStore_)),
+      formatStore_(UserStoreFor(ProgramFolder(), RememberedValue::Format)),
+      format_(RememberedFormat(*formatStore_)) {
   passwordStore_.emplace(*userStore_, static_cast<PasswordControls&>(*this), RememberCaptionsIn(Charset::Utf8, language()));
 }
 
@@ -228,6 +231,7 @@ bool MainWindow::OnCreate() {
   AddTooltips();
   queuedFiles_.Attach(instance_, window_, Control(ControlId::PathBox));
   AddLanguageMenu();
+  ShowFormat();
   return true;
 }
 
@@ -269,6 +273,14 @@ bool MainWindow::OnSystemCommand(WPARAM command) {
       SwitchLanguage(language);
       return true;
     }
+  }
+  if ((command & 0xFFF0) == kStrongFormatCommand) {
+    SwitchFormat();
+    return true;
+  }
+  if ((command & 0xFFF0) == kAboutFormatsCommand) {
+    ShowOwnMessage(Text::AboutFormatsText, MessageIcon::Information, Text::AboutFormatsTitle);
+    return true;
   }
   return false;
 }
@@ -356,6 +368,28 @@ void MainWindow::AddLanguageMenu() {
   const UINT first = LanguageCommand(kEveryLanguage[0]);
   const UINT last = LanguageCommand(kEveryLanguage[std::size(kEveryLanguage) - 1]);
   CheckMenuRadioItem(menu, first, last, LanguageCommand(language()), MF_BYCOMMAND);
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING, kStrongFormatCommand, WideText(Text::StrongFormatMenu, language()).c_str());
+  AppendMenuW(menu, MF_STRING, kAboutFormatsCommand, WideText(Text::AboutFormatsMenu, language()).c_str());
+}
+
+void MainWindow::SwitchFormat() {
+  format_ = format() == FileFormat::Strong ? FileFormat::Compatible : FileFormat::Strong;
+  ShowFormat();
+  if (!RememberFormat(*formatStore_, format()) && formatStore_->ReportsRefusedWrites()) {
+    ShowOwnMessage(Text::FormatNotSaved, MessageIcon::Error, Text::ErrorTitle);
+  }
+}
+
+void MainWindow::ShowFormat() {
+  HMENU menu = GetSystemMenu(window_, FALSE);
+  ModifyMenuW(menu, kStrongFormatCommand, MF_BYCOMMAND | MF_STRING, kStrongFormatCommand,
+              WideText(Text::StrongFormatMenu, language()).c_str());
+  ModifyMenuW(menu, kAboutFormatsCommand, MF_BYCOMMAND | MF_STRING, kAboutFormatsCommand,
+              WideText(Text::AboutFormatsMenu, language()).c_str());
+  CheckMenuItem(menu, kStrongFormatCommand,
+                MF_BYCOMMAND | (format() == FileFormat::Strong ? MF_CHECKED : MF_UNCHECKED));
+  SetTooltip(ControlId::EncryptButton, EncryptTooltipFor(format()));
 }
 
 void MainWindow::AddTooltips() {
@@ -403,6 +437,7 @@ void MainWindow::ShowCaptions(Language previous) {
     }
     if (entry.tip) SetTooltip(entry.id, *entry.tip);
   }
+  ShowFormat();
   // The path box's initial text is a hint while it stands there untouched.
   if (WideWindowText(Control(ControlId::PathBox)) == WideText(Text::PathBoxInitial, previous)) {
     SetWindowTextW(Control(ControlId::PathBox), WideText(Text::PathBoxInitial, language()).c_str());

@@ -59,6 +59,9 @@ class MainWindow final : private PasswordControls {
   void AfterMessageBox();
   // The language the window speaks now; any thread may ask.
   [[nodiscard]] Language language() const { return language_.load(); }
+  // The format a job started now writes (the system menu's choice,
+  // remembered as "format" beside "language"); any thread may ask.
+  [[nodiscard]] FileFormat format() const { return format_.load(); }
   // The bytes of the remembered password while the password box still shows
   // it as restored; nothing once the box holds anything else.
   [[nodiscard]] std::optional<std::string> RememberedPasswordBytes();
@@ -89,6 +92,9 @@ class MainWindow final : private PasswordControls {
   void AddLanguageMenu();
   void AddTooltips();
   void SwitchLanguage(Language language);
+  void SwitchFormat();
+  // The menu's check and the encrypt button's tooltip, for the format now chosen.
+  void ShowFormat();
   void ShowCaptions(Language previous);
   void SetTooltip(ControlId id, Text tip);
   void ShowOwnMessage(Text message, MessageIcon icon, Text title);
@@ -121,6 +127,8 @@ class MainWindow final : private PasswordControls {
   std::unique_ptr<UserStore> userStore_;
   std::unique_ptr<UserStore> languageStore_;
   std::atomic<Language> language_;
+  std::unique_ptr<UserStore> formatStore_;
+  std::atomic<FileFormat> format_;
   // Made again with the new captions when the language changes.
   std::optional<PasswordStore> passwordStore_;
   OnTopAroundMessages onTopAroundMessages_;

@@ -1,6 +1,6 @@
 // RegistryUserStore: one remembered value under HKEY_CURRENT_USER
-// "software\qoxtv": "password" (the enciphered password) or "language" (the
-// window's language code). The value's text is ASCII, so the wide registry
+// "software\qoxtv": "password" (the enciphered password), "language" (the
+// window's language code) or "format" (the format it encrypts in). The value's text is ASCII, so the wide registry
 // functions store exactly the text the ANSI ones always did. Reports nothing;
 // a failure leaves the registry as it was.
 #pragma once
@@ -14,6 +14,7 @@ namespace zorvanel {
 
 inline constexpr const wchar_t* kPasswordValueName = L"password";
 inline constexpr const wchar_t* kLanguageValueName = L"language";
+inline constexpr const wchar_t* kFormatValueName = L"format";
 
 class RegistryUserStore final : public UserStore {
  public:

@@ -14,4 +14,11 @@ class MainWindow;
 
 void ShowMessage(MainWindow& window, const std::wstring& text, MessageIcon icon, const std::wstring& title);
 
+// The same kind of box with a warning icon and two buttons captioned goOn and
+// stop (the system's OK and Cancel with other words; stop is the default, so
+// Enter pressed by habit goes nowhere). True for goOn; Esc and the close box
+// count as stop.
+[[nodiscard]] bool AskQuestion(MainWindow& window, const std::wstring& text, const std::wstring& title,
+                               const std::wstring& goOn, const std::wstring& stop);
+
 }  // namespace zorvanel

@@ -15,12 +15,16 @@ bool IsPortableFolder(const std::wstring& programFolder) {
 }
 
 std::unique_ptr<UserStore> UserStoreFor(const std::wstring& programFolder, RememberedValue value) {
-  const bool password = value == RememberedValue::Password;
   if (IsPortableFolder(programFolder)) {
-    return std::make_unique<FolderUserStore>(programFolder,
-                                             password ? kPortablePasswordFileName : kPortableLanguageFileName);
+    const char* fileName = value == RememberedValue::Password   ? kPortablePasswordFileName
+                           : value == RememberedValue::Language ? kPortableLanguageFileName
+                                                                : kPortableFormatFileName;
+    return std::make_unique<FolderUserStore>(programFolder, fileName);
   }
-  return std::make_unique<RegistryUserStore>(password ? kPasswordValueName : kLanguageValueName);
+  const wchar_t* valueName = value == RememberedValue::Password   ? kPasswordValueName
+                             : value == RememberedValue::Language ? kLanguageValueName
+                                                                  : kFormatValueName;
+  return std::make_unique<RegistryUserStore>(valueName);
 }
 
 }  // namespace zorvanel

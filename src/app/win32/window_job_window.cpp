@@ -24,6 +24,14 @@ Language WindowJobWindow::ReadLanguage() { return window_.language(); }
 
 std::optional<std::string> WindowJobWindow::ReadRememberedPasswordBytes() { return window_.RememberedPasswordBytes(); }
 
+FileFormat WindowJobWindow::ReadFormat() { return window_.format(); }
+
+bool WindowJobWindow::AskToGoOn(std::string_view text, std::string_view title, std::string_view goOn,
+                                std::string_view stop) {
+  return AskQuestion(window_, WideFromJobText(text), WideFromJobText(title), WideFromJobText(goOn),
+                     WideFromJobText(stop));
+}
+
 void WindowJobWindow::ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) {
   zorvanel::ShowMessage(window_, WideFromJobText(text), icon, WideFromJobText(title));
 }

@@ -22,6 +22,9 @@ class WindowJobWindow final : public JobWindow {
   void SetPathBox(std::string_view text) override;
   void SetCaption(std::string_view caption) override;
   [[nodiscard]] Language ReadLanguage() override;
+  [[nodiscard]] FileFormat ReadFormat() override;
+  [[nodiscard]] bool AskToGoOn(std::string_view text, std::string_view title, std::string_view goOn,
+                               std::string_view stop) override;
   [[nodiscard]] std::optional<std::string> ReadRememberedPasswordBytes() override;
   void ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) override;
   [[nodiscard]] bool OpenSaveDialog(FileDialogSettings& settings) override;

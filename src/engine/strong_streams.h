@@ -1,0 +1,28 @@
+// StrongStreams: the strong format's side of the stream jobs (see
+// engine/stream_jobs.h). Encrypting needs no spool: a reader checks every
+// chunk before it uses any of it, and a stream cut short lacks its final
+// chunk, so the output can go out as it is made. Decrypting to standard
+// output still checks the spooled file whole first, so that nothing of a
+// file that turns out cut or changed reaches the output.
+#pragma once
+
+#include <string>
+
+#include "engine/encryption.h"
+#include "engine/file_encryption.h"
+#include "engine/stream_jobs.h"
+
+namespace zorvanel {
+
+// REQUIRES: encryption.format() is Strong; at least one stream among the ends.
+[[nodiscard]] EncryptOutcome EncryptStrongWithStreams(Files& files, const std::string& source,
+                                                      const std::string& target, const StreamEnds& ends,
+                                                      const Encryption& encryption, ProgressListener* progress,
+                                                      TargetPolicy policy);
+
+// REQUIRES: the spool holds a strong file, at position 0.
+[[nodiscard]] DecryptOutcome DecryptStrongSpooled(Files& files, File& spool, const std::string& target, File* output,
+                                                  const PasswordKeys& password, ProgressListener* progress,
+                                                  TargetPolicy policy);
+
+}  // namespace zorvanel

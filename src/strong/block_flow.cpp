@@ -1,0 +1,137 @@
+#include "strong/block_flow.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace zorvanel {
+namespace {
+
+// A bounded queue between two threads. Closing it wakes both sides: a
+// producer learns nobody takes more, a consumer that nothing more comes.
+template <typename Item>
+class Channel {
+ public:
+  bool Push(Item item) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return closed_ || items_.size() < kBlocksInFlight; });
+    if (closed_) return false;
+    items_.push_back(std::move(item));
+    changed_.notify_all();
+    return true;
+  }
+  std::optional<Item> Pop() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return !items_.empty() || closed_ || ended_; });
+    if (items_.empty()) return std::nullopt;
+    Item item = std::move(items_.front());
+    items_.pop_front();
+    changed_.notify_all();
+    return item;
+  }
+  // No more items will come; those queued are still taken.
+  void End() {
+    const std::lock_guard lock(mutex_);
+    ended_ = true;
+    changed_.notify_all();
+  }
+  // Nobody takes or gives any more.
+  void Close() {
+    const std::lock_guard lock(mutex_);
+    closed_ = true;
+    items_.clear();
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Item> items_;
+  bool ended_ = false;
+  bool closed_ = false;
+};
+
+// Reads as much as fits, stopping early only at the input's end.
+std::optional<std::size_t> ReadFull(const FlowStages& stages, std::span<std::uint8_t> into) {
+  std::size_t filled = 0;
+  while (filled < into.size()) {
+    const std::optional<std::size_t> count = stages.read(into.subspan(filled));
+    if (!count) return std::nullopt;
+    if (*count == 0) break;
+    filled += *count;
+  }
+  return filled;
+}
+
+}  // namespace
+
+std::size_t BlockBytesFor(std::size_t blockBytes, std::optional<std::int64_t> inputBytes) {
+  // One byte more than the input holds: the read that fills it short tells
+  // the input's end without a second read.
+  if (!inputBytes || *inputBytes < 0 || static_cast<std::uint64_t>(*inputBytes) >= blockBytes) return blockBytes;
+  return static_cast<std::size_t>(*inputBytes) + 1;
+}
+
+FlowResult RunBlockFlow(std::size_t fullBlockBytes, const FlowStages& stages) {
+  const std::size_t blockBytes = BlockBytesFor(fullBlockBytes, stages.inputBytes);
+  Channel<Block> reads;
+  Channel<std::vector<std::uint8_t>> writes;
+  bool readFailed = false;
+  bool writeFailed = false;
+
+  std::thread reader([&] {
+    for (;;) {
+      Block block;
+      block.bytes.resize(blockBytes);
+      const std::optional<std::size_t> count = ReadFull(stages, block.bytes);
+      if (!count) {
+        readFailed = true;
+        break;
+      }
+      block.bytes.resize(*count);
+      // A short block is the last; a full one is followed by another, empty
+      // when the input ended right at its end.
+      block.last = *count < blockBytes;
+      const bool last = block.last;
+      if (!reads.Push(std::move(block)) || last) break;
+    }
+    reads.End();
+  });
+  std::thread writer([&] {
+    while (std::optional<std::vector<std::uint8_t>> bytes = writes.Pop()) {
+      if (!stages.write(*bytes)) {
+        writeFailed = true;
+        writes.Close();
+        break;
+      }
+    }
+  });
+
+  FlowResult result = FlowResult::ReadFailed;
+  while (std::optional<Block> block = reads.Pop()) {
+    std::vector<std::uint8_t> out;
+    if (!stages.transform(*block, out)) {
+      result = FlowResult::Refused;
+      break;
+    }
+    if (stages.stopRequested && stages.stopRequested()) {
+      result = FlowResult::Stopped;
+      break;
+    }
+    if (!writes.Push(std::move(out))) break;  // the writer failed
+    if (block->last) {
+      result = FlowResult::Done;
+      break;
+    }
+  }
+  reads.Close();
+  writes.End();
+  reader.join();
+  writer.join();
+  if (writeFailed) return FlowResult::WriteFailed;
+  if (result == FlowResult::ReadFailed && !readFailed) return FlowResult::ReadFailed;
+  return result;
+}
+
+}  // namespace zorvanel
