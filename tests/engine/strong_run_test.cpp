@@ -23,6 +23,9 @@ namespace {
 
 using testing::TempFolder;
 
+// The run names folders with the system's own separator ("/" is no separator on Windows).
+const std::string kSeparator(1, static_cast<char>(std::filesystem::path::preferred_separator));
+
 // What a run came to: its derivations and the files done.
 struct Counted {
   int derivations = 0;
@@ -82,7 +85,8 @@ TEST(StrongRunTest, EncryptingManyFilesDerivesTheKeyOnce) {
 
   // The same process has the key already: decrypting needs no derivation.
   const Counted decrypted =
-      RunStrong(BatchKind::Decrypt, FileFormat::Compatible, folder.File("out/in"), folder.File("back"), keys);
+      RunStrong(BatchKind::Decrypt, FileFormat::Compatible, folder.File("out") + kSeparator + "in", folder.File("back"),
+                keys);
   EXPECT_EQ(decrypted.succeeded, 12);
   EXPECT_EQ(decrypted.derivations, 0);
   EXPECT_EQ(testing::ReadBytes(folder.File("back/in/f5")), std::vector<std::uint8_t>(45000, std::uint8_t(5)));
