@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The strong format against an independent implementation: the known-answer
-# files written by tests/data/known_answers/strong_format.py (PyNaCl, made from
+# files written by tests/data/strong_known_answers/strong_format.py (PyNaCl, made from
 # docs/FORMAT.md alone) open with zorvanel-cli to their plain files, and a file
 # zorvanel-cli writes opens with that script's reader. A misreading of the
 # format shared by our writer and our reader cannot pass here.

@@ -23,6 +23,15 @@ namespace {
 
 using testing::TempFolder;
 
+// The run names folders with the system's own separator ("/" is no separator on Windows).
+const std::string kSeparator(1, static_cast<char>(std::filesystem::path::preferred_separator));
+
+// What a run came to: its derivations and the files done.
+struct Counted {
+  int derivations = 0;
+  int succeeded = 0;
+};
+
 class DerivationCounter final : public BatchObserver {
  public:
   void Advanced(const BatchProgress&) override {}
@@ -42,7 +51,7 @@ void SetCheapDerivation() {
 #endif
 }
 
-DerivationCounter Run(BatchKind kind, FileFormat format, const std::string& source, const std::string& target,
+Counted RunStrong(BatchKind kind, FileFormat format, const std::string& source, const std::string& target,
                       const PasswordKeys& password) {
   BatchRequest request;
   request.kind = kind;
@@ -53,7 +62,7 @@ DerivationCounter Run(BatchKind kind, FileFormat format, const std::string& sour
   const BatchPlan plan = PlanBatch(request, SystemFolders(), NativeConventions());
   DerivationCounter counter;
   (void)RunBatch(plan, password, SystemFiles(), SystemFolders(), NativeConventions(), counter);
-  return counter;
+  return {counter.derivations.load(), counter.succeeded};
 }
 
 TEST(StrongRunTest, EncryptingManyFilesDerivesTheKeyOnce) {
@@ -68,17 +77,18 @@ TEST(StrongRunTest, EncryptingManyFilesDerivesTheKeyOnce) {
   const std::string utf8 = "only this test's password";
   const PasswordKeys keys = PasswordKeys(utf8).WithStrongBytes(utf8);
 
-  const DerivationCounter encrypted = Run(BatchKind::Encrypt, FileFormat::Strong, folder.File("in"),
-                                          folder.File("out"), keys);
+  const Counted encrypted =
+      RunStrong(BatchKind::Encrypt, FileFormat::Strong, folder.File("in"), folder.File("out"), keys);
   EXPECT_EQ(encrypted.succeeded, 12);
-  EXPECT_EQ(encrypted.derivations.load(), 1);
+  EXPECT_EQ(encrypted.derivations, 1);
   EXPECT_EQ(FormatOfFile(SystemFiles(), folder.File("out/in/f3.zvn")), FileFormat::Strong);
 
   // The same process has the key already: decrypting needs no derivation.
-  const DerivationCounter decrypted = Run(BatchKind::Decrypt, FileFormat::Compatible, folder.File("out/in"),
-                                          folder.File("back"), keys);
+  const Counted decrypted =
+      RunStrong(BatchKind::Decrypt, FileFormat::Compatible, folder.File("out") + kSeparator + "in", folder.File("back"),
+                keys);
   EXPECT_EQ(decrypted.succeeded, 12);
-  EXPECT_EQ(decrypted.derivations.load(), 0);
+  EXPECT_EQ(decrypted.derivations, 0);
   EXPECT_EQ(testing::ReadBytes(folder.File("back/in/f5")), std::vector<std::uint8_t>(45000, std::uint8_t(5)));
 }
 
