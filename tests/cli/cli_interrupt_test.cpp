@@ -264,7 +264,7 @@ TEST_F(CliInterruptTest, FileAppearingAtTheTargetMidJobIsLeftAloneAndTheJobFails
 // finished and leaves nothing of the unfinished one.
 TEST(CliBatchInterruptTest, InterruptedBatchKeepsTheFinishedFiles) {
   TempFolder folder;
-  testing::WriteBytes(folder.File("pw"), {'p', 'w', '\n'});
+  testing::WriteBytes(folder.File("pw"), {'s', 'e', 'c', 'r', 'e', 't', ' ', 'k', 'x', '7', 'm', 'p', 'q', '\n'});
   testing::WriteBytes(folder.File("first.txt"), {'1'});
   testing::WriteBytes(folder.File("second.txt"), {'2'});
   const int source = ::open(folder.File("big.bin").c_str(), O_WRONLY | O_CREAT, 0644);
@@ -319,7 +319,7 @@ namespace {
 // leaves nothing of the large one.
 TEST(CliBatchInterruptTest, InterruptedSideBySideRunTellsEveryFinishedFileInOrder) {
   TempFolder folder;
-  testing::WriteBytes(folder.File("pw"), {'p', 'w', '\n'});
+  testing::WriteBytes(folder.File("pw"), {'s', 'e', 'c', 'r', 'e', 't', ' ', 'k', 'x', '7', 'm', 'p', 'q', '\n'});
   MakeSparseFile(folder.File("big.bin"), kSourceSize);
   std::vector<std::string> arguments = {"encrypt", "-p", "pw", "-t", "out", "big.bin"};
   std::vector<std::string> small;
@@ -375,7 +375,7 @@ TEST(CliBatchInterruptTest, InterruptedSideBySideRunTellsEveryFinishedFileInOrde
   EXPECT_EQ(names, expectedNames) << "nothing of the large file";
   for (const std::string& name : small) {
     const std::string alone = folder.File("alone.enc");
-    ASSERT_EQ(EncryptFileTo(SystemFiles(), folder.File(name), alone, kPassword, nullptr), EncryptOutcome::Written);
+    ASSERT_EQ(EncryptFileTo(SystemFiles(), folder.File(name), alone, "secret kx7mpq", nullptr), EncryptOutcome::Written);
     EXPECT_EQ(testing::ReadBytes(folder.File("out/已加密_" + name)), testing::ReadBytes(alone)) << name << " is whole";
   }
 }

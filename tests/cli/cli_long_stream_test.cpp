@@ -40,7 +40,7 @@ class CliStreamsTest : public ::testing::Test {
 
   void SetUp() override {
     std::filesystem::create_directory(spoolFolder);
-    WriteAll(folder.File("pw"), "secret\n");
+    WriteAll(folder.File("pw"), "secret kx7mpq\n");
   }
 
   // Runs a bash script in the folder with pipefail on; "$Z" is zorvanel-cli

@@ -205,8 +205,8 @@ TEST_P(PasswordFileKeptTest, IsWorkedOnButKept) {
   TempFolder elsewhere;
   std::filesystem::create_directories(folder.File("docs"));
   WriteAll(folder.File("docs/a.txt"), "a");
-  WriteAll(folder.File(row.passwordAt), "secret\n");
-  WriteAll(elsewhere.File("pw"), "secret\n");
+  WriteAll(folder.File(row.passwordAt), "secret kx7mpq\n");
+  WriteAll(elsewhere.File("pw"), "secret kx7mpq\n");
   if (row.otherNameAt != nullptr && row.hardLink) {
     std::filesystem::create_hard_link(folder.File(row.passwordAt), folder.File(row.otherNameAt));
   } else if (row.otherNameAt != nullptr) {
@@ -225,7 +225,7 @@ TEST_P(PasswordFileKeptTest, IsWorkedOnButKept) {
 
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.standardError, row.said);
-  EXPECT_EQ(ReadAll(folder.File(row.passwordAt)), "secret\n") << "the password file is there, unchanged";
+  EXPECT_EQ(ReadAll(folder.File(row.passwordAt)), "secret kx7mpq\n") << "the password file is there, unchanged";
   const ChildResult verified = testing::RunProgram(
       {ZORVANEL_CLI_PATH, "verify", "-q", "-p", elsewhere.File("pw"), folder.File(row.outputs)}, "");
   EXPECT_EQ(verified.exitCode, 0) << "every output opens with the password: " << verified.standardError;
@@ -267,7 +267,7 @@ TEST_P(LinkKeptTest, TheLinkAndItsFileStay) {
   const LinkCase& row = GetParam();
   TempFolder folder;
   std::filesystem::create_directories(folder.File("docs"));
-  WriteAll(folder.File("pw"), "secret\n");
+  WriteAll(folder.File("pw"), "secret kx7mpq\n");
   WriteAll(folder.File("docs/a.txt"), "a");
   if (std::string_view(row.command) == "decrypt") {
     WriteAll(folder.File("plain"), "linked");
@@ -321,7 +321,7 @@ TEST_P(FolderModeTest, DoesNotKeepTheSource) {
   if (::geteuid() == 0 && !testing::CanDropRoot()) GTEST_SKIP() << "root lists every folder; cannot give up root here";
   TempFolder folder;
   std::filesystem::create_directories(folder.File(row.folder));
-  WriteAll(folder.File("pw"), "secret\n");
+  WriteAll(folder.File("pw"), "secret kx7mpq\n");
   WriteAll(folder.File(row.source), "notes");
   const auto ownedByNobody = [&](const std::string& path) {
     if (::geteuid() == 0) {

@@ -239,7 +239,8 @@ TEST_F(WindowBatchTest, ADroppedFolderEncryptsAndDecryptsAsABatch) {
 TEST_F(WindowBatchTest, TheFolderDialogTakesANewFoldersName) {
   StartWindow();
   ASSERT_TRUE(DropFiles({first_, second_}));
-  Passwords(kPassword, kPassword);
+  // Strong enough that no weak-password box comes before the folder dialog.
+  Passwords(QStringLiteral("secret kx7mpq"), QStringLiteral("secret kx7mpq"));
   Button("encryptButton").click();
   QFileDialog* dialog = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return !Shown<QFileDialog>().empty() && (dialog = Shown<QFileDialog>().front()); }));
