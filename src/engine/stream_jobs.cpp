@@ -127,23 +127,6 @@ EncryptOutcome EncryptInputToFile(Files& files, File& input, const std::string& 
   return OutcomeOf<EncryptOutcome>(staged->Commit(policy == TargetPolicy::MayReplace));
 }
 
-// Hands the plain content on to a file as it is read.
-class FileSink final : public ContentSink {
- public:
-  explicit FileSink(File& file) : file_(file) {}
-  bool Accept(std::span<const std::uint8_t> bytes) override {
-    failed_ = !file_.Write(bytes);
-    return !failed_;
-  }
-  // Only an empty content restarts; nothing was written before it.
-  bool Restart() override { return true; }
-  [[nodiscard]] bool failed() const { return failed_; }
-
- private:
-  File& file_;
-  bool failed_ = false;
-};
-
 // One pass over the spooled file from its start: every check, the content to sink.
 DecryptOutcome ReadSpooled(File& spool, std::string_view password, ContentSink& sink, ProgressListener* progress) {
   if (!spool.Seek(0, Origin::Begin)) return DecryptOutcome::SpoolFailed;

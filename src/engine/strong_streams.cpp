@@ -13,22 +13,6 @@
 namespace zorvanel {
 namespace {
 
-// Hands the plain content on to a file as it is read.
-class FileSink final : public ContentSink {
- public:
-  explicit FileSink(File& file) : file_(file) {}
-  bool Accept(std::span<const std::uint8_t> bytes) override {
-    failed_ = !file_.Write(bytes);
-    return !failed_;
-  }
-  bool Restart() override { return true; }
-  [[nodiscard]] bool failed() const { return failed_; }
-
- private:
-  File& file_;
-  bool failed_ = false;
-};
-
 EncryptOutcome WriteTo(File& source, bool sourceIsStream, File& destination, const Encryption& encryption,
                        ProgressListener* progress) {
   DerivationRelay relay(progress);

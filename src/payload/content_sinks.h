@@ -1,7 +1,7 @@
 // The content sinks the engine's callers share: one that keeps nothing (a
-// check only) and one that keeps a small content in memory, so a window can
+// check only), one that keeps a small content in memory, so a window can
 // check a file before it asks where to save it and then write it without
-// reading it again.
+// reading it again, and one that hands the content on to a file.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "container/encrypted_file.h"
 #include "payload/payload_reader.h"
+#include "platform/files.h"
 
 namespace zorvanel {
 
@@ -36,6 +37,23 @@ class KeepingSink : public ContentSink {
   const std::int64_t limit_;
   bool keeping_ = true;
   ByteBlock bytes_;
+};
+
+// Hands the plain content on to a file as it is read. Only an empty content
+// restarts, and nothing was written before it.
+class FileSink final : public ContentSink {
+ public:
+  explicit FileSink(File& file) : file_(file) {}
+  bool Accept(std::span<const std::uint8_t> bytes) override {
+    failed_ = !file_.Write(bytes);
+    return !failed_;
+  }
+  bool Restart() override { return true; }
+  [[nodiscard]] bool failed() const { return failed_; }
+
+ private:
+  File& file_;
+  bool failed_ = false;
 };
 
 }  // namespace zorvanel
