@@ -29,7 +29,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/zorvanel-remove-source.XXXXXX")
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 cd "$work"
 export ZORVANEL_LANGUAGE=zh
-printf 'secret\n' > pw.txt
+printf 'secret kx7mpq\n' > pw.txt
 head -c 300000 /dev/urandom > content.bin
 mkdir win lin
 
@@ -154,7 +154,7 @@ kept notes.enc notes.enc.before
 # The password file is worked on like the files beside it, but stays.
 make_keyed() {
   mkdir -p keyed
-  printf 'secret\n' > keyed/pw.txt
+  printf 'secret kx7mpq\n' > keyed/pw.txt
   ln keyed/pw.txt keyed/hard.txt
   printf 'a' > keyed/a.txt
 }
