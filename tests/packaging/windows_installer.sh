@@ -31,12 +31,15 @@ cleanup() {
 trap cleanup EXIT
 
 # Every file and folder of the user's profile except the temporary folder, and
-# all of HKEY_CURRENT_USER except what Wine keeps only while it runs.
+# all of HKEY_CURRENT_USER except what Wine keeps only while it runs and the
+# console's settings, which Wine's console host writes the first time any
+# console program runs in the prefix (every Windows profile has them).
 snapshot() {
   (cd "$profile" && find . -path ./Temp -prune -o -print | LC_ALL=C sort) >"$work/$1.files"
   "$wine_run" reg export HKCU 'C:\users\Public\zorvanel-hkcu.reg' /y >/dev/null
   iconv -f UTF-16 -t UTF-8 "$(unix_path 'C:\users\Public\zorvanel-hkcu.reg')" | tr -d '\r' |
-    awk '/^\[/ { volatile = index($0, "[HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters") == 1 }
+    awk '/^\[/ { volatile = index($0, "[HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters") == 1 ||
+                           index($0, "[HKEY_CURRENT_USER\\Console") == 1 }
          !volatile' >"$work/$1.reg"
   rm -f "$(unix_path 'C:\users\Public\zorvanel-hkcu.reg')"
 }
