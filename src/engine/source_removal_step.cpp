@@ -47,6 +47,7 @@ bool StrongOutputHolds(Files& files, const std::string& target, std::string_view
   std::unique_ptr<File> output = files.OpenRegular(target, Share::ReadWrite);
   if (!output) return false;
   StrongReader reader(*output);
+  reader.HashContent();
   DiscardingSink discard;
   if (reader.ReadHeader() != StrongCheck::Good || reader.CheckPassword(password, nullptr) != StrongCheck::Good ||
       reader.ReadContent(discard, nullptr) != StrongCheck::Good) {

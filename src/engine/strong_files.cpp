@@ -100,6 +100,7 @@ DecryptOutcome DecryptStrongFileTo(Files& files, const std::string& source, cons
   if (!staged) return DecryptOutcome::TargetNotCreated;
   if (progress != nullptr) progress->Started();
   StagedSink sink(files, target, rules, staged);
+  if (rules.removeSource) checked.reader->HashContent();
   const DecryptOutcome content = ToDecryptOutcome(checked.reader->ReadContent(sink, progress));
   if (sink.writeFailed()) return DecryptOutcome::TargetWriteFailed;
   if (content != DecryptOutcome::Written) return content;

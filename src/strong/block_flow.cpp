@@ -52,6 +52,28 @@ class Channel {
   bool closed_ = false;
 };
 
+// Vectors handed back once their bytes are used, so that the next block
+// reuses one: a fresh vector of a block's size would be filled with zeros
+// and, freed, returned to the system, only to fault in again page by page.
+class SpareVectors {
+ public:
+  std::vector<std::uint8_t> Take() {
+    const std::lock_guard lock(mutex_);
+    if (spares_.empty()) return {};
+    std::vector<std::uint8_t> taken = std::move(spares_.back());
+    spares_.pop_back();
+    return taken;
+  }
+  void Give(std::vector<std::uint8_t> bytes) {
+    const std::lock_guard lock(mutex_);
+    spares_.push_back(std::move(bytes));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::vector<std::uint8_t>> spares_;
+};
+
 // Reads as much as fits, stopping early only at the input's end.
 std::optional<std::size_t> ReadFull(const FlowStages& stages, std::span<std::uint8_t> into) {
   std::size_t filled = 0;
@@ -77,12 +99,15 @@ FlowResult RunBlockFlow(std::size_t fullBlockBytes, const FlowStages& stages) {
   const std::size_t blockBytes = BlockBytesFor(fullBlockBytes, stages.inputBytes);
   Channel<Block> reads;
   Channel<std::vector<std::uint8_t>> writes;
+  SpareVectors spareReads;
+  SpareVectors spareWrites;
   bool readFailed = false;
   bool writeFailed = false;
 
   std::thread reader([&] {
     for (;;) {
       Block block;
+      block.bytes = spareReads.Take();
       block.bytes.resize(blockBytes);
       const std::optional<std::size_t> count = ReadFull(stages, block.bytes);
       if (!count) {
@@ -105,22 +130,25 @@ FlowResult RunBlockFlow(std::size_t fullBlockBytes, const FlowStages& stages) {
         writes.Close();
         break;
       }
+      spareWrites.Give(std::move(*bytes));
     }
   });
 
   FlowResult result = FlowResult::ReadFailed;
   while (std::optional<Block> block = reads.Pop()) {
-    std::vector<std::uint8_t> out;
+    std::vector<std::uint8_t> out = spareWrites.Take();
     if (!stages.transform(*block, out)) {
       result = FlowResult::Refused;
       break;
     }
+    const bool last = block->last;
+    spareReads.Give(std::move(block->bytes));
     if (stages.stopRequested && stages.stopRequested()) {
       result = FlowResult::Stopped;
       break;
     }
     if (!writes.Push(std::move(out))) break;  // the writer failed
-    if (block->last) {
+    if (last) {
       result = FlowResult::Done;
       break;
     }

@@ -25,7 +25,8 @@ enum class FlowResult { Done, ReadFailed, WriteFailed, Refused, Stopped };
 struct FlowStages {
   // Fills the span from the input; the count read (0 at its end), nothing on a failure.
   std::function<std::optional<std::size_t>(std::span<std::uint8_t>)> read;
-  // Turns a block read into the bytes to write (out is emptied before);
+  // Turns a block read into the bytes to write. Out may be a vector an
+  // earlier block used: the transform sets its size and every byte of it;
   // false refuses the content (a chunk failed) and stops the flow.
   std::function<bool(const Block& in, std::vector<std::uint8_t>& out)> transform;
   // Writes a transformed block; false stops the flow.

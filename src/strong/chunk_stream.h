@@ -28,11 +28,13 @@ class ChunkSealer {
   [[nodiscard]] const std::array<std::uint8_t, kStreamHeaderBytes>& streamHeader() const { return streamHeader_; }
   // The header bytes that are the first chunk's additional data.
   void SetHeader(std::span<const std::uint8_t> headerBytes) { header_.assign(headerBytes.begin(), headerBytes.end()); }
-  // Seals a block of plain bytes; last: the input ended with it.
+  // Seals a block of plain bytes into out (its old bytes are overwritten,
+  // its size set); last: the input ended with it.
   void SealBlock(std::span<const std::uint8_t> plain, bool last, std::vector<std::uint8_t>& out);
 
  private:
-  void Seal(std::span<const std::uint8_t> plain, bool final, std::vector<std::uint8_t>& out);
+  // Seals one chunk into `into`, which has room for it and its tag; the bytes written.
+  std::size_t Seal(std::span<const std::uint8_t> plain, bool final, std::uint8_t* into);
   struct State;
   std::unique_ptr<State> state_;
   std::array<std::uint8_t, kStreamHeaderBytes> streamHeader_{};
@@ -49,11 +51,13 @@ class ChunkOpener {
   [[nodiscard]] bool Valid() const { return valid_; }
   // Opens a block of enciphered bytes (a whole number of chunks, or what is
   // left at the end when last). False when a chunk fails, a tag is out of
-  // place, or the input ends without the final chunk.
+  // place, or the input ends without the final chunk. Out's old bytes are
+  // overwritten and its size set.
   [[nodiscard]] bool OpenBlock(std::span<const std::uint8_t> sealed, bool last, std::vector<std::uint8_t>& out);
 
  private:
-  [[nodiscard]] bool Open(std::span<const std::uint8_t> sealed, bool final, std::vector<std::uint8_t>& out);
+  // Opens one chunk into `into`, which has room for its plain bytes.
+  [[nodiscard]] bool Open(std::span<const std::uint8_t> sealed, bool final, std::uint8_t* into);
   struct State;
   std::unique_ptr<State> state_;
   std::vector<std::uint8_t> header_;

@@ -61,12 +61,16 @@ StrongCheck StrongReader::ReadContent(ContentSink& sink, ProgressListener* progr
   stages.read = [&](std::span<std::uint8_t> into) { return file_.Read(into); };
   stages.transform = [&](const Block& block, std::vector<std::uint8_t>& out) {
     if (!opener.OpenBlock(block.bytes, block.last, out)) return false;
-    hash.Add(out);
     done += static_cast<std::int64_t>(block.bytes.size());
     if (progress != nullptr) progress->Advanced(done, std::max(total, done));
     return true;
   };
-  stages.write = [&](std::span<const std::uint8_t> bytes) { return bytes.empty() || sink.Accept(bytes); };
+  // The hash is taken on the writing thread, in the content's order, so the
+  // cipher's thread does not wait for it.
+  stages.write = [&](std::span<const std::uint8_t> bytes) {
+    if (hashContent_) hash.Add(bytes);
+    return bytes.empty() || sink.Accept(bytes);
+  };
   stages.stopRequested = [&] { return progress != nullptr && progress->StopRequested(); };
   if (size) stages.inputBytes = total;
   switch (RunBlockFlow(kChunksPerBlock * kCipherChunkBytes, stages)) {
@@ -76,7 +80,7 @@ StrongCheck StrongReader::ReadContent(ContentSink& sink, ProgressListener* progr
     case FlowResult::WriteFailed: return StrongCheck::Damaged;
     case FlowResult::Stopped: return StrongCheck::Stopped;
   }
-  contentHash_ = hash.Final();
+  if (hashContent_) contentHash_ = hash.Final();
   return StrongCheck::Good;
 }
 

@@ -46,7 +46,10 @@ class StrongReader {
   [[nodiscard]] StrongCheck ReadContent(ContentSink& sink, ProgressListener* progress);
 
   [[nodiscard]] const StrongHeader& header() const { return header_; }
-  // After Good from ReadContent: the BLAKE2b-256 hash of the content.
+  // Before ReadContent: have it take the content's hash as well (it costs
+  // about as much as the cipher, so only the read-back checks ask for it).
+  void HashContent() { hashContent_ = true; }
+  // After Good from ReadContent, when asked for: the BLAKE2b-256 hash of the content.
   [[nodiscard]] const std::array<std::uint8_t, 32>& contentHash() const { return contentHash_; }
 
  private:
@@ -54,6 +57,7 @@ class StrongReader {
   StrongHeader header_;
   std::array<std::uint8_t, kStrongHeaderBytes> headerBytes_{};
   std::shared_ptr<const DerivedKey> key_;
+  bool hashContent_ = false;
   std::array<std::uint8_t, 32> contentHash_{};
 };
 

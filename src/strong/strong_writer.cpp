@@ -25,9 +25,14 @@ StrongWriteResult WriteStrongFile(File& source, File& target, const StrongKeying
   ContentHash hash;
   if (progress != nullptr) progress->Advanced(0, total);
   FlowStages stages;
-  stages.read = [&](std::span<std::uint8_t> into) { return source.Read(into); };
+  // The hash is taken on the reading thread, in the content's order, so the
+  // cipher's thread does not wait for it.
+  stages.read = [&](std::span<std::uint8_t> into) {
+    const std::optional<std::size_t> count = source.Read(into);
+    if (count && options.sourceHash != nullptr) hash.Add(into.first(*count));
+    return count;
+  };
   stages.transform = [&](const Block& block, std::vector<std::uint8_t>& out) {
-    if (options.sourceHash != nullptr) hash.Add(block.bytes);
     sealer.SealBlock(block.bytes, block.last, out);
     done += static_cast<std::int64_t>(block.bytes.size());
     if (progress != nullptr) progress->Advanced(done, std::max(total, done));

@@ -50,7 +50,12 @@ void PutU32(std::string& bytes, std::size_t at, std::uint32_t value) {
 TEST(CliStrongTest, FilesOfEverySizeAroundAChunkRoundTrip) {
   CliFolder folder;
   folder.Write("pw", "口令 secret\n");
-  for (std::size_t length : {0, 1, 65535, 65536, 65537, 131072, 200000}) {
+  // Around a chunk, and around the 16 chunks the program moves at once, with
+  // blocks of other lengths after them (the program reuses its buffers).
+  constexpr std::size_t kBlock = 16 * 65536;
+  for (std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{65535}, std::size_t{65536},
+                             std::size_t{65537}, std::size_t{131072}, std::size_t{200000}, kBlock - 1, kBlock,
+                             kBlock + 1, 3 * kBlock + 5}) {
     SCOPED_TRACE(length);
     const std::string plain = Content(length);
     folder.Write("plain.bin", plain);
