@@ -138,10 +138,11 @@ if [[ -x $micro ]]; then
   echo
   ZORVANEL_PAGE_CIPHER= "$micro" --page-lanes
   echo
-  echo "micro-benchmarks (CPU time; page cipher over 1 MiB of whole pages, page words given):"
-  "$micro" --benchmark_filter='^(PageLanes/|Md5Ours/1048576|Md5OpenSsl/1048576|ChoosePageLanes)' \
+  echo "micro-benchmarks (CPU time; page cipher over 1 MiB of whole pages, page words given;"
+  echo "the strong format's secretstream sealing 1 MiB in chunks of the size given, BLAKE2b over 1 MiB):"
+  "$micro" --benchmark_filter='^(PageLanes/|Md5Ours/1048576|Md5OpenSsl/1048576|ChoosePageLanes|SecretstreamChunks/|Blake2bHash)' \
     --benchmark_min_time=0.5 2>/dev/null |
-    awk '/^(PageLanes|Md5|Choose)/ {rate = ""; for (k = 1; k <= NF; ++k) if ($k ~ /^bytes_per_second=/) rate = substr($k, 18);
+    awk '/^(PageLanes|Md5|Choose|Secretstream|Blake2b)/ {rate = ""; for (k = 1; k <= NF; ++k) if ($k ~ /^bytes_per_second=/) rate = substr($k, 18);
          printf "  %-24s %10s %s %s\n", $1, $4, $5, rate}'
   mapfile -t formulations < <("$micro" --benchmark_list_tests=true --benchmark_filter='^PageLanes/' | sed 's|^PageLanes/||')
 else
@@ -166,6 +167,12 @@ echo
 printf '%-32s %9s %10s %7s %8s %10s %8s\n' command seconds md5sum ratio MB/s "peak MiB" "cpu s"
 
 for tool in $tools; do
+  # The other tools are rows beside ours when installed (Debian: age, gpg,
+  # p7zip-full, ccrypt, openssl); a missing one is named and left out.
+  if [[ $tool != zorvanel ]] && ! command -v "$tool" >/dev/null; then
+    echo "($tool is not installed: its rows are left out)"
+    continue
+  fi
   case $tool in
     zorvanel)
       measure "zorvanel-cli encrypt" "rm -f $enc" "$cli encrypt -q -f -p $pw $src $enc"
@@ -344,8 +351,14 @@ if [[ $large == 1 ]]; then
   timed "large-decrypt" "$cli" decrypt -q -f -p "$pw" "$enc" "$dec"
   same_content "$large_file" "$dec"
   timed "large-verify" "$cli" verify -q -p "$pw" "$enc"
-  for label in md5sum encrypt decrypt verify; do
-    printf '  %-10s %8ss %8s MiB\n' "$label" "$(median_seconds "large-$label")" "$(peak_mib "large-$label")"
+  # The strong format at its default cost: the derivation's 256 MiB plus the
+  # blocks in flight, whatever the length.
+  timed "large-strong-encrypt" "$cli" encrypt -q -f -s -p "$pw" "$large_file" "$enc"
+  timed "large-strong-decrypt" "$cli" decrypt -q -f -p "$pw" "$enc" "$dec"
+  same_content "$large_file" "$dec"
+  timed "large-strong-verify" "$cli" verify -q -p "$pw" "$enc"
+  for label in md5sum encrypt decrypt verify strong-encrypt strong-decrypt strong-verify; do
+    printf '  %-15s %8ss %8s MiB\n' "$label" "$(median_seconds "large-$label")" "$(peak_mib "large-$label")"
   done
   rm -f "$enc" "$dec"
 fi
