@@ -95,8 +95,32 @@ std::size_t BlockBytesFor(std::size_t blockBytes, std::optional<std::int64_t> in
   return static_cast<std::size_t>(*inputBytes) + 1;
 }
 
+namespace {
+
+// The same steps one after another on the caller's thread: for an input that
+// fits in one block there is nothing to overlap, and starting two threads
+// for each of many small files would cost more than their content.
+FlowResult RunInline(std::size_t blockBytes, const FlowStages& stages) {
+  Block block;
+  std::vector<std::uint8_t> out;
+  for (;;) {
+    block.bytes.resize(blockBytes);
+    const std::optional<std::size_t> count = ReadFull(stages, block.bytes);
+    if (!count) return FlowResult::ReadFailed;
+    block.bytes.resize(*count);
+    block.last = *count < blockBytes;
+    if (!stages.transform(block, out)) return FlowResult::Refused;
+    if (stages.stopRequested && stages.stopRequested()) return FlowResult::Stopped;
+    if (!stages.write(out)) return FlowResult::WriteFailed;
+    if (block.last) return FlowResult::Done;
+  }
+}
+
+}  // namespace
+
 FlowResult RunBlockFlow(std::size_t fullBlockBytes, const FlowStages& stages) {
   const std::size_t blockBytes = BlockBytesFor(fullBlockBytes, stages.inputBytes);
+  if (blockBytes < fullBlockBytes) return RunInline(blockBytes, stages);
   Channel<Block> reads;
   Channel<std::vector<std::uint8_t>> writes;
   SpareVectors spareReads;

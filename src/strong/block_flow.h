@@ -2,7 +2,8 @@
 // one reads ahead, the caller's thread transforms (the strong format's
 // cipher, a single chain that cannot be split), one writes behind. A few
 // blocks are in flight at once, so the memory stays bounded whatever the
-// length, and reading and writing overlap the cipher.
+// length, and reading and writing overlap the cipher. An input known to fit
+// in one block runs on the caller's thread alone.
 #pragma once
 
 #include <cstddef>
