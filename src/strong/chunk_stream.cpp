@@ -61,9 +61,9 @@ ChunkOpener::~ChunkOpener() { sodium_memzero(state_.get(), sizeof(State)); }
 bool ChunkOpener::Open(std::span<const std::uint8_t> sealed, bool final, std::uint8_t* into) {
   if (ended_ || sealed.size() < kChunkTagBytes) return false;
   unsigned char tag = 0;
-  const int opened = crypto_secretstream_xchacha20poly1305_pull(
-      &state_->stream, into, nullptr, &tag, sealed.data(), sealed.size(), first_ ? header_.data() : nullptr,
-      first_ ? header_.size() : 0);
+  const int opened =
+      crypto_secretstream_xchacha20poly1305_pull(&state_->stream, into, nullptr, &tag, sealed.data(), sealed.size(),
+                                                 first_ ? header_.data() : nullptr, first_ ? header_.size() : 0);
   first_ = false;
   if (opened != 0) return false;
   const unsigned char expected =

@@ -62,10 +62,10 @@ struct StrongHeader {
 // What the header's fields say before any key is derived.
 enum class HeaderCheck {
   Good,
-  NotStrong,      // too short for the marker, or another marker
-  NewerVersion,   // a version or a key derivation this build does not know
-  CostRefused,    // passes or memory outside what a reader takes
-  Damaged,        // the marker is there but the header is cut short, or its version is 0
+  NotStrong,     // too short for the marker, or another marker
+  NewerVersion,  // a version or a key derivation this build does not know
+  CostRefused,   // passes or memory outside what a reader takes
+  Damaged,       // the marker is there but the header is cut short, or its version is 0
 };
 
 struct DecodedHeader {

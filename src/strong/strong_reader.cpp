@@ -53,7 +53,8 @@ StrongCheck StrongReader::ReadContent(ContentSink& sink, ProgressListener* progr
   ChunkOpener opener(key_->streamKey(), header_.streamHeader, headerBytes_);
   if (!opener.Valid()) return StrongCheck::Damaged;
   const std::optional<std::int64_t> size = file_.Size();
-  const std::int64_t total = size ? std::max<std::int64_t>(*size - static_cast<std::int64_t>(kStrongHeaderBytes), 0) : 0;
+  const std::int64_t total =
+      size ? std::max<std::int64_t>(*size - static_cast<std::int64_t>(kStrongHeaderBytes), 0) : 0;
   std::int64_t done = 0;
   ContentHash hash;
   if (progress != nullptr) progress->Advanced(0, total);
