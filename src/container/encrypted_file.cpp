@@ -6,6 +6,7 @@
 #include <new>
 
 #include "container/little_endian.h"
+#include "platform/read_until_full.h"
 
 namespace zorvanel {
 namespace {
@@ -29,14 +30,7 @@ bool FailAt(EncryptedFile& file, std::int64_t start) {
 
 // Reads until buffer is full or the file ends; nothing on a failure.
 std::optional<std::size_t> ReadFully(EncryptedFile& file, std::span<std::uint8_t> buffer) {
-  std::size_t total = 0;
-  while (total < buffer.size()) {
-    const std::optional<std::size_t> count = file.Read(buffer.subspan(total));
-    if (!count) return std::nullopt;
-    if (*count == 0) break;
-    total += *count;
-  }
-  return total;
+  return ReadUntilFull(buffer, [&](std::span<std::uint8_t> into) { return file.Read(into); });
 }
 
 std::optional<std::int64_t> BytesLeft(EncryptedFile& file) {

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/read_until_full.h"
+
 namespace zorvanel {
 namespace {
 
@@ -76,14 +78,7 @@ class SpareVectors {
 
 // Reads as much as fits, stopping early only at the input's end.
 std::optional<std::size_t> ReadFull(const FlowStages& stages, std::span<std::uint8_t> into) {
-  std::size_t filled = 0;
-  while (filled < into.size()) {
-    const std::optional<std::size_t> count = stages.read(into.subspan(filled));
-    if (!count) return std::nullopt;
-    if (*count == 0) break;
-    filled += *count;
-  }
-  return filled;
+  return ReadUntilFull(into, stages.read);
 }
 
 }  // namespace

@@ -2,24 +2,13 @@
 
 #include <sodium.h>
 
+#include "platform/read_until_full.h"
 #include "strong/block_flow.h"
 #include "strong/chunk_stream.h"
 #include "strong/content_hash.h"
 
 namespace zorvanel {
 namespace {
-
-// Reads up to into.size() bytes, fewer only at the end of the file.
-std::optional<std::size_t> ReadUpTo(File& file, std::span<std::uint8_t> into) {
-  std::size_t filled = 0;
-  while (filled < into.size()) {
-    const std::optional<std::size_t> count = file.Read(into.subspan(filled));
-    if (!count) return std::nullopt;
-    if (*count == 0) break;
-    filled += *count;
-  }
-  return filled;
-}
 
 StrongCheck CheckOf(HeaderCheck check) {
   switch (check) {
@@ -35,7 +24,8 @@ StrongCheck CheckOf(HeaderCheck check) {
 }  // namespace
 
 StrongCheck StrongReader::ReadHeader() {
-  const std::optional<std::size_t> count = ReadUpTo(file_, headerBytes_);
+  const std::optional<std::size_t> count =
+      ReadUntilFull(headerBytes_, [&](std::span<std::uint8_t> into) { return file_.Read(into); });
   if (!count) return StrongCheck::Damaged;
   const DecodedHeader decoded = DecodeHeader(std::span(headerBytes_.data(), *count));
   header_ = decoded.header;
