@@ -2,72 +2,22 @@
 // usual message and leaves nothing. Spooling and enciphering 2 GB takes
 // about a minute, so this is a test of its own, labelled "long", with a
 // strong file over 2 GB beside it.
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "child_process.h"
-#include "support/temp_folder.h"
+#include "cli_shell.h"
 
 namespace zorvanel {
 namespace {
 
 using testing::ChildResult;
-using testing::TempFolder;
 
-constexpr int kTargetProblem = 6;
-constexpr int kContentTampered = 5;
 constexpr int kBadInput = 1;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-class CliStreamsTest : public ::testing::Test {
- protected:
-  TempFolder folder;
-  const std::string spoolFolder = folder.File("spool");
-
-  void SetUp() override {
-    std::filesystem::create_directory(spoolFolder);
-    WriteAll(folder.File("pw"), "secret kx7mpq\n");
-  }
-
-  // Runs a bash script in the folder with pipefail on; "$Z" is zorvanel-cli
-  // and TMPDIR is the spool folder. Arguments after the script are $1, $2...
-  [[nodiscard]] ChildResult Shell(const std::string& script, const std::vector<std::string>& arguments = {},
-                                  const std::string& input = {}) const {
-    std::vector<std::string> argv{"/bin/bash", "-c",
-                                  "set -o pipefail; cd \"$ZF\" || exit 99; export TMPDIR=\"$ZS\"; " + script, "bash"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    const std::string where = folder.path().string();
-    return testing::RunProgram(argv, input, [this, where] {
-      ::setenv("Z", ZORVANEL_CLI_PATH, 1);
-      ::setenv("ZF", where.c_str(), 1);
-      ::setenv("ZS", spoolFolder.c_str(), 1);
-      ::setenv("ZORVANEL_LANGUAGE", "zh", 1);
-    });
-  }
-
-  [[nodiscard]] std::vector<std::string> SpoolNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(spoolFolder)) {
-      names.push_back(entry.path().filename().string());
-    }
-    return names;
-  }
-};
+using CliStreamsTest = testing::CliShellTest;
+using testing::ReadAll;
 
 // A stream past the greatest content stops with the usual message and puts
 // nothing out. Each run moves 2 GB.
