@@ -9,10 +9,14 @@
 #include <vector>
 
 #include "engine/file_encryption.h"
+#include "support/forwarding_files.h"
 #include "support/temp_folder.h"
 
 namespace zorvanel {
 namespace {
+
+using testing::ForwardingFile;
+using testing::ForwardingFiles;
 
 using testing::PatternBytes;
 using testing::ReadBytes;
@@ -34,54 +38,37 @@ bool Exists(const std::string& path) { return SystemFiles().Kind(path) != PathKi
 
 // A file whose first read of content (not of the fields before it) comes
 // back with one bit flipped, as a disk that lost it would give it.
-class FlippingFile final : public File {
+class FlippingFile final : public ForwardingFile {
  public:
-  explicit FlippingFile(std::unique_ptr<File> file) : file_(std::move(file)) {}
+  using ForwardingFile::ForwardingFile;
   std::optional<std::size_t> Read(std::span<std::uint8_t> buffer) override {
-    const std::optional<std::size_t> count = file_->Read(buffer);
+    const std::optional<std::size_t> count = inner().Read(buffer);
     if (count && *count >= 4096 && !flipped_) {
       buffer[100] = static_cast<std::uint8_t>(buffer[100] ^ 0x01);
       flipped_ = true;
     }
     return count;
   }
-  bool Write(std::span<const std::uint8_t> bytes) override { return file_->Write(bytes); }
-  bool Seek(std::int64_t offset, Origin origin) override { return file_->Seek(offset, origin); }
-  std::optional<std::int64_t> Position() const override { return file_->Position(); }
-  std::optional<std::int64_t> Size() override { return file_->Size(); }
-  bool Close() override { return file_->Close(); }
 
  private:
-  std::unique_ptr<File> file_;
   bool flipped_ = false;
 };
 
 // The system's files, except that the output, once named, reads back with a flipped byte.
-class FlippingReadBack final : public Files {
+class FlippingReadBack final : public ForwardingFiles {
  public:
   explicit FlippingReadBack(std::string target) : target_(std::move(target)) {}
-  std::unique_ptr<File> Open(const std::string& path, Access access, Disposition disposition, Share share) override {
-    return system_.Open(path, access, disposition, share);
-  }
   std::unique_ptr<File> OpenRegular(const std::string& path, Share share) override {
-    std::unique_ptr<File> file = system_.OpenRegular(path, share);
+    std::unique_ptr<File> file = inner().OpenRegular(path, share);
     if (path != target_ || !file) return file;
     return std::make_unique<FlippingFile>(std::move(file));
   }
+  // The source to remove is opened as the system opens it, unflipped.
   std::unique_ptr<File> OpenRegularToRemove(const std::string& path, Share share) override {
-    return system_.OpenRegularToRemove(path, share);
+    return inner().OpenRegularToRemove(path, share);
   }
-  bool Exists(const std::string& path) override { return system_.Exists(path); }
-  PathKind Kind(const std::string& path) override { return system_.Kind(path); }
-  bool SameFile(const std::string& a, const std::string& b) override { return system_.SameFile(a, b); }
-  std::unique_ptr<StagedFile> Stage(const std::string& target) override { return system_.Stage(target); }
-  std::unique_ptr<StagedFile> StageMakingFolders(const std::string& target) override {
-    return system_.StageMakingFolders(target);
-  }
-  bool Remove(const std::string& path) override { return system_.Remove(path); }
 
  private:
-  Files& system_ = SystemFiles();
   std::string target_;
 };
 

@@ -26,10 +26,13 @@
 #include "engine/file_encryption.h"
 #include "payload/payload_layout.h"
 #include "platform/files.h"
+#include "support/forwarding_files.h"
 #include "support/temp_folder.h"
 
 namespace zorvanel {
 namespace {
+
+using testing::ForwardingFiles;
 
 using testing::PatternBytes;
 using testing::ReadBytes;
@@ -119,29 +122,19 @@ constexpr Cut kCuts[] = {
 // after the first look at it, or right before it is first opened, whichever
 // comes first: what anyone who may rename files in a shared folder can do
 // between a check and an open.
-class SwapsForAPipeAfterTheLook final : public Files {
+class SwapsForAPipeAfterTheLook final : public ForwardingFiles {
  public:
   explicit SwapsForAPipeAfterTheLook(std::string path) : path_(std::move(path)) {}
 
   PathKind Kind(const std::string& path) override {
-    const PathKind kind = inner_.Kind(path);
+    const PathKind kind = inner().Kind(path);
     SwapOnce(path);
     return kind;
   }
-  std::unique_ptr<File> Open(const std::string& path, Access access, Disposition disposition, Share share) override {
-    return inner_.Open(path, access, disposition, share);
-  }
   std::unique_ptr<File> OpenRegular(const std::string& path, Share share) override {
     SwapOnce(path);
-    return inner_.OpenRegular(path, share);
+    return inner().OpenRegular(path, share);
   }
-  bool Exists(const std::string& path) override { return inner_.Exists(path); }
-  bool SameFile(const std::string& a, const std::string& b) override { return inner_.SameFile(a, b); }
-  std::unique_ptr<StagedFile> Stage(const std::string& target) override { return inner_.Stage(target); }
-  std::unique_ptr<StagedFile> StageMakingFolders(const std::string& target) override {
-    return inner_.StageMakingFolders(target);
-  }
-  bool Remove(const std::string& path) override { return inner_.Remove(path); }
 
  private:
   void SwapOnce(const std::string& path) {
@@ -151,7 +144,6 @@ class SwapsForAPipeAfterTheLook final : public Files {
     EXPECT_EQ(::mkfifo(path_.c_str(), 0600), 0);
   }
 
-  Files& inner_ = SystemFiles();
   std::string path_;
   bool swapped_ = false;
 };
