@@ -24,6 +24,8 @@ class BatchProgressLine {
   void ShowStage(const std::string& label);
   // Blanks the line so a message can stand alone; the next Show draws again.
   void Clear();
+  // Blanks the line and writes text as a line of its own in its place.
+  void Say(std::string_view text) { line_.Say(text); }
 
  private:
   StatusLine line_;

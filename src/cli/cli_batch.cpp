@@ -76,14 +76,12 @@ class Reporter final : public BatchObserver {
     const bool succeeded = Succeeded(outcome);
     if (!succeeded && !firstFailure_) firstFailure_ = ExitCodeOf(outcome);
     if (succeeded && request_.quiet) return;
-    if (progressLine_) progressLine_->Clear();
-    SayLine(PrintablePath(item.source, conventions_) + ": " + messageFor(item, outcome));
+    say(PrintablePath(item.source, conventions_) + ": " + messageFor(item, outcome));
   }
 
   // Not a failure, but work not done: told even with -q.
   void LeftOut(const std::string& folder) override {
-    if (progressLine_) progressLine_->Clear();
-    SayLine(PrintablePath(folder, conventions_) + ": " +
+    say(PrintablePath(folder, conventions_) + ": " +
             std::string(CliText(Text::TargetFolderLeftOut, conventions_.charset)));
   }
 
@@ -95,12 +93,21 @@ class Reporter final : public BatchObserver {
   void Summarize(const BatchTally& tally) {
     if (progressLine_) progressLine_->Clear();
     if (request_.quiet || tally.done + tally.failed < 2) return;
-    SayLine(SummaryMessage(tally.done, tally.failed, conventions_.charset, CliLanguage()));
+    say(SummaryMessage(tally.done, tally.failed, conventions_.charset, CliLanguage()));
   }
 
   [[nodiscard]] ExitCode exitCode() const { return firstFailure_.value_or(ExitCode::Success); }
 
  private:
+  // A line of its own, in place of the progress line when one is drawn.
+  void say(std::string_view text) {
+    if (progressLine_) {
+      progressLine_->Say(text);
+    } else {
+      SayLine(text);
+    }
+  }
+
   std::string messageFor(const BatchItem& item, const ItemOutcome& outcome) const {
     if (const std::optional<Text> failure = FailureText(outcome, kind_)) {
       return std::string(CliText(*failure, conventions_.charset));

@@ -53,12 +53,6 @@ ObtainedPassword WarnedIfWeak(ObtainedPassword password, const CliRequest& reque
 
 }  // namespace
 
-void SayLine(std::string_view text) {
-  std::string line(text);
-  line += '\n';
-  WriteStandardError(line);
-}
-
 ObtainedPassword ObtainPassword(const CliRequest& request, Files& files, const PathConventions& conventions,
                                 std::optional<FileFormat> sourceFormat) {
   const bool confirm = request.command == CliCommand::Encrypt;

@@ -8,15 +8,13 @@
 
 #include "cli/cli_arguments.h"
 #include "cli/exit_codes.h"
+#include "cli/status_line.h"
 #include "engine/file_format.h"
 #include "engine/password_keys.h"
 #include "platform/path_conventions.h"
 #include "platform/files.h"
 
 namespace zorvanel {
-
-// One line on standard error (see WriteStandardError).
-void SayLine(std::string_view text);
 
 struct ObtainedPassword {
   std::optional<std::string> bytes;      // set on success

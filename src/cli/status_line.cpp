@@ -1,5 +1,7 @@
 #include "cli/status_line.h"
 
+#include "platform/console.h"
+
 namespace zorvanel {
 namespace {
 
@@ -7,13 +9,15 @@ constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 
 }  // namespace
 
-bool StatusLine::Due(bool forced) const {
-  return !drawn_ || forced || Clock::now() - lastDrawn_ >= kRedrawInterval;
+void SayLine(std::string_view text) {
+  std::string line(text);
+  line += '\n';
+  WriteStandardError(line);
 }
 
-double StatusLine::ElapsedSeconds() const {
-  return std::chrono::duration<double>(Clock::now() - start_).count();
-}
+bool StatusLine::Due(bool forced) const { return !drawn_ || forced || Clock::now() - lastDrawn_ >= kRedrawInterval; }
+
+double StatusLine::ElapsedSeconds() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
 
 void StatusLine::Draw(const std::string& line) {
   std::fprintf(stream_, "\r%s", line.c_str());
@@ -33,6 +37,11 @@ void StatusLine::Clear() {
   std::fflush(stream_);
   drawn_ = false;
   drawnWidth_ = 0;
+}
+
+void StatusLine::Say(std::string_view text) {
+  Clear();
+  SayLine(text);
 }
 
 }  // namespace zorvanel

@@ -1,13 +1,17 @@
 // StatusLine: one line of standard error redrawn in place (a progress line),
 // at most a few times a second, and blanked before a message so the message
-// stands alone. Only meant for a terminal.
+// stands alone (Say does both in one call). Only meant for a terminal.
 #pragma once
 
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace zorvanel {
+
+// One line on standard error (see WriteStandardError), where no status line is drawn.
+void SayLine(std::string_view text);
 
 class StatusLine {
  public:
@@ -25,6 +29,8 @@ class StatusLine {
   void Draw(const std::string& line);
   // Blanks the line; the next Draw starts afresh.
   void Clear();
+  // Blanks the line and writes text as a line of its own in its place.
+  void Say(std::string_view text);
 
  private:
   using Clock = std::chrono::steady_clock;
