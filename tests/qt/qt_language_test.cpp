@@ -11,8 +11,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTimer>
 
 #include "app/window_layout.h"
@@ -27,26 +25,6 @@ using qt::ObjectNameOf;
 
 QString Words(Text text, Language language) { return Utf8(std::string(TextOf(text, Charset::Utf8, language))); }
 
-QString CaptionOf(QWidget& control) {
-  if (auto* button = qobject_cast<QAbstractButton*>(&control)) return button->text();
-  if (auto* label = qobject_cast<QLabel*>(&control)) return label->text();
-  return {};
-}
-
-// Where the control draws its caption, as its style lays it out.
-QRect CaptionArea(QWidget& control) {
-  if (auto* box = qobject_cast<QCheckBox*>(&control)) {
-    QStyleOptionButton option;
-    option.initFrom(box);
-    return box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
-  }
-  if (auto* button = qobject_cast<QPushButton*>(&control)) {
-    QStyleOptionButton option;
-    option.initFrom(button);
-    return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-  }
-  return control.contentsRect();
-}
 
 class QtLanguageTest : public WindowTest {
  protected:

@@ -6,9 +6,6 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QStyleOptionFrame>
 
 #include "app/window_layout.h"
 #include "qt_layout.h"
@@ -29,34 +26,6 @@ qreal RequestedScale() {
   return ok ? scale : 1.0;
 }
 
-// What the control shows as its caption; the path box's first text too.
-QString CaptionOf(QWidget& control) {
-  if (auto* button = qobject_cast<QAbstractButton*>(&control)) return button->text();
-  if (auto* label = qobject_cast<QLabel*>(&control)) return label->text();
-  if (auto* edit = qobject_cast<QLineEdit*>(&control)) return edit->text();
-  return {};
-}
-
-// Where the control draws its caption, as its style lays it out.
-QRect CaptionArea(QWidget& control) {
-  if (auto* box = qobject_cast<QCheckBox*>(&control)) {
-    QStyleOptionButton option;
-    option.initFrom(box);
-    return box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
-  }
-  if (auto* button = qobject_cast<QPushButton*>(&control)) {
-    QStyleOptionButton option;
-    option.initFrom(button);
-    return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-  }
-  if (auto* edit = qobject_cast<QLineEdit*>(&control)) {
-    QStyleOptionFrame option;
-    option.initFrom(edit);
-    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
-    return edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
-  }
-  return control.contentsRect();
-}
 
 class QtScaleTest : public WindowTest {
  protected:

@@ -1,6 +1,12 @@
 #include "window_harness.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QSettings>
 #include <QTimer>
 #include <algorithm>
@@ -155,6 +161,33 @@ std::optional<QString> WindowTest::AnswerFolderDialog(const std::optional<QStrin
 
 void WindowTest::WaitForJobsToEnd() {
   EXPECT_TRUE(WaitUntil([this] { return window_->RunningJobs() == 0; }));
+}
+
+QString CaptionOf(QWidget& control) {
+  if (auto* button = qobject_cast<QAbstractButton*>(&control)) return button->text();
+  if (auto* label = qobject_cast<QLabel*>(&control)) return label->text();
+  if (auto* edit = qobject_cast<QLineEdit*>(&control)) return edit->text();
+  return {};
+}
+
+QRect CaptionArea(QWidget& control) {
+  if (auto* box = qobject_cast<QCheckBox*>(&control)) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    return box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+  }
+  if (auto* button = qobject_cast<QPushButton*>(&control)) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+  }
+  if (auto* edit = qobject_cast<QLineEdit*>(&control)) {
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    return edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+  }
+  return control.contentsRect();
 }
 
 }  // namespace zorvanel::testing

@@ -97,6 +97,12 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<qt::MainWindow> window_;
 };
 
+// What the control shows as its caption (a button's, a label's; the path
+// box's text); empty for any other control.
+[[nodiscard]] QString CaptionOf(QWidget& control);
+// Where the control draws its caption, as its style lays it out.
+[[nodiscard]] QRect CaptionArea(QWidget& control);
+
 }  // namespace zorvanel::testing
 
 // Failed checks show a QString as its text, a unit that is no character (a
