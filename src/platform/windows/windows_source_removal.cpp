@@ -4,7 +4,9 @@
 #include <windows.h>
 
 #include "platform/source_removal.h"
+#include "platform/windows/scoped_handle.h"
 #include "platform/windows/system_path.h"
+#include "platform/windows/windows_file.h"
 
 namespace zorvanel {
 namespace {
@@ -21,22 +23,6 @@ HANDLE HandleOf(File& file) {
   const std::optional<std::intptr_t> handle = file.NativeHandle();
   return handle ? reinterpret_cast<HANDLE>(*handle) : INVALID_HANDLE_VALUE;
 }
-
-// A handle closed when the scope ends.
-class ScopedHandle {
- public:
-  explicit ScopedHandle(HANDLE handle) : handle_(handle) {}
-  ~ScopedHandle() {
-    if (valid()) ::CloseHandle(handle_);
-  }
-  ScopedHandle(const ScopedHandle&) = delete;
-  ScopedHandle& operator=(const ScopedHandle&) = delete;
-  [[nodiscard]] HANDLE get() const { return handle_; }
-  [[nodiscard]] bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
 
 // Opens a file or a folder only to look at it. Asking for no data access,
 // the look is never refused for sharing, however the file is held open.
@@ -134,9 +120,7 @@ bool MarkForDeletion(HANDLE handle) {
   FILE_DISPOSITION_INFO_EX now{};
   now.Flags = FILE_DISPOSITION_FLAG_DELETE | FILE_DISPOSITION_FLAG_POSIX_SEMANTICS;
   if (::SetFileInformationByHandle(handle, kDispositionInfoEx, &now, sizeof now)) return true;
-  FILE_DISPOSITION_INFO onClose{};
-  onClose.DeleteFile = TRUE;
-  return ::SetFileInformationByHandle(handle, FileDispositionInfo, &onClose, sizeof onClose) != FALSE;
+  return SetDeletePending(handle, true);
 }
 
 }  // namespace
