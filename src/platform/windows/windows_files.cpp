@@ -56,7 +56,7 @@ DWORD ShareFlags(Share share) {
   return 0;
 }
 
-std::unique_ptr<File> FileOf(HANDLE handle) {
+std::unique_ptr<WindowsFile> FileOf(HANDLE handle) {
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   return std::make_unique<WindowsFile>(handle, HandleKind::Disk, HandleOwnership::Owned);
 }
@@ -285,9 +285,9 @@ class WindowsFiles final : public Files {
   // read (a pipe or console swapped in meanwhile is closed unread).
   std::unique_ptr<File> OpenRegularWith(const std::string& path, DWORD access, DWORD share) {
     if (path.empty() || Kind(path) != PathKind::RegularFile) return nullptr;
-    std::unique_ptr<File> file = FileOf(OpenHandle(path, access, share, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    std::unique_ptr<WindowsFile> file = FileOf(OpenHandle(path, access, share, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     if (!file) return nullptr;
-    const auto handle = reinterpret_cast<HANDLE>(*file->NativeHandle());
+    const HANDLE handle = file->handle();
     BY_HANDLE_FILE_INFORMATION information{};
     if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &information) ||
         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
