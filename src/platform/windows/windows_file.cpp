@@ -16,6 +16,11 @@ DWORD MoveMethod(Origin origin) {
 
 }  // namespace
 
+FileIdentity IdentityFrom(const BY_HANDLE_FILE_INFORMATION& information) {
+  return {information.dwVolumeSerialNumber,
+          (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+}
+
 bool IsHandle(HANDLE handle) { return handle != INVALID_HANDLE_VALUE && handle != nullptr; }
 
 bool SetDeletePending(HANDLE handle, bool pending) {

@@ -62,6 +62,10 @@ class WindowsFile final : public File {
   bool writeFailed_ = false;
 };
 
+// Which file the system's information on an open handle describes: its
+// volume serial number and file index.
+[[nodiscard]] FileIdentity IdentityFrom(const BY_HANDLE_FILE_INFORMATION& information);
+
 // True for a handle that names something: neither INVALID_HANDLE_VALUE nor
 // the null a missing standard handle is.
 [[nodiscard]] bool IsHandle(HANDLE handle);

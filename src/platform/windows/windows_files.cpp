@@ -246,8 +246,7 @@ class WindowsFiles final : public Files {
     BY_HANDLE_FILE_INFORMATION first;
     BY_HANDLE_FILE_INFORMATION second;
     if (!Identify(a, first) || !Identify(b, second)) return false;
-    return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
-           first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+    return IdentityFrom(first) == IdentityFrom(second);
   }
 
   std::unique_ptr<StagedFile> Stage(const std::string& target) override {

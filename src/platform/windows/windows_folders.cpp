@@ -11,6 +11,7 @@
 #include "platform/windows/system_path.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/windows_error.h"
+#include "platform/windows/windows_file.h"
 
 namespace zorvanel {
 namespace {
@@ -57,8 +58,7 @@ class WindowsFolders final : public Folders {
     PathFacts facts;
     const bool folder = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     facts.kind = folder ? PathKind::Folder : type == FILE_TYPE_DISK ? PathKind::RegularFile : PathKind::Other;
-    facts.identity = {information.dwVolumeSerialNumber,
-                      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+    facts.identity = IdentityFrom(information);
     facts.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) |
                                            information.nFileSizeLow);
     return facts;

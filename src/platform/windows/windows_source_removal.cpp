@@ -15,10 +15,6 @@ std::int64_t Ticks(const FILETIME& time) {
   return static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
 }
 
-std::uint64_t FileIndexOf(const BY_HANDLE_FILE_INFORMATION& information) {
-  return (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
-}
-
 HANDLE HandleOf(File& file) {
   const std::optional<std::intptr_t> handle = file.NativeHandle();
   return handle ? reinterpret_cast<HANDLE>(*handle) : INVALID_HANDLE_VALUE;
@@ -31,10 +27,6 @@ ScopedHandle OpenToLook(const std::wstring& systemPath, DWORD flags) {
   return ScopedHandle(::CreateFileW(systemPath.c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr));
-}
-
-FileIdentity IdentityFrom(const BY_HANDLE_FILE_INFORMATION& information) {
-  return {information.dwVolumeSerialNumber, FileIndexOf(information)};
 }
 
 std::optional<BY_HANDLE_FILE_INFORMATION> InformationOf(HANDLE handle) {
@@ -136,7 +128,7 @@ std::optional<FileIdentity> IdentityOfRegularFile(const std::string& path) {
 
 std::optional<FileIdentity> IdentityOfStandardInput() {
   const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
-  if (input == nullptr || input == INVALID_HANDLE_VALUE || ::GetFileType(input) != FILE_TYPE_DISK) return std::nullopt;
+  if (!IsHandle(input) || ::GetFileType(input) != FILE_TYPE_DISK) return std::nullopt;
   const std::optional<BY_HANDLE_FILE_INFORMATION> information = InformationOf(input);
   if (!information) return std::nullopt;
   return IdentityFrom(*information);
@@ -158,7 +150,7 @@ std::optional<FileState> StateOf(File& file) {
   const HANDLE handle = HandleOf(file);
   if (handle == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(handle, &information)) return std::nullopt;
   FileState state;
-  state.identity = {information.dwVolumeSerialNumber, FileIndexOf(information)};
+  state.identity = IdentityFrom(information);
   state.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) |
                                          information.nFileSizeLow);
   // 100-nanosecond ticks; Windows keeps no separate time of the entry's change.

@@ -43,8 +43,7 @@ std::optional<FileIdentity> StandardStreamFileIdentity(StandardStream stream) {
       (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return std::nullopt;
   }
-  return FileIdentity{information.dwVolumeSerialNumber,
-                      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+  return IdentityFrom(information);
 }
 
 bool StandardStreamWasClosed(StandardStream stream) {
