@@ -21,6 +21,8 @@ TEST(WideText, RoundTripsEveryKindOfName) {
     const std::string utf8 = Utf8FromWide(name);
     EXPECT_TRUE(IsWideConvertible(utf8));
     EXPECT_EQ(WideFromUtf8(utf8), name);
+    const bool lone = name.find(L'\xD800') != std::wstring::npos || name.find(L'\xDFFF') != std::wstring::npos;
+    EXPECT_EQ(IsStrictUtf8(utf8), !lone) << "a lone surrogate is WTF-8, not UTF-8";
   }
 }
 
@@ -34,6 +36,7 @@ TEST(WideText, BytesThatAreNotUtf8AreFlaggedAndNeverCutShort) {
   const std::string cases[] = {"\xC4\xE3", "a\x80z", "\xC0\xAF", "\xF0\x9F\x98", "\xF5\x80\x80\x80"};
   for (const std::string& bytes : cases) {
     EXPECT_FALSE(IsWideConvertible(bytes)) << bytes;
+    EXPECT_FALSE(IsStrictUtf8(bytes)) << bytes;
     EXPECT_FALSE(WideFromUtf8(bytes).empty());
   }
   EXPECT_EQ(WideFromUtf8("a\x80z"), L"a\xFFFDz");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <thread>
 #include <vector>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "platform/source_removal.h"
 #include "platform/text_codec.h"
 #include "platform/windows/system_path.h"
+#include "platform/windows/windows_file.h"
 #include "support/temp_folder.h"
 
 namespace zorvanel {
@@ -266,6 +268,95 @@ TEST(WindowsFilesTest, APathThatDoesNotConvertIsRefusedNotGuessed) {
   EXPECT_TRUE(folder.Names().empty());
 }
 
+// The two ends of an anonymous pipe, each a borrowed Stream, as the
+// standard handles are when a shell pipes the program.
+struct Pipe {
+  HANDLE reading = INVALID_HANDLE_VALUE;
+  HANDLE writing = INVALID_HANDLE_VALUE;
+  Pipe() { EXPECT_TRUE(CreatePipe(&reading, &writing, nullptr, 0)); }
+  ~Pipe() {
+    if (reading != INVALID_HANDLE_VALUE) CloseHandle(reading);
+    if (writing != INVALID_HANDLE_VALUE) CloseHandle(writing);
+  }
+  void CloseWriting() {
+    CloseHandle(writing);
+    writing = INVALID_HANDLE_VALUE;
+  }
+};
+
+// More than the 16 MiB one call moves through a pipe goes across whole, in
+// both directions, bytes as they are (no CR LF made of LF, no end at 0x1A).
+// The writer's end gone, the reader reads to the end, not to a failure, and
+// stays there. A stream does not seek; a borrowed handle stays open.
+TEST(WindowsFileTest, AStreamCarriesEveryByteToItsEndAndNeverSeeks) {
+  Pipe pipe;
+  Bytes sent = testing::PatternBytes((std::size_t{1} << 24) + 1000, 29);
+  const Bytes marks = BytesOf("\n\r\n\x1a\x1a!");
+  std::copy(marks.begin(), marks.end(), sent.begin());
+  std::copy(marks.begin(), marks.end(), sent.end() - static_cast<std::ptrdiff_t>(marks.size()));
+
+  std::thread writer([&] {
+    WindowsFile out(pipe.writing, HandleKind::Stream, HandleOwnership::Borrowed);
+    EXPECT_TRUE(out.Write(sent));
+    EXPECT_TRUE(out.Close());
+    pipe.CloseWriting();
+  });
+  WindowsFile in(pipe.reading, HandleKind::Stream, HandleOwnership::Borrowed);
+  Bytes received(sent.size() + 10);
+  const std::optional<std::size_t> count = in.Read(received);
+  writer.join();
+  ASSERT_EQ(count, sent.size());
+  received.resize(*count);
+  EXPECT_TRUE(received == sent);
+  Bytes more(4);
+  EXPECT_EQ(in.Read(more), 0u) << "ended, and it stays so";
+  EXPECT_FALSE(in.Seek(0, Origin::Begin));
+  EXPECT_EQ(in.Position(), std::nullopt);
+  EXPECT_EQ(in.Size(), std::nullopt);
+  EXPECT_EQ(in.NativeHandle(), std::nullopt) << "the handle is not the file's to give";
+  EXPECT_TRUE(in.Close());
+  EXPECT_FALSE(in.Close());
+  DWORD flags = 0;
+  EXPECT_TRUE(GetHandleInformation(pipe.reading, &flags)) << "a borrowed handle stays open";
+}
+
+// A missing standard handle: the stream reads as empty and takes no write,
+// and closing it tells of the write that failed.
+TEST(WindowsFileTest, AStreamWithoutAHandleReadsAsEndedAndTakesNoWrite) {
+  for (const HANDLE missing : {INVALID_HANDLE_VALUE, HANDLE{nullptr}}) {
+    WindowsFile stream(missing, HandleKind::Stream, HandleOwnership::Borrowed);
+    Bytes bytes(4);
+    EXPECT_EQ(stream.Read(bytes), 0u);
+    EXPECT_FALSE(stream.Write(BytesOf("x")));
+    EXPECT_FALSE(stream.Close());
+  }
+  WindowsFile unused(nullptr, HandleKind::Stream, HandleOwnership::Borrowed);
+  EXPECT_TRUE(unused.Close()) << "nothing was lost";
+}
+
+// A file on a disk, owned: it seeks, has a size, gives its handle for the
+// system's operations on it, and closes it.
+TEST(WindowsFileTest, AnOwnedDiskFileSeeksAndClosesItsHandle) {
+  TempFolder folder;
+  const std::optional<std::wstring> path = SystemPath(folder.File("disk.bin"));
+  ASSERT_TRUE(path);
+  const HANDLE handle = CreateFileW(path->c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  WindowsFile file(handle, HandleKind::Disk, HandleOwnership::Owned);
+  ASSERT_TRUE(file.Write(BytesOf("a\r\n\x1a" "b")));
+  EXPECT_EQ(file.Size(), 5);
+  ASSERT_TRUE(file.Seek(1, Origin::Begin));
+  Bytes bytes(8);
+  EXPECT_EQ(file.Read(bytes), 4u);
+  bytes.resize(4);
+  EXPECT_EQ(bytes, BytesOf("\r\n\x1a" "b"));
+  EXPECT_EQ(file.NativeHandle(), reinterpret_cast<std::intptr_t>(handle));
+  EXPECT_TRUE(file.Close());
+  EXPECT_EQ(file.NativeHandle(), std::nullopt);
+  EXPECT_EQ(testing::ReadBytes(folder.File("disk.bin")), BytesOf("a\r\n\x1a" "b")) << "closed: others may open it";
+}
+
 TEST(SystemPathTest, MakesAbsoluteLongFormPaths) {
   EXPECT_EQ(SystemPath("C:\\docs\\a.txt"), L"\\\\?\\C:\\docs\\a.txt");
   EXPECT_EQ(SystemPath("C:/docs/../x/./b.txt"), L"\\\\?\\C:\\x\\b.txt");
@@ -299,6 +390,7 @@ TEST(WindowsTextCodecTest, OlderSpellingIsTheAnsiCodePage) {
   if (GetACP() == 1252) EXPECT_EQ(Utf8ToAnsiCodePage("café"), "caf\xE9");
   EXPECT_EQ(Utf8ToAnsiCodePage("plain"), "plain");
   EXPECT_EQ(Utf8ToAnsiCodePage("a\xff"), std::nullopt);
+  EXPECT_EQ(Utf8ToAnsiCodePage("a\xED\xA0\x80"), std::nullopt) << "a lone surrogate is no password character";
   EXPECT_EQ(NativeConventions().olderPasswordBytes, &Utf8ToAnsiCodePage);
 }
 
@@ -307,6 +399,7 @@ TEST(WindowsTextCodecTest, StrictBothWays) {
   EXPECT_EQ(Utf8ToCp936(""), "");
   EXPECT_EQ(Utf8ToCp936("a\xFF" "b"), std::nullopt);
   EXPECT_EQ(Utf8ToCp936("a\xF0\x9F\x98\x80" "b"), std::nullopt) << "no code, no \"?\"";
+  EXPECT_EQ(Utf8ToCp936("a\xED\xA0\x80"), std::nullopt) << "a lone surrogate";
   EXPECT_EQ(Cp936ToUtf8("\xC3\xDC\xC2\xEB"), "\xE5\xAF\x86\xE7\xA0\x81");
   EXPECT_EQ(Cp936ToUtf8("ab\x81"), std::nullopt);
   EXPECT_EQ(NativeConventions().separator, '\\');

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/win32/window_text.h"
+#include "platform/windows/wide_text.h"
 
 namespace zorvanel {
 namespace {
@@ -16,7 +16,7 @@ constexpr std::size_t kNameFieldSize = 32768;
 // "desc|pattern|..." becomes the double-zero-terminated list the dialog wants;
 // trailing white space is not part of the last pattern.
 std::wstring FilterList(const std::string& filter) {
-  std::wstring list = WideFromJobText(filter);
+  std::wstring list = WideFromUtf8(filter);
   while (!list.empty() && (list.back() == L' ' || list.back() == L'\t')) list.pop_back();
   for (wchar_t& unit : list) {
     if (unit == L'|') unit = L'\0';
@@ -30,18 +30,18 @@ const wchar_t* OrNull(const std::wstring& text) { return text.empty() ? nullptr 
 }  // namespace
 
 bool FitsSystemDialog(const FileDialogSettings& settings) {
-  return WideFromJobText(settings.initialFolder).size() <= kSystemDialogPathLimit &&
-         WideFromJobText(settings.fileName).size() <= kSystemDialogPathLimit;
+  return WideFromUtf8(settings.initialFolder).size() <= kSystemDialogPathLimit &&
+         WideFromUtf8(settings.fileName).size() <= kSystemDialogPathLimit;
 }
 
 bool ShowFileDialog(FileDialogKind kind, FileDialogSettings& settings, HWND owner) {
   std::vector<wchar_t> name(kNameFieldSize, L'\0');
-  const std::wstring suggested = WideFromJobText(settings.fileName).substr(0, kSystemDialogPathLimit);
+  const std::wstring suggested = WideFromUtf8(settings.fileName).substr(0, kSystemDialogPathLimit);
   suggested.copy(name.data(), suggested.size());
   const std::wstring filter = settings.filter.empty() ? std::wstring() : FilterList(settings.filter);
-  const std::wstring folder = WideFromJobText(settings.initialFolder);
-  const std::wstring title = WideFromJobText(settings.title);
-  const std::wstring extension = WideFromJobText(settings.defaultExtension);
+  const std::wstring folder = WideFromUtf8(settings.initialFolder);
+  const std::wstring title = WideFromUtf8(settings.title);
+  const std::wstring extension = WideFromUtf8(settings.defaultExtension);
 
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof(dialog);
@@ -59,7 +59,7 @@ bool ShowFileDialog(FileDialogKind kind, FileDialogSettings& settings, HWND owne
 
   const BOOL chosen = kind == FileDialogKind::Open ? GetOpenFileNameW(&dialog) : GetSaveFileNameW(&dialog);
   if (!chosen) return false;
-  settings.fileName = JobTextFromWide(name.data());
+  settings.fileName = Utf8FromWide(name.data());
   return true;
 }
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "app/win32/window_text.h"
+#include "platform/windows/wide_text.h"
 
 namespace zorvanel {
 namespace {
@@ -64,8 +64,8 @@ int CALLBACK FollowSelection(HWND dialog, UINT message, LPARAM parameter, LPARAM
 }  // namespace
 
 bool ShowFolderDialog(std::string_view title, std::string& folder, HWND owner) {
-  const std::wstring titleText = WideFromJobText(title);
-  StartingSelection start{WideFromJobText(folder)};
+  const std::wstring titleText = WideFromUtf8(title);
+  StartingSelection start{WideFromUtf8(folder)};
   std::array<wchar_t, MAX_PATH> displayName{};
   BROWSEINFOW browse{};
   browse.hwndOwner = owner;
@@ -82,7 +82,7 @@ bool ShowFolderDialog(std::string_view title, std::string& folder, HWND owner) {
   const bool inFileSystem = SHGetPathFromIDListW(chosen, path.data()) != FALSE;
   CoTaskMemFree(chosen);
   if (!inFileSystem) return false;
-  folder = JobTextFromWide(path.data());
+  folder = Utf8FromWide(path.data());
   return true;
 }
 

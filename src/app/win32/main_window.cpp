@@ -113,17 +113,17 @@ void MainWindow::RunOnWindowThread(const std::function<void()>& call) {
 
 std::string MainWindow::BoxText(ControlId box) {
   std::string text;
-  RunOnWindowThread([&] { text = JobTextFromWide(WideWindowText(Control(box))); });
+  RunOnWindowThread([&] { text = Utf8FromWide(WideWindowText(Control(box))); });
   return text;
 }
 
 void MainWindow::SetBoxText(ControlId box, std::string_view text) {
-  const std::wstring wide = WideFromJobText(text);
+  const std::wstring wide = WideFromUtf8(text);
   RunOnWindowThread([&] { SetWindowTextW(Control(box), wide.c_str()); });
 }
 
 void MainWindow::SetCaption(std::string_view caption) {
-  const std::wstring wide = WideFromJobText(caption);
+  const std::wstring wide = WideFromUtf8(caption);
   RunOnWindowThread([&] { SetWindowTextW(window_, wide.c_str()); });
 }
 
@@ -317,8 +317,8 @@ void MainWindow::OnDestroy() {
 }
 
 void MainWindow::OnBrowse() {
-  browseDialog_.initialFolder = JobTextFromWide(ProgramFolder());
-  browseDialog_.filter = JobTextFromWide(WideText(Text::AllFilesFilter, language()));
+  browseDialog_.initialFolder = Utf8FromWide(ProgramFolder());
+  browseDialog_.filter = Utf8FromWide(WideText(Text::AllFilesFilter, language()));
   if (!FitsSystemDialog(browseDialog_)) {
     ShowOwnMessage(Text::DialogPathTooLong, MessageIcon::Error, Text::ErrorTitle);
     return;
@@ -473,7 +473,7 @@ void MainWindow::TakeCommandLinePath(std::wstring_view commandLine) {
   const HandedNames taken = PathBoxFromArguments(arguments, NativeConventions(), language());
   if (taken.pathBox) SetWindowTextW(Control(ControlId::PathBox), WideFromUtf8(*taken.pathBox).c_str());
   if (taken.refusal) {
-    ShowMessage(*this, WideFromJobText(*taken.refusal), MessageIcon::Error, WideText(Text::ErrorTitle, language()));
+    ShowMessage(*this, WideFromUtf8(*taken.refusal), MessageIcon::Error, WideText(Text::ErrorTitle, language()));
   }
 }
 

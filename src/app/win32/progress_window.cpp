@@ -10,6 +10,7 @@
 #include "app/progress_slots.h"
 #include "app/win32/window_text.h"
 #include "app/window_layout.h"
+#include "platform/windows/wide_text.h"
 #include "resource_ids.h"
 
 namespace zorvanel {
@@ -240,13 +241,13 @@ void ProgressWindow::Look() {
 }
 
 void ProgressWindow::Show() {
-  const std::wstring title = WideFromJobText(view_.Title(Charset::Utf8, language_));
+  const std::wstring title = WideFromUtf8(view_.Title(Charset::Utf8, language_));
   percent_ = view_.Percent();
   const std::wstring percent = std::to_wstring(percent_) + L"%";
   SetControlText(ProgressControlId::Stage, title + L"  " + percent);
-  SetControlText(ProgressControlId::File, WideFromJobText(view_.FileLine(Charset::Utf8, language_)));
+  SetControlText(ProgressControlId::File, WideFromUtf8(view_.FileLine(Charset::Utf8, language_)));
   SendMessageW(Control(ProgressControlId::Bar), PBM_SETPOS, static_cast<WPARAM>(percent_), 0);
-  if (!cancelling_) SetControlText(ProgressControlId::Detail, WideFromJobText(view_.Detail(Charset::Utf8, language_)));
+  if (!cancelling_) SetControlText(ProgressControlId::Detail, WideFromUtf8(view_.Detail(Charset::Utf8, language_)));
   const std::wstring caption = percent + L" " + title;
   if (WideWindowText(window_) != caption) SetWindowTextW(window_, caption.c_str());
   ShowOnTaskbar();

@@ -7,6 +7,7 @@
 #include "app/win32/progress_window.h"
 #include "app/win32/show_message.h"
 #include "app/win32/window_text.h"
+#include "platform/windows/wide_text.h"
 
 namespace zorvanel {
 
@@ -28,12 +29,12 @@ FileFormat WindowJobWindow::ReadFormat() { return window_.format(); }
 
 bool WindowJobWindow::AskToGoOn(std::string_view text, std::string_view title, std::string_view goOn,
                                 std::string_view stop) {
-  return AskQuestion(window_, WideFromJobText(text), WideFromJobText(title), WideFromJobText(goOn),
-                     WideFromJobText(stop));
+  return AskQuestion(window_, WideFromUtf8(text), WideFromUtf8(title), WideFromUtf8(goOn),
+                     WideFromUtf8(stop));
 }
 
 void WindowJobWindow::ShowMessage(std::string_view text, MessageIcon icon, std::string_view title) {
-  zorvanel::ShowMessage(window_, WideFromJobText(text), icon, WideFromJobText(title));
+  zorvanel::ShowMessage(window_, WideFromUtf8(text), icon, WideFromUtf8(title));
 }
 
 bool WindowJobWindow::OpenSaveDialog(FileDialogSettings& settings) {
@@ -43,7 +44,7 @@ bool WindowJobWindow::OpenSaveDialog(FileDialogSettings& settings) {
 }
 
 bool WindowJobWindow::OpenFolderDialog(std::string_view title, std::string& folder) {
-  if (WideFromJobText(folder).size() > kSystemDialogPathLimit) return RefuseLongPath();
+  if (WideFromUtf8(folder).size() > kSystemDialogPathLimit) return RefuseLongPath();
   const DialogOwner owner(window_.Frame());
   return ShowFolderDialog(title, folder, owner.handle());
 }

@@ -4,10 +4,6 @@
 
 namespace zorvanel {
 
-std::wstring WideFromJobText(std::string_view text) { return WideFromUtf8(text); }
-
-std::string JobTextFromWide(std::wstring_view wide) { return Utf8FromWide(wide); }
-
 std::wstring WideText(Text text, Language language) { return WideFromUtf8(TextOf(text, Charset::Utf8, language)); }
 
 std::wstring WideWindowText(HWND window) {

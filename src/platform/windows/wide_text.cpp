@@ -118,4 +118,13 @@ bool IsWideConvertible(std::string_view utf8) {
   return true;
 }
 
+bool IsStrictUtf8(std::string_view utf8) {
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    const std::optional<char32_t> point = DecodeOne(utf8, at);
+    if (!point || IsHighSurrogate(*point) || IsLowSurrogate(*point)) return false;
+  }
+  return true;
+}
+
 }  // namespace zorvanel

@@ -22,4 +22,8 @@ namespace zorvanel {
 // WideFromUtf8 loses nothing.
 [[nodiscard]] bool IsWideConvertible(std::string_view utf8);
 
+// True for UTF-8 proper: IsWideConvertible, and no lone surrogate among the
+// characters (the system's own converter refuses them too).
+[[nodiscard]] bool IsStrictUtf8(std::string_view utf8);
+
 }  // namespace zorvanel

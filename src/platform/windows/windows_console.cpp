@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "platform/windows/wide_text.h"
+#include "platform/windows/windows_file.h"
 
 namespace zorvanel {
 namespace {
@@ -95,8 +96,7 @@ TypedLine ReadTypedLine(HANDLE input, std::size_t maxBytes, std::wstring& line) 
 bool IsTerminal(StandardStream stream) {
   const HANDLE handle = StandardHandle(stream);
   DWORD mode = 0;
-  return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetFileType(handle) == FILE_TYPE_CHAR &&
-         GetConsoleMode(handle, &mode) != 0;
+  return IsHandle(handle) && GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode) != 0;
 }
 
 void WriteStandardError(std::string_view text) {
@@ -131,21 +131,17 @@ HiddenLine ReadHiddenLine(std::string_view prompt, std::size_t maxBytes) {
   return {HiddenLineStatus::Read, std::move(line)};
 }
 
+// Byte by byte, so that nothing after the line is taken from the input. A
+// process started without standard input reads it as empty.
 std::optional<std::string> ReadStandardInputLine(std::size_t maxBytes) {
-  const HANDLE input = StandardHandle(StandardStream::Input);
+  WindowsFile input(StandardHandle(StandardStream::Input), HandleKind::Stream, HandleOwnership::Borrowed);
   std::string line;
-  // A process started without standard input reads it as empty.
-  if (input == nullptr || input == INVALID_HANDLE_VALUE) return line;
-  char byte = 0;
+  std::uint8_t byte = 0;
   while (line.size() < maxBytes) {
-    DWORD count = 0;
-    if (ReadFile(input, &byte, 1, &count, nullptr) == 0) {
-      // A pipe whose writer has gone reports its end as an error.
-      if (GetLastError() == ERROR_BROKEN_PIPE) return line;
-      return std::nullopt;
-    }
-    if (count == 0) return line;
-    line += byte;
+    const std::optional<std::size_t> count = input.Read(std::span(&byte, 1));
+    if (!count) return std::nullopt;
+    if (*count == 0) return line;
+    line += static_cast<char>(byte);
     if (byte == '\n') return line;
   }
   return line;

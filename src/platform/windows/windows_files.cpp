@@ -2,126 +2,21 @@
 // OS. Every path goes through SystemPath: UTF-8 becomes UTF-16, made absolute
 // in the "\\?\" form, so any name NTFS holds works, at any length up to the
 // system's own limit; a path that does not convert without loss is refused.
+// Each open handle becomes a WindowsFile of the Disk kind.
 #include <windows.h>
 
-#include <algorithm>
-#include <climits>
 #include <cstring>
 #include <random>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/windows/scoped_handle.h"
 #include "platform/windows/system_path.h"
+#include "platform/windows/windows_error.h"
+#include "platform/windows/windows_file.h"
 
 namespace zorvanel {
 namespace {
-
-// Keeps one ReadFile or WriteFile well inside a DWORD count.
-constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
-
-enum class Failure { Missing, AlreadyExists, Other };
-
-// The one place a Win32 error code becomes ours.
-Failure LastFailure() {
-  switch (::GetLastError()) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return Failure::Missing;
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      return Failure::AlreadyExists;
-    default:
-      return Failure::Other;
-  }
-}
-
-class ScopedHandle {
- public:
-  explicit ScopedHandle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
-  ~ScopedHandle() { (void)Close(); }
-  ScopedHandle(const ScopedHandle&) = delete;
-  ScopedHandle& operator=(const ScopedHandle&) = delete;
-
-  [[nodiscard]] bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-  [[nodiscard]] HANDLE get() const { return handle_; }
-
-  // Lets go of the handle without closing it (another object owns it now).
-  void Release() { handle_ = INVALID_HANDLE_VALUE; }
-
-  bool Close() {
-    if (!valid()) return false;
-    const bool closed = ::CloseHandle(handle_) != FALSE;
-    handle_ = INVALID_HANDLE_VALUE;
-    return closed;
-  }
-
- private:
-  HANDLE handle_;
-};
-
-class WindowsFile final : public File {
- public:
-  explicit WindowsFile(HANDLE handle) : handle_(handle) {}
-
-  std::optional<std::size_t> Read(std::span<std::uint8_t> buffer) override {
-    std::size_t total = 0;
-    while (total < buffer.size()) {
-      const auto want = static_cast<DWORD>(std::min(buffer.size() - total, kMaxTransfer));
-      DWORD got = 0;
-      if (!::ReadFile(handle_.get(), buffer.data() + total, want, &got, nullptr)) return std::nullopt;
-      if (got == 0) break;
-      total += got;
-    }
-    return total;
-  }
-
-  bool Write(std::span<const std::uint8_t> bytes) override {
-    std::size_t total = 0;
-    while (total < bytes.size()) {
-      const auto want = static_cast<DWORD>(std::min(bytes.size() - total, kMaxTransfer));
-      DWORD put = 0;
-      // Fewer bytes than asked means a full disk: a failure, not a retry.
-      if (!::WriteFile(handle_.get(), bytes.data() + total, want, &put, nullptr) || put != want) {
-        writeFailed_ = true;
-        return false;
-      }
-      total += put;
-    }
-    return true;
-  }
-
-  bool Seek(std::int64_t offset, Origin origin) override {
-    const DWORD method = origin == Origin::Begin ? FILE_BEGIN : origin == Origin::Current ? FILE_CURRENT : FILE_END;
-    LARGE_INTEGER distance;
-    distance.QuadPart = offset;
-    return handle_.valid() && ::SetFilePointerEx(handle_.get(), distance, nullptr, method) != FALSE;
-  }
-
-  std::optional<std::int64_t> Position() const override {
-    LARGE_INTEGER zero;
-    zero.QuadPart = 0;
-    LARGE_INTEGER position;
-    if (!handle_.valid() || !::SetFilePointerEx(handle_.get(), zero, &position, FILE_CURRENT)) return std::nullopt;
-    return position.QuadPart;
-  }
-
-  std::optional<std::int64_t> Size() override {
-    LARGE_INTEGER size;
-    if (!handle_.valid() || !::GetFileSizeEx(handle_.get(), &size)) return std::nullopt;
-    return size.QuadPart;
-  }
-
-  bool Close() override { return handle_.Close() && !writeFailed_; }
-
-  std::optional<std::intptr_t> NativeHandle() const override {
-    if (!handle_.valid()) return std::nullopt;
-    return reinterpret_cast<std::intptr_t>(handle_.get());
-  }
-
- private:
-  ScopedHandle handle_;
-  bool writeFailed_ = false;
-};
 
 DWORD DesiredAccess(Access access) {
   switch (access) {
@@ -161,9 +56,9 @@ DWORD ShareFlags(Share share) {
   return 0;
 }
 
-std::unique_ptr<File> FileOf(HANDLE handle) {
+std::unique_ptr<WindowsFile> FileOf(HANDLE handle) {
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  return std::make_unique<WindowsFile>(handle);
+  return std::make_unique<WindowsFile>(handle, HandleKind::Disk, HandleOwnership::Owned);
 }
 
 std::wstring RandomSuffix() {
@@ -206,12 +101,6 @@ bool CanHoldName(const std::wstring& target) {
   return !name.empty() && name.size() <= kLongestName && target.size() > RootLength(target);
 }
 
-bool MarkForDeletion(HANDLE handle, bool deletion) {
-  FILE_DISPOSITION_INFO disposition{};
-  disposition.DeleteFile = deletion ? TRUE : FALSE;
-  return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
-}
-
 // Renames the open file; the new name is given in its full NT form ("\\??\\C:\\...").
 bool RenameOpenFile(HANDLE handle, const std::wstring& target, bool mayReplace) {
   const std::wstring ntPath = NtPathOf(target);
@@ -241,19 +130,20 @@ void RemoveFolders(const std::vector<std::wstring>& folders) {
 class WindowsStagedFile final : public StagedFile {
  public:
   WindowsStagedFile(HANDLE handle, std::wstring target)
-      : handle_(handle), file_(std::make_unique<WindowsFile>(handle)), target_(std::move(target)) {}
+      : file_(handle, HandleKind::Disk, HandleOwnership::Owned), target_(std::move(target)) {}
   ~WindowsStagedFile() override {
     // Still delete-pending unless published: closing removes it.
-    if (file_) (void)file_->Close();
+    (void)file_.Close();
     if (!published_) RemoveFolders(madeFolders_);
   }
 
   void RemoveWhenUnnamed(std::vector<std::wstring> madeFolders) { madeFolders_ = std::move(madeFolders); }
 
-  File& content() override { return *file_; }
+  File& content() override { return file_; }
 
   Publication Publish(bool mayReplace) override {
-    if (published_ || !file_) return Publication::Failed;
+    const HANDLE handle = file_.handle();
+    if (published_ || !IsHandle(handle)) return Publication::Failed;
     const DWORD attributes = ::GetFileAttributesW(target_.c_str());
     const bool anything = attributes != INVALID_FILE_ATTRIBUTES;
     if (anything && !mayReplace) return Publication::TargetExists;
@@ -261,20 +151,19 @@ class WindowsStagedFile final : public StagedFile {
       return Publication::TargetNotRegular;
     }
     // An existing file is replaced only by content that is on the disk.
-    if (anything && !::FlushFileBuffers(handle_)) return Publication::Failed;
-    if (!MarkForDeletion(handle_, false)) return Publication::Failed;
-    if (!RenameOpenFile(handle_, target_, mayReplace)) {
-      const Failure failure = LastFailure();
-      (void)MarkForDeletion(handle_, true);
-      return failure == Failure::AlreadyExists ? Publication::TargetExists : Publication::Failed;
+    if (anything && !::FlushFileBuffers(handle)) return Publication::Failed;
+    if (!SetDeletePending(handle, false)) return Publication::Failed;
+    if (!RenameOpenFile(handle, target_, mayReplace)) {
+      const WindowsError error = LastWindowsError();
+      (void)SetDeletePending(handle, true);
+      return error == WindowsError::AlreadyExists ? Publication::TargetExists : Publication::Failed;
     }
     published_ = true;
-    return file_->Close() ? Publication::Published : Publication::Failed;
+    return file_.Close() ? Publication::Published : Publication::Failed;
   }
 
  private:
-  HANDLE handle_;
-  std::unique_ptr<WindowsFile> file_;
+  WindowsFile file_;
   std::wstring target_;
   std::vector<std::wstring> madeFolders_;
   bool published_ = false;
@@ -295,7 +184,7 @@ bool MakeMissingFolders(const std::wstring& target, std::vector<std::wstring>& m
   for (const std::wstring& folder : missing) {
     if (::CreateDirectoryW(folder.c_str(), nullptr)) {
       made.push_back(folder);
-    } else if (::GetLastError() != ERROR_ALREADY_EXISTS || !IsFolder(folder)) {
+    } else if (LastWindowsError() != WindowsError::AlreadyExists || !IsFolder(folder)) {
       return false;
     }
   }
@@ -357,8 +246,7 @@ class WindowsFiles final : public Files {
     BY_HANDLE_FILE_INFORMATION first;
     BY_HANDLE_FILE_INFORMATION second;
     if (!Identify(a, first) || !Identify(b, second)) return false;
-    return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
-           first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+    return IdentityFrom(first) == IdentityFrom(second);
   }
 
   std::unique_ptr<StagedFile> Stage(const std::string& target) override {
@@ -387,7 +275,7 @@ class WindowsFiles final : public Files {
   bool Remove(const std::string& path) override {
     const std::optional<std::wstring> systemPath = SystemPath(path);
     if (!systemPath) return false;
-    return ::DeleteFileW(systemPath->c_str()) != FALSE || LastFailure() == Failure::Missing;
+    return ::DeleteFileW(systemPath->c_str()) != FALSE || LastWindowsError() == WindowsError::Missing;
   }
 
  private:
@@ -396,15 +284,14 @@ class WindowsFiles final : public Files {
   // read (a pipe or console swapped in meanwhile is closed unread).
   std::unique_ptr<File> OpenRegularWith(const std::string& path, DWORD access, DWORD share) {
     if (path.empty() || Kind(path) != PathKind::RegularFile) return nullptr;
-    ScopedHandle handle(OpenHandle(path, access, share, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
-    if (!handle.valid() || ::GetFileType(handle.get()) != FILE_TYPE_DISK) return nullptr;
+    std::unique_ptr<WindowsFile> file = FileOf(OpenHandle(path, access, share, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    if (!file) return nullptr;
+    const HANDLE handle = file->handle();
     BY_HANDLE_FILE_INFORMATION information{};
-    if (!::GetFileInformationByHandle(handle.get(), &information) ||
+    if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &information) ||
         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       return nullptr;
     }
-    std::unique_ptr<File> file = std::make_unique<WindowsFile>(handle.get());
-    handle.Release();
     return file;
   }
 
@@ -415,10 +302,10 @@ class WindowsFiles final : public Files {
       const HANDLE handle = ::CreateFileW(candidate.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
                                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
       if (handle == INVALID_HANDLE_VALUE) {
-        if (LastFailure() == Failure::AlreadyExists) continue;
+        if (LastWindowsError() == WindowsError::AlreadyExists) continue;
         return nullptr;
       }
-      if (!MarkForDeletion(handle, true)) {
+      if (!SetDeletePending(handle, true)) {
         ::CloseHandle(handle);
         ::DeleteFileW(candidate.c_str());
         return nullptr;

@@ -7,31 +7,19 @@
 #include <windows.h>
 
 #include "platform/files.h"
+#include "platform/windows/scoped_handle.h"
 #include "platform/windows/system_path.h"
 #include "platform/windows/wide_text.h"
+#include "platform/windows/windows_error.h"
+#include "platform/windows/windows_file.h"
 
 namespace zorvanel {
 namespace {
 
-class FindHandle {
- public:
-  explicit FindHandle(HANDLE handle) : handle_(handle) {}
-  ~FindHandle() {
-    if (valid()) ::FindClose(handle_);
-  }
-  FindHandle(const FindHandle&) = delete;
-  FindHandle& operator=(const FindHandle&) = delete;
-  [[nodiscard]] bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  [[nodiscard]] HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
-
-PathFacts TroubleOf(DWORD error) {
+PathFacts TroubleOf(WindowsError error) {
   PathFacts facts;
-  if (error == ERROR_ACCESS_DENIED) facts.trouble = LookTrouble::Denied;
-  if (error == ERROR_FILENAME_EXCED_RANGE) facts.trouble = LookTrouble::TooLong;
+  if (error == WindowsError::Denied) facts.trouble = LookTrouble::Denied;
+  if (error == WindowsError::TooLong) facts.trouble = LookTrouble::TooLong;
   return facts;
 }
 
@@ -42,7 +30,7 @@ class WindowsFolders final : public Folders {
     if (!systemPath) return std::nullopt;
     const std::wstring pattern = *systemPath + (systemPath->ends_with(L'\\') ? L"*" : L"\\*");
     WIN32_FIND_DATAW found{};
-    const FindHandle search(::FindFirstFileW(pattern.c_str(), &found));
+    const ScopedFindHandle search(::FindFirstFileW(pattern.c_str(), &found));
     if (!search.valid()) return std::nullopt;
     std::vector<FolderEntry> entries;
     do {
@@ -50,7 +38,7 @@ class WindowsFolders final : public Folders {
       if (name == L"." || name == L"..") continue;
       entries.push_back({Utf8FromWide(name), (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
     } while (::FindNextFileW(search.get(), &found));
-    if (::GetLastError() != ERROR_NO_MORE_FILES) return std::nullopt;
+    if (LastWindowsError() != WindowsError::NoMoreEntries) return std::nullopt;
     return entries;
   }
 
@@ -61,7 +49,7 @@ class WindowsFolders final : public Folders {
     // file held open by another program can still be looked at.
     const HANDLE handle = ::CreateFileW(systemPath->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return TroubleOf(::GetLastError());
+    if (handle == INVALID_HANDLE_VALUE) return TroubleOf(LastWindowsError());
     BY_HANDLE_FILE_INFORMATION information{};
     const BOOL known = ::GetFileInformationByHandle(handle, &information);
     const DWORD type = ::GetFileType(handle);
@@ -70,8 +58,7 @@ class WindowsFolders final : public Folders {
     PathFacts facts;
     const bool folder = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     facts.kind = folder ? PathKind::Folder : type == FILE_TYPE_DISK ? PathKind::RegularFile : PathKind::Other;
-    facts.identity = {information.dwVolumeSerialNumber,
-                      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+    facts.identity = IdentityFrom(information);
     facts.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) |
                                            information.nFileSizeLow);
     return facts;
@@ -81,7 +68,7 @@ class WindowsFolders final : public Folders {
     const std::optional<std::wstring> systemPath = SystemPath(folder);
     if (!systemPath) return false;
     if (::CreateDirectoryW(systemPath->c_str(), nullptr)) return true;
-    return ::GetLastError() == ERROR_ALREADY_EXISTS && Facts(folder).kind == PathKind::Folder;
+    return LastWindowsError() == WindowsError::AlreadyExists && Facts(folder).kind == PathKind::Folder;
   }
 
   bool RemoveEmpty(const std::string& folder) override {

@@ -4,7 +4,9 @@
 #include <windows.h>
 
 #include "platform/source_removal.h"
+#include "platform/windows/scoped_handle.h"
 #include "platform/windows/system_path.h"
+#include "platform/windows/windows_file.h"
 
 namespace zorvanel {
 namespace {
@@ -13,30 +15,10 @@ std::int64_t Ticks(const FILETIME& time) {
   return static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
 }
 
-std::uint64_t FileIndexOf(const BY_HANDLE_FILE_INFORMATION& information) {
-  return (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
-}
-
 HANDLE HandleOf(File& file) {
   const std::optional<std::intptr_t> handle = file.NativeHandle();
   return handle ? reinterpret_cast<HANDLE>(*handle) : INVALID_HANDLE_VALUE;
 }
-
-// A handle closed when the scope ends.
-class ScopedHandle {
- public:
-  explicit ScopedHandle(HANDLE handle) : handle_(handle) {}
-  ~ScopedHandle() {
-    if (valid()) ::CloseHandle(handle_);
-  }
-  ScopedHandle(const ScopedHandle&) = delete;
-  ScopedHandle& operator=(const ScopedHandle&) = delete;
-  [[nodiscard]] HANDLE get() const { return handle_; }
-  [[nodiscard]] bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
 
 // Opens a file or a folder only to look at it. Asking for no data access,
 // the look is never refused for sharing, however the file is held open.
@@ -45,10 +27,6 @@ ScopedHandle OpenToLook(const std::wstring& systemPath, DWORD flags) {
   return ScopedHandle(::CreateFileW(systemPath.c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr));
-}
-
-FileIdentity IdentityFrom(const BY_HANDLE_FILE_INFORMATION& information) {
-  return {information.dwVolumeSerialNumber, FileIndexOf(information)};
 }
 
 std::optional<BY_HANDLE_FILE_INFORMATION> InformationOf(HANDLE handle) {
@@ -134,9 +112,7 @@ bool MarkForDeletion(HANDLE handle) {
   FILE_DISPOSITION_INFO_EX now{};
   now.Flags = FILE_DISPOSITION_FLAG_DELETE | FILE_DISPOSITION_FLAG_POSIX_SEMANTICS;
   if (::SetFileInformationByHandle(handle, kDispositionInfoEx, &now, sizeof now)) return true;
-  FILE_DISPOSITION_INFO onClose{};
-  onClose.DeleteFile = TRUE;
-  return ::SetFileInformationByHandle(handle, FileDispositionInfo, &onClose, sizeof onClose) != FALSE;
+  return SetDeletePending(handle, true);
 }
 
 }  // namespace
@@ -152,7 +128,7 @@ std::optional<FileIdentity> IdentityOfRegularFile(const std::string& path) {
 
 std::optional<FileIdentity> IdentityOfStandardInput() {
   const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
-  if (input == nullptr || input == INVALID_HANDLE_VALUE || ::GetFileType(input) != FILE_TYPE_DISK) return std::nullopt;
+  if (!IsHandle(input) || ::GetFileType(input) != FILE_TYPE_DISK) return std::nullopt;
   const std::optional<BY_HANDLE_FILE_INFORMATION> information = InformationOf(input);
   if (!information) return std::nullopt;
   return IdentityFrom(*information);
@@ -174,7 +150,7 @@ std::optional<FileState> StateOf(File& file) {
   const HANDLE handle = HandleOf(file);
   if (handle == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(handle, &information)) return std::nullopt;
   FileState state;
-  state.identity = {information.dwVolumeSerialNumber, FileIndexOf(information)};
+  state.identity = IdentityFrom(information);
   state.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) |
                                          information.nFileSizeLow);
   // 100-nanosecond ticks; Windows keeps no separate time of the entry's change.
