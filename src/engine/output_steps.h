@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/file_encryption.h"
+#include "engine/vocabulary.h"
 #include "engine/payload_outcomes.h"
 #include "engine/preflight.h"
 #include "engine/run_outputs.h"

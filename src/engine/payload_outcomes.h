@@ -2,7 +2,7 @@
 // of encrypting and decrypting, one reading for files and streams alike.
 #pragma once
 
-#include "engine/file_encryption.h"
+#include "engine/vocabulary.h"
 #include "payload/payload_reader.h"
 #include "payload/payload_writer.h"
 #include "platform/files.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/file_encryption.h"
+#include "engine/vocabulary.h"
 #include "engine/file_format.h"
 #include "platform/files.h"
 

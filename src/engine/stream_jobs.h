@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/file_encryption.h"
+#include "engine/encryption.h"
+#include "engine/password_keys.h"
+#include "engine/vocabulary.h"
 #include "engine/stream_head.h"
 #include "payload/progress.h"
 #include "platform/files.h"

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "engine/encryption.h"
-#include "engine/file_encryption.h"
+#include "engine/password_keys.h"
+#include "engine/vocabulary.h"
 #include "payload/payload_reader.h"
 
 namespace zorvanel {

@@ -2,7 +2,7 @@
 // decrypting, for files and streams alike.
 #pragma once
 
-#include "engine/file_encryption.h"
+#include "engine/vocabulary.h"
 #include "strong/strong_reader.h"
 #include "strong/strong_writer.h"
 

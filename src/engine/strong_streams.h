@@ -9,7 +9,8 @@
 #include <string>
 
 #include "engine/encryption.h"
-#include "engine/file_encryption.h"
+#include "engine/password_keys.h"
+#include "engine/vocabulary.h"
 #include "engine/stream_jobs.h"
 
 namespace zorvanel {
