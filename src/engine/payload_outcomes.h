@@ -22,7 +22,7 @@ namespace zorvanel {
 
 [[nodiscard]] inline DecryptOutcome ToDecryptOutcome(PayloadCheck check) {
   switch (check) {
-    case PayloadCheck::Good: return DecryptOutcome::Written;
+    case PayloadCheck::Good: return DecryptOutcome::Verified;
     case PayloadCheck::NotEncrypted: return DecryptOutcome::NotEncrypted;
     case PayloadCheck::WrongPassword: return DecryptOutcome::WrongPassword;
     case PayloadCheck::ContentTampered: return DecryptOutcome::ContentTampered;

@@ -20,7 +20,7 @@ namespace zorvanel {
 
 [[nodiscard]] inline DecryptOutcome ToDecryptOutcome(StrongCheck check) {
   switch (check) {
-    case StrongCheck::Good: return DecryptOutcome::Written;
+    case StrongCheck::Good: return DecryptOutcome::Verified;
     case StrongCheck::NotStrong: return DecryptOutcome::NotEncrypted;
     case StrongCheck::NewerVersion: return DecryptOutcome::NewerFormat;
     case StrongCheck::CostRefused: return DecryptOutcome::CostRefused;

@@ -84,7 +84,10 @@ enum class EncryptOutcome {
 
 enum class DecryptOutcome {
   Written,
-  Verified,           // verifying only: every check passed, nothing was written
+  // Every check made passed and nothing was written: what verifying ends
+  // with, and inside the engine the word for a check passed on the way to an
+  // output (which is Written only once it is named).
+  Verified,
   SourceUnopenable,
   NotEncrypted,
   NewerFormat,      // a strong file of a version (or key derivation) this build does not know
