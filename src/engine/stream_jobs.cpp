@@ -123,22 +123,33 @@ EncryptOutcome EncryptInputToFile(Files& files, File& input, const std::string& 
                                               });
 }
 
-// One pass over a spooled file of the compatible format from its start:
-// every check, the content to sink (Verified when all passed).
-DecryptOutcome ReadCompatibleSpooled(File& spool, const PasswordKeys& keys, ContentSink& sink,
-                                     ProgressListener* progress) {
-  if (!spool.Seek(0, Origin::Begin)) return DecryptOutcome::SpoolFailed;
-  const std::string_view password = keys.bytes();
+// Where a compatible file is read from: a spool, which holds it whole, or a
+// stream, read once as it comes (its content's length is checked as it ends).
+enum class Arrival { Spooled, Streamed };
+
+// One pass over a compatible file from its start: every check, the content
+// to sink (Verified when all passed).
+DecryptOutcome ReadCompatible(File& from, Arrival arrival, std::string_view password, ContentSink& sink,
+                              ProgressListener* progress) {
+  if (!from.Seek(0, Origin::Begin)) {
+    return arrival == Arrival::Spooled ? DecryptOutcome::SpoolFailed : DecryptOutcome::SourceUnopenable;
+  }
   std::unique_ptr<EncryptedFile> file =
-      EncryptedFile::Adopt(std::make_unique<LentFile>(spool), password, kPayloadPlainPrefix);
+      EncryptedFile::Adopt(std::make_unique<LentFile>(from), password, kPayloadPlainPrefix);
   PayloadReader reader(*file);
   const PayloadCheck check = reader.readHeader(password);
   if (check != PayloadCheck::Good) return ToDecryptOutcome(check);
   if (progress != nullptr) progress->Started();
-  return ToDecryptOutcome(reader.readContent(sink, progress));
+  return ToDecryptOutcome(arrival == Arrival::Spooled ? reader.readContent(sink, progress)
+                                                      : reader.readStreamedContent(sink, progress));
 }
 
-// One pass over a spooled file in its format (see ReadCompatibleSpooled).
+DecryptOutcome ReadCompatibleSpooled(File& spool, const PasswordKeys& keys, ContentSink& sink,
+                                     ProgressListener* progress) {
+  return ReadCompatible(spool, Arrival::Spooled, keys.bytes(), sink, progress);
+}
+
+// One pass over a spooled file in its format (see ReadCompatible).
 using SpooledPass = DecryptOutcome (*)(File& spool, const PasswordKeys& keys, ContentSink& sink,
                                        ProgressListener* progress);
 
@@ -163,19 +174,6 @@ DecryptOutcome DecryptSpooledBy(SpooledPass pass, Files& files, File& spool, con
   FileSink sink(*output);
   const DecryptOutcome written = pass(spool, keys, sink, progress);
   return FailureOf(written, sink.failed()).value_or(DecryptOutcome::Written);
-}
-
-// One pass over a stream from its start: every check, the content to sink.
-DecryptOutcome ReadStreamed(StreamHead& stream, std::string_view password, ContentSink& sink,
-                            ProgressListener* progress) {
-  if (!stream.Seek(0, Origin::Begin)) return DecryptOutcome::SourceUnopenable;
-  std::unique_ptr<EncryptedFile> file =
-      EncryptedFile::Adopt(std::make_unique<LentFile>(stream), password, kPayloadPlainPrefix);
-  PayloadReader reader(*file);
-  const PayloadCheck check = reader.readHeader(password);
-  if (check != PayloadCheck::Good) return ToDecryptOutcome(check);
-  if (progress != nullptr) progress->Started();
-  return ToDecryptOutcome(reader.readStreamedContent(sink, progress));
 }
 
 // The stream after the content, read to its end and counted: no stream
@@ -245,7 +243,7 @@ DecryptOutcome DecryptIncoming(Files& files, StreamHead& stream, const std::opti
   const std::string_view password = keys.bytes();
   if (!target) {
     DiscardingSink discard;
-    const DecryptOutcome checked = ReadStreamed(stream, password, discard, progress);
+    const DecryptOutcome checked = ReadCompatible(stream, Arrival::Streamed, password, discard, progress);
     if (checked != DecryptOutcome::Verified) return checked;
     return RestOfStream(stream).value_or(DecryptOutcome::Verified);
   }
@@ -253,7 +251,7 @@ DecryptOutcome DecryptIncoming(Files& files, StreamHead& stream, const std::opti
       files, *target, OutputRules{.policy = policy}, progress,
       [&](std::unique_ptr<StagedOutput>& staged) -> std::optional<DecryptOutcome> {
         FileSink sink(staged->file());
-        const DecryptOutcome read = ReadStreamed(stream, password, sink, progress);
+        const DecryptOutcome read = ReadCompatible(stream, Arrival::Streamed, password, sink, progress);
         if (const std::optional<DecryptOutcome> failed = FailureOf(read, sink.failed())) return failed;
         return RestOfStream(stream);
       });
