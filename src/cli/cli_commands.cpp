@@ -109,7 +109,7 @@ class Session {
 
   std::optional<ExitCode> checkTarget() {
     const OutputRules rules{.policy = targetPolicy()};
-    const std::string& source = fromInput() ? std::string() : request_.source;
+    const std::optional<std::string> source = fromInput() ? std::nullopt : std::optional(request_.source);
     if (request_.command == CliCommand::Encrypt) {
       return refusedBy(EncryptTargetRefusal(files_, source, target_, rules, StagingTrial::Made));
     }
@@ -265,7 +265,7 @@ class Session {
     }
     const std::unique_ptr<ProgressBar> bar = progressBar();
     const DecryptOutcome outcome =
-        DecryptSpooled(files_, *spooled.spool, target_, output, password.keys(), bar.get(), targetPolicy());
+        DecryptSpooled(files_, *spooled.spool, fileTarget(), output, password.keys(), bar.get(), targetPolicy());
     if (!writes()) return finish(VerdictOf(outcome), bar.get(), verifiedMessage());
     return finish(VerdictOf(outcome), bar.get(), toOutput() ? std::string() : decryptedMessage());
   }
@@ -277,8 +277,14 @@ class Session {
     if (std::optional<ExitCode> refused = readPassword(password)) return *refused;
     const std::unique_ptr<ProgressBar> bar = progressBar();
     const DecryptOutcome outcome =
-        DecryptIncoming(files_, stream, target_, password.keys(), bar.get(), targetPolicy());
+        DecryptIncoming(files_, stream, fileTarget(), password.keys(), bar.get(), targetPolicy());
     return finish(VerdictOf(outcome), bar.get(), writes() ? decryptedMessage() : verifiedMessage());
+  }
+
+  // The file a run with streams writes: none when it verifies or writes to
+  // standard output.
+  [[nodiscard]] std::optional<std::string> fileTarget() const {
+    return writes() && !toOutput() ? std::optional(target_) : std::nullopt;
   }
 
   const CliRequest& request_;

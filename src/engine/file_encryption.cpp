@@ -91,14 +91,12 @@ EncryptOutcome EncryptFileTo(Files& files, const std::string& source, const std:
 
   const std::optional<FileState> before = rules.removeSource ? StateOf(*input.file) : std::nullopt;
 
-  std::unique_ptr<StagedOutput> staged = Stage(files, target, rules);
-  if (!staged) return EncryptOutcome::TargetNotCreated;
-  if (progress != nullptr) progress->Started();
   std::string contentDigest;
-  const EncryptOutcome written = WritePayload(*staged, *input.file, password, progress, contentDigest);
-  if (written != EncryptOutcome::Written) return written;
-  if (StopAsked(progress)) return EncryptOutcome::Stopped;
-  const EncryptOutcome named = Name<EncryptOutcome>(*staged, target, rules);
+  const EncryptOutcome named =
+      WriteStaged<EncryptOutcome>(files, target, rules, progress, [&](std::unique_ptr<StagedOutput>& staged) {
+        if (progress != nullptr) progress->Started();
+        return FailureOf(WritePayload(*staged, *input.file, password, progress, contentDigest));
+      });
   if (named != EncryptOutcome::Written || !rules.removeSource) return named;
   // Where the system cannot tell what the open file is, it cannot be removed safely.
   if (!before) return EncryptOutcome::SourceNotRemovable;
@@ -118,10 +116,9 @@ DecryptOutcome VerifyEncryptedFile(Files& files, const std::string& source, cons
   if (FormatOfFile(files, source) == FileFormat::Strong) return VerifyStrongFile(files, source, password, sink, progress);
   CheckedSource checked =
       Checked(files, source, OpenEncrypted(files, source, SourceUse::Kept), password, SourceUse::Kept);
-  if (checked.outcome != DecryptOutcome::Written) return checked.outcome;
+  if (checked.outcome != DecryptOutcome::Verified) return checked.outcome;
   if (progress != nullptr) progress->Started();
-  const PayloadCheck content = checked.reader->readContent(sink, progress);
-  return content == PayloadCheck::Good ? DecryptOutcome::Verified : ToDecryptOutcome(content);
+  return ToDecryptOutcome(checked.reader->readContent(sink, progress));
 }
 
 DecryptOutcome VerifyFile(Files& files, const std::string& source, const PasswordKeys& password,
@@ -145,23 +142,22 @@ DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std:
   if (!input) return DecryptOutcome::SourceUnopenable;
   if (const auto refused = DecryptTargetRefusal(files, source, target, rules, StagingTrial::Skipped)) return *refused;
   CheckedSource checked = Checked(files, source, std::move(input), password, UseOf(rules));
-  if (checked.outcome != DecryptOutcome::Written) return checked.outcome;
+  if (checked.outcome != DecryptOutcome::Verified) return checked.outcome;
   const std::optional<FileState> before = rules.removeSource ? StateOf(*checked.read) : std::nullopt;
 
-  std::unique_ptr<StagedOutput> staged = Stage(files, target, rules);
-  if (!staged) return DecryptOutcome::TargetNotCreated;
-  if (progress != nullptr) progress->Started();
-  StagedSink sink(files, target, rules, staged);
-  const PayloadCheck content = checked.reader->readContent(sink, progress);
-  if (sink.writeFailed()) return DecryptOutcome::TargetWriteFailed;
-  if (content != PayloadCheck::Good) return ToDecryptOutcome(content);
-  if (StopAsked(progress)) return DecryptOutcome::Stopped;
-  checked.file->Close();
-  // The source closes before the rename, which may replace the source
-  // itself; a source to be removed is never the target and stays open, so
-  // that its removal can make sure it is still the file read.
-  if (!rules.removeSource) checked.read.reset();
-  const DecryptOutcome named = Name<DecryptOutcome>(*staged, target, rules);
+  const DecryptOutcome named = WriteStaged<DecryptOutcome>(
+      files, target, rules, progress, [&](std::unique_ptr<StagedOutput>& staged) -> std::optional<DecryptOutcome> {
+        if (progress != nullptr) progress->Started();
+        StagedSink sink(files, target, rules, staged);
+        const DecryptOutcome content = ToDecryptOutcome(checked.reader->readContent(sink, progress));
+        if (const std::optional<DecryptOutcome> failed = FailureOf(content, sink.writeFailed())) return failed;
+        checked.file->Close();
+        // The source closes before the rename, which may replace the source
+        // itself; a source to be removed is never the target and stays open,
+        // so that its removal can make sure it is still the file read.
+        if (!rules.removeSource) checked.read.reset();
+        return std::nullopt;
+      });
   if (named != DecryptOutcome::Written || !rules.removeSource) return named;
   if (!before) return DecryptOutcome::SourceNotRemovable;
   return RemoveDecryptedSource(files,
@@ -171,13 +167,11 @@ DecryptOutcome DecryptFileTo(Files& files, const std::string& source, const std:
 DecryptOutcome WriteContentTo(Files& files, const std::string& target, std::span<const std::uint8_t> content,
                               TargetPolicy policy) {
   const OutputRules rules{.policy = policy, .sourceAsTarget = SourceAsTarget::Allowed};
-  if (const auto refused = DecryptTargetRefusal(files, std::string(), target, rules, StagingTrial::Skipped)) {
-    return *refused;
-  }
-  std::unique_ptr<StagedOutput> staged = StagedOutput::Create(files, target, FolderRule::MustExist);
-  if (!staged) return DecryptOutcome::TargetNotCreated;
-  if (!content.empty() && !staged->file().Write(content)) return DecryptOutcome::TargetWriteFailed;
-  return OutcomeOf<DecryptOutcome>(staged->Commit(policy == TargetPolicy::MayReplace));
+  return WriteStagedAfterLook<DecryptOutcome>(
+      files, target, rules, nullptr, [&](std::unique_ptr<StagedOutput>& staged) -> std::optional<DecryptOutcome> {
+        if (!content.empty() && !staged->file().Write(content)) return DecryptOutcome::TargetWriteFailed;
+        return std::nullopt;
+      });
 }
 
 }  // namespace zorvanel

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "engine/file_encryption.h"
+#include "engine/vocabulary.h"
 #include "texts/texts.h"
 
 namespace zorvanel {

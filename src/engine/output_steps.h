@@ -1,13 +1,16 @@
 // Output steps: what encrypting and decrypting do alike, in either format,
 // on the way from an opened source to a named output: staging it, receiving
-// content into it, a last look for a stop, and naming it as the rules say.
+// content into it, a last look for a stop, and naming it as the rules say,
+// the whole sequence written once (WriteStaged).
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
-#include "engine/file_encryption.h"
+#include "engine/vocabulary.h"
 #include "engine/payload_outcomes.h"
 #include "engine/preflight.h"
 #include "engine/run_outputs.h"
@@ -70,5 +73,50 @@ Outcome Name(StagedOutput& staged, const std::string& target, const OutputRules&
 inline bool StopAsked(ProgressListener* progress) { return progress != nullptr && progress->StopRequested(); }
 
 inline SourceUse UseOf(const OutputRules& rules) { return rules.removeSource ? SourceUse::Removed : SourceUse::Kept; }
+
+// What a step came to as the outcome that ends the job, or nothing when it
+// passed: encrypting's steps pass once Written, decrypting's checks once
+// Verified (nothing is named before the end).
+[[nodiscard]] inline std::optional<EncryptOutcome> FailureOf(EncryptOutcome outcome) {
+  return outcome == EncryptOutcome::Written ? std::nullopt : std::optional(outcome);
+}
+[[nodiscard]] inline std::optional<DecryptOutcome> FailureOf(DecryptOutcome outcome) {
+  return outcome == DecryptOutcome::Verified ? std::nullopt : std::optional(outcome);
+}
+// A read into an output: a failed write comes first, since the read then
+// saw its sink refuse.
+[[nodiscard]] inline std::optional<DecryptOutcome> FailureOf(DecryptOutcome read, bool writeFailed) {
+  return writeFailed ? std::optional(DecryptOutcome::TargetWriteFailed) : FailureOf(read);
+}
+
+// The one way every output comes to be, files and streams in either format:
+// staged beside the target, filled, a last look for a stop, and named as the
+// rules say; whatever ends the job before the name leaves nothing behind.
+// fill(staged) returns the outcome that ends the job, or nothing once the
+// output is whole; it may stage the output anew (see StagedSink).
+template <typename Outcome, typename Fill>
+Outcome WriteStaged(Files& files, const std::string& target, const OutputRules& rules, ProgressListener* progress,
+                    Fill&& fill) {
+  std::unique_ptr<StagedOutput> staged = Stage(files, target, rules);
+  if (!staged) return Outcome::TargetNotCreated;
+  if (const std::optional<Outcome> failed = fill(staged)) return *failed;
+  if (StopAsked(progress)) return Outcome::Stopped;
+  return Name<Outcome>(*staged, target, rules);
+}
+
+// The same for an output whose source is no file (a stream, or content held
+// in memory): the target is looked at only now, just before it is staged.
+template <typename Outcome, typename Fill>
+Outcome WriteStagedAfterLook(Files& files, const std::string& target, const OutputRules& rules,
+                             ProgressListener* progress, Fill&& fill) {
+  std::optional<Outcome> refused;
+  if constexpr (std::is_same_v<Outcome, EncryptOutcome>) {
+    refused = EncryptTargetRefusal(files, std::nullopt, target, rules, StagingTrial::Skipped);
+  } else {
+    refused = DecryptTargetRefusal(files, std::nullopt, target, rules, StagingTrial::Skipped);
+  }
+  if (refused) return *refused;
+  return WriteStaged<Outcome>(files, target, rules, progress, std::forward<Fill>(fill));
+}
 
 }  // namespace zorvanel

@@ -2,7 +2,7 @@
 // of encrypting and decrypting, one reading for files and streams alike.
 #pragma once
 
-#include "engine/file_encryption.h"
+#include "engine/vocabulary.h"
 #include "payload/payload_reader.h"
 #include "payload/payload_writer.h"
 #include "platform/files.h"
@@ -22,7 +22,7 @@ namespace zorvanel {
 
 [[nodiscard]] inline DecryptOutcome ToDecryptOutcome(PayloadCheck check) {
   switch (check) {
-    case PayloadCheck::Good: return DecryptOutcome::Written;
+    case PayloadCheck::Good: return DecryptOutcome::Verified;
     case PayloadCheck::NotEncrypted: return DecryptOutcome::NotEncrypted;
     case PayloadCheck::WrongPassword: return DecryptOutcome::WrongPassword;
     case PayloadCheck::ContentTampered: return DecryptOutcome::ContentTampered;

@@ -13,9 +13,9 @@ namespace {
 
 // What an existing target may not be.
 template <typename Outcome>
-std::optional<Outcome> ExistingTargetRefusal(Files& files, const std::string& source, const std::string& target,
-                                             const OutputRules& rules) {
-  if (rules.sourceAsTarget == SourceAsTarget::Refused && files.SameFile(source, target)) {
+std::optional<Outcome> ExistingTargetRefusal(Files& files, const std::optional<std::string>& source,
+                                             const std::string& target, const OutputRules& rules) {
+  if (rules.sourceAsTarget == SourceAsTarget::Refused && source && files.SameFile(*source, target)) {
     return Outcome::TargetIsSource;
   }
   // Not even replacing turns a folder, a device or a pipe into a file.
@@ -27,7 +27,7 @@ std::optional<Outcome> ExistingTargetRefusal(Files& files, const std::string& so
 }
 
 template <typename Outcome>
-std::optional<Outcome> TargetRefusal(Files& files, const std::string& source, const std::string& target,
+std::optional<Outcome> TargetRefusal(Files& files, const std::optional<std::string>& source, const std::string& target,
                                      const OutputRules& rules, StagingTrial trial) {
   if (rules.sourceAsTarget == SourceAsTarget::Refused && target == source) return Outcome::TargetIsSource;
   // Usually nothing is there yet (in a run over many files, nearly always):
@@ -81,7 +81,7 @@ std::optional<DecryptOutcome> MarkerRefusal(Files& files, const std::string& sou
   const StrongCheck header = strong.ReadHeader();
   if (header != StrongCheck::NotStrong) {
     const DecryptOutcome outcome = ToDecryptOutcome(header);
-    return outcome == DecryptOutcome::Written ? std::nullopt : std::optional(outcome);
+    return outcome == DecryptOutcome::Verified ? std::nullopt : std::optional(outcome);
   }
   if (!opened->Seek(0, Origin::Begin)) return DecryptOutcome::SourceUnopenable;
   std::unique_ptr<EncryptedFile> file = EncryptedFile::Adopt(std::move(opened), {}, kPayloadPlainPrefix);
@@ -90,13 +90,15 @@ std::optional<DecryptOutcome> MarkerRefusal(Files& files, const std::string& sou
   return std::nullopt;
 }
 
-std::optional<EncryptOutcome> EncryptTargetRefusal(Files& files, const std::string& source, const std::string& target,
-                                                   const OutputRules& rules, StagingTrial trial) {
+std::optional<EncryptOutcome> EncryptTargetRefusal(Files& files, const std::optional<std::string>& source,
+                                                   const std::string& target, const OutputRules& rules,
+                                                   StagingTrial trial) {
   return TargetRefusal<EncryptOutcome>(files, source, target, rules, trial);
 }
 
-std::optional<DecryptOutcome> DecryptTargetRefusal(Files& files, const std::string& source, const std::string& target,
-                                                   const OutputRules& rules, StagingTrial trial) {
+std::optional<DecryptOutcome> DecryptTargetRefusal(Files& files, const std::optional<std::string>& source,
+                                                   const std::string& target, const OutputRules& rules,
+                                                   StagingTrial trial) {
   return TargetRefusal<DecryptOutcome>(files, source, target, rules, trial);
 }
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/file_encryption.h"
+#include "engine/vocabulary.h"
 #include "engine/file_format.h"
 #include "platform/files.h"
 
@@ -53,11 +53,14 @@ enum class StagingTrial { Skipped, Made };
 // The target: never the source (unless the rules allow it), never a folder,
 // device or pipe, never an output of the same run, an existing file only
 // when the rules allow replacing it; with StagingTrial::Made, a place an
-// output can be staged.
-[[nodiscard]] std::optional<EncryptOutcome> EncryptTargetRefusal(Files& files, const std::string& source,
+// output can be staged. source: the file read, or nothing when the source is
+// no file (standard input, content held in memory).
+[[nodiscard]] std::optional<EncryptOutcome> EncryptTargetRefusal(Files& files,
+                                                                 const std::optional<std::string>& source,
                                                                  const std::string& target, const OutputRules& rules,
                                                                  StagingTrial trial);
-[[nodiscard]] std::optional<DecryptOutcome> DecryptTargetRefusal(Files& files, const std::string& source,
+[[nodiscard]] std::optional<DecryptOutcome> DecryptTargetRefusal(Files& files,
+                                                                 const std::optional<std::string>& source,
                                                                  const std::string& target, const OutputRules& rules,
                                                                  StagingTrial trial);
 

@@ -28,17 +28,24 @@ bool EncryptedOutputHolds(Files& files, const std::string& target, std::string_v
          reader.readContent(discard, nullptr) == PayloadCheck::Good && reader.storedDigest() == digest;
 }
 
-bool PlainOutputHolds(Files& files, const std::string& target, const std::string& digest) {
+// Reads the file at target to its end, handing each chunk to take; false
+// when it cannot be opened or read.
+template <typename Take>
+bool ReadWhole(Files& files, const std::string& target, Take&& take) {
   std::unique_ptr<File> output = files.OpenRegular(target, Share::ReadWrite);
   if (!output) return false;
-  Md5 content;
   std::vector<std::uint8_t> chunk(static_cast<std::size_t>(kContentChunkSize));
   for (;;) {
     const std::optional<std::size_t> count = output->Read(chunk);
     if (!count) return false;
-    if (*count == 0) break;
-    content.Update(std::span<const std::uint8_t>(chunk.data(), *count));
+    if (*count == 0) return true;
+    take(std::span<const std::uint8_t>(chunk.data(), *count));
   }
+}
+
+bool PlainOutputHolds(Files& files, const std::string& target, const std::string& digest) {
+  Md5 content;
+  if (!ReadWhole(files, target, [&](std::span<const std::uint8_t> bytes) { content.Update(bytes); })) return false;
   return DigestTextOf(content.Final()) == digest;
 }
 
@@ -57,16 +64,8 @@ bool StrongOutputHolds(Files& files, const std::string& target, std::string_view
 }
 
 bool PlainOutputHashes(Files& files, const std::string& target, const std::string& hash) {
-  std::unique_ptr<File> output = files.OpenRegular(target, Share::ReadWrite);
-  if (!output) return false;
   ContentHash content;
-  std::vector<std::uint8_t> chunk(static_cast<std::size_t>(kContentChunkSize));
-  for (;;) {
-    const std::optional<std::size_t> count = output->Read(chunk);
-    if (!count) return false;
-    if (*count == 0) break;
-    content.Add(std::span<const std::uint8_t>(chunk.data(), *count));
-  }
+  if (!ReadWhole(files, target, [&](std::span<const std::uint8_t> bytes) { content.Add(bytes); })) return false;
   const std::array<std::uint8_t, 32> found = content.Final();
   return std::string(found.begin(), found.end()) == hash;
 }
@@ -115,30 +114,34 @@ std::optional<Outcome> KeptBeforeReadBack(const FinishedRun& run) {
   return std::nullopt;
 }
 
+// Every kind of output alike: what keeps the source before any read back,
+// then the output read back (holds), then the removal.
+template <typename Outcome, typename Holds>
+Outcome RemoveOnceConfirmed(const FinishedRun& run, Holds&& holds) {
+  if (const auto kept = KeptBeforeReadBack<Outcome>(run)) return *kept;
+  if (!holds()) return Outcome::OutputUnconfirmed;
+  return Removed<Outcome>(run);
+}
+
 }  // namespace
 
 EncryptOutcome RemoveEncryptedSource(Files& files, const FinishedRun& run, std::string_view password) {
-  if (const auto kept = KeptBeforeReadBack<EncryptOutcome>(run)) return *kept;
-  if (!EncryptedOutputHolds(files, run.target, password, run.contentDigest)) return EncryptOutcome::OutputUnconfirmed;
-  return Removed<EncryptOutcome>(run);
+  return RemoveOnceConfirmed<EncryptOutcome>(
+      run, [&] { return EncryptedOutputHolds(files, run.target, password, run.contentDigest); });
 }
 
 DecryptOutcome RemoveDecryptedSource(Files& files, const FinishedRun& run) {
-  if (const auto kept = KeptBeforeReadBack<DecryptOutcome>(run)) return *kept;
-  if (!PlainOutputHolds(files, run.target, run.contentDigest)) return DecryptOutcome::OutputUnconfirmed;
-  return Removed<DecryptOutcome>(run);
+  return RemoveOnceConfirmed<DecryptOutcome>(run, [&] { return PlainOutputHolds(files, run.target, run.contentDigest); });
 }
 
 EncryptOutcome RemoveStrongEncryptedSource(Files& files, const FinishedRun& run, std::string_view utf8Password) {
-  if (const auto kept = KeptBeforeReadBack<EncryptOutcome>(run)) return *kept;
-  if (!StrongOutputHolds(files, run.target, utf8Password, run.contentDigest)) return EncryptOutcome::OutputUnconfirmed;
-  return Removed<EncryptOutcome>(run);
+  return RemoveOnceConfirmed<EncryptOutcome>(
+      run, [&] { return StrongOutputHolds(files, run.target, utf8Password, run.contentDigest); });
 }
 
 DecryptOutcome RemoveStrongDecryptedSource(Files& files, const FinishedRun& run) {
-  if (const auto kept = KeptBeforeReadBack<DecryptOutcome>(run)) return *kept;
-  if (!PlainOutputHashes(files, run.target, run.contentDigest)) return DecryptOutcome::OutputUnconfirmed;
-  return Removed<DecryptOutcome>(run);
+  return RemoveOnceConfirmed<DecryptOutcome>(run,
+                                             [&] { return PlainOutputHashes(files, run.target, run.contentDigest); });
 }
 
 }  // namespace zorvanel

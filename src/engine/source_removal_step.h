@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/file_encryption.h"
+#include "engine/vocabulary.h"
 #include "platform/files.h"
 #include "platform/source_removal.h"
 

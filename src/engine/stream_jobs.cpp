@@ -5,6 +5,7 @@
 #include "container/digest_text.h"
 #include "container/encrypted_file.h"
 #include "engine/lent_file.h"
+#include "engine/output_steps.h"
 #include "engine/preflight.h"
 #include "engine/staged_output.h"
 #include "engine/payload_outcomes.h"
@@ -116,55 +117,63 @@ EncryptOutcome EncryptToOutput(File& source, bool sourceIsStream, File& output, 
 // filled in there, and the file is named only when it is whole.
 EncryptOutcome EncryptInputToFile(Files& files, File& input, const std::string& target, std::string_view password,
                                   TargetPolicy policy) {
-  const OutputRules rules{.policy = policy};
-  if (const auto refused = EncryptTargetRefusal(files, std::string(), target, rules, StagingTrial::Skipped)) {
-    return *refused;
-  }
-  std::unique_ptr<StagedOutput> staged = StagedOutput::Create(files, target, rules.folders);
-  if (!staged) return EncryptOutcome::TargetNotCreated;
-  const EncryptOutcome written = WritePayloadTo(staged->file(), input, true, password, nullptr);
-  if (written != EncryptOutcome::Written) return written;
-  return OutcomeOf<EncryptOutcome>(staged->Commit(policy == TargetPolicy::MayReplace));
+  return WriteStagedAfterLook<EncryptOutcome>(files, target, OutputRules{.policy = policy}, nullptr,
+                                              [&](std::unique_ptr<StagedOutput>& staged) {
+                                                return FailureOf(WritePayloadTo(staged->file(), input, true, password, nullptr));
+                                              });
 }
 
-// One pass over the spooled file from its start: every check, the content to sink.
-DecryptOutcome ReadSpooled(File& spool, std::string_view password, ContentSink& sink, ProgressListener* progress) {
-  if (!spool.Seek(0, Origin::Begin)) return DecryptOutcome::SpoolFailed;
+// Where a compatible file is read from: a spool, which holds it whole, or a
+// stream, read once as it comes (its content's length is checked as it ends).
+enum class Arrival { Spooled, Streamed };
+
+// One pass over a compatible file from its start: every check, the content
+// to sink (Verified when all passed).
+DecryptOutcome ReadCompatible(File& from, Arrival arrival, std::string_view password, ContentSink& sink,
+                              ProgressListener* progress) {
+  if (!from.Seek(0, Origin::Begin)) {
+    return arrival == Arrival::Spooled ? DecryptOutcome::SpoolFailed : DecryptOutcome::SourceUnopenable;
+  }
   std::unique_ptr<EncryptedFile> file =
-      EncryptedFile::Adopt(std::make_unique<LentFile>(spool), password, kPayloadPlainPrefix);
+      EncryptedFile::Adopt(std::make_unique<LentFile>(from), password, kPayloadPlainPrefix);
   PayloadReader reader(*file);
   const PayloadCheck check = reader.readHeader(password);
   if (check != PayloadCheck::Good) return ToDecryptOutcome(check);
   if (progress != nullptr) progress->Started();
-  return ToDecryptOutcome(reader.readContent(sink, progress));
+  return ToDecryptOutcome(arrival == Arrival::Spooled ? reader.readContent(sink, progress)
+                                                      : reader.readStreamedContent(sink, progress));
 }
 
-DecryptOutcome DecryptSpooledToFile(Files& files, File& spool, const std::string& target, std::string_view password,
-                                    ProgressListener* progress, TargetPolicy policy) {
-  const OutputRules rules{.policy = policy};
-  if (const auto refused = DecryptTargetRefusal(files, std::string(), target, rules, StagingTrial::Skipped)) {
-    return *refused;
+DecryptOutcome ReadCompatibleSpooled(File& spool, const PasswordKeys& keys, ContentSink& sink,
+                                     ProgressListener* progress) {
+  return ReadCompatible(spool, Arrival::Spooled, keys.bytes(), sink, progress);
+}
+
+// One pass over a spooled file in its format (see ReadCompatible).
+using SpooledPass = DecryptOutcome (*)(File& spool, const PasswordKeys& keys, ContentSink& sink,
+                                       ProgressListener* progress);
+
+// What DecryptSpooled says, for either format's pass.
+DecryptOutcome DecryptSpooledBy(SpooledPass pass, Files& files, File& spool, const std::optional<std::string>& target,
+                                File* output, const PasswordKeys& keys, ProgressListener* progress,
+                                TargetPolicy policy) {
+  if (target) {
+    return WriteStagedAfterLook<DecryptOutcome>(files, *target, OutputRules{.policy = policy}, progress,
+                                                [&](std::unique_ptr<StagedOutput>& staged) {
+                                                  FileSink sink(staged->file());
+                                                  const DecryptOutcome read = pass(spool, keys, sink, progress);
+                                                  return FailureOf(read, sink.failed());
+                                                });
   }
-  std::unique_ptr<StagedOutput> staged = StagedOutput::Create(files, target, rules.folders);
-  if (!staged) return DecryptOutcome::TargetNotCreated;
-  FileSink sink(staged->file());
-  const DecryptOutcome read = ReadSpooled(spool, password, sink, progress);
-  if (sink.failed()) return DecryptOutcome::TargetWriteFailed;
-  if (read != DecryptOutcome::Written) return read;
-  return OutcomeOf<DecryptOutcome>(staged->Commit(policy == TargetPolicy::MayReplace));
-}
-
-// One pass over a stream from its start: every check, the content to sink.
-DecryptOutcome ReadStreamed(StreamHead& stream, std::string_view password, ContentSink& sink,
-                            ProgressListener* progress) {
-  if (!stream.Seek(0, Origin::Begin)) return DecryptOutcome::SourceUnopenable;
-  std::unique_ptr<EncryptedFile> file =
-      EncryptedFile::Adopt(std::make_unique<LentFile>(stream), password, kPayloadPlainPrefix);
-  PayloadReader reader(*file);
-  const PayloadCheck check = reader.readHeader(password);
-  if (check != PayloadCheck::Good) return ToDecryptOutcome(check);
-  if (progress != nullptr) progress->Started();
-  return ToDecryptOutcome(reader.readStreamedContent(sink, progress));
+  DiscardingSink discard;
+  const DecryptOutcome checked = pass(spool, keys, discard, output == nullptr ? progress : nullptr);
+  if (checked != DecryptOutcome::Verified || output == nullptr) return checked;
+  // The spool is ours alone and unchanged since the check: the second pass
+  // finds the same bytes and checks them once more on the way (a strong
+  // file's key, derived once, is reused).
+  FileSink sink(*output);
+  const DecryptOutcome written = pass(spool, keys, sink, progress);
+  return FailureOf(written, sink.failed()).value_or(DecryptOutcome::Written);
 }
 
 // The stream after the content, read to its end and counted: no stream
@@ -223,57 +232,32 @@ SpooledInput SpoolEncryptedFile(Files& files, const std::string& source) {
   return SpoolFrom(*file);
 }
 
-DecryptOutcome DecryptIncoming(Files& files, StreamHead& stream, const std::string& target,
+DecryptOutcome DecryptIncoming(Files& files, StreamHead& stream, const std::optional<std::string>& target,
                                const PasswordKeys& keys, ProgressListener* progress, TargetPolicy policy) {
   if (FormatOfSpool(stream) == FileFormat::Strong) {
     // A strong stream waits in the spool, as on its way to standard output.
     SpooledInput spooled = SpoolFrom(stream);
     if (spooled.refusal) return *spooled.refusal;
-    return DecryptStrongSpooled(files, *spooled.spool, target, nullptr, keys, progress, policy);
+    return DecryptSpooledBy(ReadStrongSpooled, files, *spooled.spool, target, nullptr, keys, progress, policy);
   }
   const std::string_view password = keys.bytes();
-  if (target.empty()) {
+  if (!target) {
     DiscardingSink discard;
-    const DecryptOutcome checked = ReadStreamed(stream, password, discard, progress);
-    if (checked != DecryptOutcome::Written) return checked;
+    const DecryptOutcome checked = ReadCompatible(stream, Arrival::Streamed, password, discard, progress);
+    if (checked != DecryptOutcome::Verified) return checked;
     return RestOfStream(stream).value_or(DecryptOutcome::Verified);
   }
-  const OutputRules rules{.policy = policy};
-  if (const auto refused = DecryptTargetRefusal(files, std::string(), target, rules, StagingTrial::Skipped)) {
-    return *refused;
-  }
-  std::unique_ptr<StagedOutput> staged = StagedOutput::Create(files, target, rules.folders);
-  if (!staged) return DecryptOutcome::TargetNotCreated;
-  FileSink sink(staged->file());
-  const DecryptOutcome read = ReadStreamed(stream, password, sink, progress);
-  if (sink.failed()) return DecryptOutcome::TargetWriteFailed;
-  if (read != DecryptOutcome::Written) return read;
-  if (const std::optional<DecryptOutcome> rest = RestOfStream(stream)) return *rest;
-  return OutcomeOf<DecryptOutcome>(staged->Commit(policy == TargetPolicy::MayReplace));
+  return WriteStagedAfterLook<DecryptOutcome>(
+      files, *target, OutputRules{.policy = policy}, progress,
+      [&](std::unique_ptr<StagedOutput>& staged) -> std::optional<DecryptOutcome> {
+        FileSink sink(staged->file());
+        const DecryptOutcome read = ReadCompatible(stream, Arrival::Streamed, password, sink, progress);
+        if (const std::optional<DecryptOutcome> failed = FailureOf(read, sink.failed())) return failed;
+        return RestOfStream(stream);
+      });
 }
 
 bool HasMarker(File& spool) { return FormatOfSpool(spool).has_value(); }
-
-namespace {
-
-DecryptOutcome DecryptSpooledCompatible(Files& files, File& spool, const std::string& target, File* output,
-                                        std::string_view password, ProgressListener* progress, TargetPolicy policy) {
-  if (output == nullptr && !target.empty()) {
-    return DecryptSpooledToFile(files, spool, target, password, progress, policy);
-  }
-  DiscardingSink discard;
-  const DecryptOutcome checked = ReadSpooled(spool, password, discard, output == nullptr ? progress : nullptr);
-  if (checked != DecryptOutcome::Written) return checked;
-  if (output == nullptr) return DecryptOutcome::Verified;
-  // The spool is ours alone and unchanged since the check: the second pass
-  // finds the same bytes, and checks them once more on the way.
-  FileSink sink(*output);
-  const DecryptOutcome written = ReadSpooled(spool, password, sink, progress);
-  if (sink.failed()) return DecryptOutcome::TargetWriteFailed;
-  return written;
-}
-
-}  // namespace
 
 EncryptOutcome EncryptWithStreams(Files& files, const std::string& source, const std::string& target,
                                   const StreamEnds& ends, const Encryption& encryption, ProgressListener* progress,
@@ -284,10 +268,10 @@ EncryptOutcome EncryptWithStreams(Files& files, const std::string& source, const
   return EncryptStrongWithStreams(files, source, target, ends, encryption, progress, policy);
 }
 
-DecryptOutcome DecryptSpooled(Files& files, File& spool, const std::string& target, File* output,
+DecryptOutcome DecryptSpooled(Files& files, File& spool, const std::optional<std::string>& target, File* output,
                               const PasswordKeys& password, ProgressListener* progress, TargetPolicy policy) {
-  if (FormatOfSpool(spool) == FileFormat::Strong) return DecryptStrongSpooled(files, spool, target, output, password, progress, policy);
-  return DecryptSpooledCompatible(files, spool, target, output, password.bytes(), progress, policy);
+  const SpooledPass pass = FormatOfSpool(spool) == FileFormat::Strong ? ReadStrongSpooled : ReadCompatibleSpooled;
+  return DecryptSpooledBy(pass, files, spool, target, output, password, progress, policy);
 }
 
 }  // namespace zorvanel

@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/file_encryption.h"
+#include "engine/encryption.h"
+#include "engine/password_keys.h"
+#include "engine/vocabulary.h"
 #include "engine/stream_head.h"
 #include "payload/progress.h"
 #include "platform/files.h"
@@ -59,19 +61,20 @@ struct SpooledInput {
 // never holding it anywhere: with a target, the content goes into a staged
 // target, named only when everything checked out and the stream ended within
 // the greatest encrypted file's length (so nothing unchecked appears under
-// the target's name); without one, it is only checked (Verified). The bytes
+// the target's name); with none, it is only checked (Verified). The bytes
 // after the content are read to the end, as a file's are ignored. REQUIRES:
 // the stream at its start.
-[[nodiscard]] DecryptOutcome DecryptIncoming(Files& files, StreamHead& stream, const std::string& target,
-                                             const PasswordKeys& password, ProgressListener* progress,
-                                             TargetPolicy policy);
+[[nodiscard]] DecryptOutcome DecryptIncoming(Files& files, StreamHead& stream,
+                                             const std::optional<std::string>& target, const PasswordKeys& password,
+                                             ProgressListener* progress, TargetPolicy policy);
 
-// Checks the spooled file whole, then: with an output, deciphers it again
-// into the output; with a target, writes it to a staged target named only
-// when the content checked out; with neither, only checks (Verified).
-// Either format, found by the spool's marker.
-[[nodiscard]] DecryptOutcome DecryptSpooled(Files& files, File& spool, const std::string& target, File* output,
-                                            const PasswordKeys& password, ProgressListener* progress,
+// Checks the spooled file whole, then: with a target, writes it to a staged
+// target named only when the content checked out; with an output, deciphers
+// it again into the output; with neither, only checks (Verified). Either
+// format, found by the spool's marker. REQUIRES: not both a target and an
+// output.
+[[nodiscard]] DecryptOutcome DecryptSpooled(Files& files, File& spool, const std::optional<std::string>& target,
+                                            File* output, const PasswordKeys& password, ProgressListener* progress,
                                             TargetPolicy policy);
 
 }  // namespace zorvanel

@@ -31,7 +31,7 @@ CheckedStrong CheckStrong(std::unique_ptr<File> input, const PasswordKeys& passw
   if (!checked.read) return checked;
   checked.reader = std::make_unique<StrongReader>(*checked.read);
   checked.outcome = ToDecryptOutcome(checked.reader->ReadHeader());
-  if (checked.outcome != DecryptOutcome::Written) return checked;
+  if (checked.outcome != DecryptOutcome::Verified) return checked;
   if (!password.strongBytes()) {
     checked.outcome = DecryptOutcome::PasswordNotUtf8;
     return checked;
@@ -39,7 +39,7 @@ CheckedStrong CheckStrong(std::unique_ptr<File> input, const PasswordKeys& passw
   DerivationRelay relay(progress);
   checked.outcome = ToDecryptOutcome(checked.reader->CheckPassword(*password.strongBytes(), &relay));
   // A stop asked while the key was derived takes effect now.
-  if (checked.outcome == DecryptOutcome::Written && StopAsked(progress)) checked.outcome = DecryptOutcome::Stopped;
+  if (checked.outcome == DecryptOutcome::Verified && StopAsked(progress)) checked.outcome = DecryptOutcome::Stopped;
   return checked;
 }
 
@@ -62,15 +62,13 @@ EncryptOutcome EncryptStrongFileTo(Files& files, const std::string& source, cons
   if (!keying) return EncryptOutcome::KeyNotDerived;
   if (StopAsked(progress)) return EncryptOutcome::Stopped;
 
-  std::unique_ptr<StagedOutput> staged = Stage(files, target, rules);
-  if (!staged) return EncryptOutcome::TargetNotCreated;
-  if (progress != nullptr) progress->Started();
   std::array<std::uint8_t, 32> hash{};
-  const StrongWriteOptions options{input.file->Size(), rules.removeSource ? &hash : nullptr};
-  const EncryptOutcome written = ToEncryptOutcome(WriteStrongFile(*input.file, staged->file(), *keying, options, progress));
-  if (written != EncryptOutcome::Written) return written;
-  if (StopAsked(progress)) return EncryptOutcome::Stopped;
-  const EncryptOutcome named = Name<EncryptOutcome>(*staged, target, rules);
+  const EncryptOutcome named =
+      WriteStaged<EncryptOutcome>(files, target, rules, progress, [&](std::unique_ptr<StagedOutput>& staged) {
+        if (progress != nullptr) progress->Started();
+        const StrongWriteOptions options{input.file->Size(), rules.removeSource ? &hash : nullptr};
+        return FailureOf(ToEncryptOutcome(WriteStrongFile(*input.file, staged->file(), *keying, options, progress)));
+      });
   if (named != EncryptOutcome::Written || !rules.removeSource) return named;
   if (!before) return EncryptOutcome::SourceNotRemovable;
   const std::string hashText = HashText(hash);
@@ -80,10 +78,9 @@ EncryptOutcome EncryptStrongFileTo(Files& files, const std::string& source, cons
 DecryptOutcome VerifyStrongFile(Files& files, const std::string& source, const PasswordKeys& password,
                                 ContentSink& sink, ProgressListener* progress) {
   CheckedStrong checked = CheckStrong(OpenStrong(files, source, SourceUse::Kept), password, progress);
-  if (checked.outcome != DecryptOutcome::Written) return checked.outcome;
+  if (checked.outcome != DecryptOutcome::Verified) return checked.outcome;
   if (progress != nullptr) progress->Started();
-  const DecryptOutcome content = ToDecryptOutcome(checked.reader->ReadContent(sink, progress));
-  return content == DecryptOutcome::Written ? DecryptOutcome::Verified : content;
+  return ToDecryptOutcome(checked.reader->ReadContent(sink, progress));
 }
 
 DecryptOutcome DecryptStrongFileTo(Files& files, const std::string& source, const std::string& target,
@@ -93,26 +90,26 @@ DecryptOutcome DecryptStrongFileTo(Files& files, const std::string& source, cons
   if (!input) return DecryptOutcome::SourceUnopenable;
   if (const auto refused = DecryptTargetRefusal(files, source, target, rules, StagingTrial::Skipped)) return *refused;
   CheckedStrong checked = CheckStrong(std::move(input), password, progress);
-  if (checked.outcome != DecryptOutcome::Written) return checked.outcome;
+  if (checked.outcome != DecryptOutcome::Verified) return checked.outcome;
   const std::optional<FileState> before = rules.removeSource ? StateOf(*checked.read) : std::nullopt;
 
-  std::unique_ptr<StagedOutput> staged = Stage(files, target, rules);
-  if (!staged) return DecryptOutcome::TargetNotCreated;
-  if (progress != nullptr) progress->Started();
-  StagedSink sink(files, target, rules, staged);
-  if (rules.removeSource) checked.reader->HashContent();
-  const DecryptOutcome content = ToDecryptOutcome(checked.reader->ReadContent(sink, progress));
-  if (sink.writeFailed()) return DecryptOutcome::TargetWriteFailed;
-  if (content != DecryptOutcome::Written) return content;
-  if (StopAsked(progress)) return DecryptOutcome::Stopped;
-  // As with the compatible format: the source closes before the rename,
-  // which may replace it, unless it is to be removed (never the target).
-  const std::string hashText = HashText(checked.reader->contentHash());
-  if (!rules.removeSource) {
-    checked.reader.reset();
-    checked.read.reset();
-  }
-  const DecryptOutcome named = Name<DecryptOutcome>(*staged, target, rules);
+  std::string hashText;
+  const DecryptOutcome named = WriteStaged<DecryptOutcome>(
+      files, target, rules, progress, [&](std::unique_ptr<StagedOutput>& staged) -> std::optional<DecryptOutcome> {
+        if (progress != nullptr) progress->Started();
+        StagedSink sink(files, target, rules, staged);
+        if (rules.removeSource) checked.reader->HashContent();
+        const DecryptOutcome content = ToDecryptOutcome(checked.reader->ReadContent(sink, progress));
+        if (const std::optional<DecryptOutcome> failed = FailureOf(content, sink.writeFailed())) return failed;
+        // As with the compatible format: the source closes before the rename,
+        // which may replace it, unless it is to be removed (never the target).
+        hashText = HashText(checked.reader->contentHash());
+        if (!rules.removeSource) {
+          checked.reader.reset();
+          checked.read.reset();
+        }
+        return std::nullopt;
+      });
   if (named != DecryptOutcome::Written || !rules.removeSource) return named;
   if (!before) return DecryptOutcome::SourceNotRemovable;
   return RemoveStrongDecryptedSource(files, {rules, source, *checked.read, *before, target, hashText});

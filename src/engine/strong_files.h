@@ -1,13 +1,15 @@
 // StrongFiles: the strong format's side of the file engine (see
 // engine/file_encryption.h, whose rules for sources, targets, staging and
-// naming it keeps): a file encrypted, and a strong file checked, decrypted
-// or verified once its marker has been seen.
+// naming it keeps: engine/vocabulary.h, engine/output_steps.h): a file
+// encrypted, and a strong file checked, decrypted or verified once its marker
+// has been seen.
 #pragma once
 
 #include <string>
 
 #include "engine/encryption.h"
-#include "engine/file_encryption.h"
+#include "engine/password_keys.h"
+#include "engine/vocabulary.h"
 #include "payload/payload_reader.h"
 
 namespace zorvanel {

@@ -2,7 +2,7 @@
 // decrypting, for files and streams alike.
 #pragma once
 
-#include "engine/file_encryption.h"
+#include "engine/vocabulary.h"
 #include "strong/strong_reader.h"
 #include "strong/strong_writer.h"
 
@@ -20,7 +20,7 @@ namespace zorvanel {
 
 [[nodiscard]] inline DecryptOutcome ToDecryptOutcome(StrongCheck check) {
   switch (check) {
-    case StrongCheck::Good: return DecryptOutcome::Written;
+    case StrongCheck::Good: return DecryptOutcome::Verified;
     case StrongCheck::NotStrong: return DecryptOutcome::NotEncrypted;
     case StrongCheck::NewerVersion: return DecryptOutcome::NewerFormat;
     case StrongCheck::CostRefused: return DecryptOutcome::CostRefused;

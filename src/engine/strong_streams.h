@@ -9,8 +9,10 @@
 #include <string>
 
 #include "engine/encryption.h"
-#include "engine/file_encryption.h"
+#include "engine/password_keys.h"
+#include "engine/vocabulary.h"
 #include "engine/stream_jobs.h"
+#include "payload/payload_reader.h"
 
 namespace zorvanel {
 
@@ -20,9 +22,10 @@ namespace zorvanel {
                                                       const Encryption& encryption, ProgressListener* progress,
                                                       TargetPolicy policy);
 
-// REQUIRES: the spool holds a strong file, at position 0.
-[[nodiscard]] DecryptOutcome DecryptStrongSpooled(Files& files, File& spool, const std::string& target, File* output,
-                                                  const PasswordKeys& password, ProgressListener* progress,
-                                                  TargetPolicy policy);
+// One pass over a spooled strong file from its start: every check, the
+// content to sink (Verified when all passed). The stream jobs decide what
+// the passes are for (see DecryptSpooled).
+[[nodiscard]] DecryptOutcome ReadStrongSpooled(File& spool, const PasswordKeys& password, ContentSink& sink,
+                                               ProgressListener* progress);
 
 }  // namespace zorvanel
