@@ -330,6 +330,16 @@ class StopWatcher final : public BatchObserver {
   int interruptions = 0;
 };
 
+// The files in a folder and below it, none when it is missing. (Windows
+// removes the folders a stopped file made only when they are empty then,
+// and several files at work share this one.)
+std::size_t FilesUnder(const std::filesystem::path& folder) {
+  if (!std::filesystem::exists(folder)) return 0;
+  std::size_t count = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) count += entry.is_regular_file() ? 1 : 0;
+  return count;
+}
+
 // Large files, one more than the memory budget lets work at once, and a
 // worker for each: the last to get its turn waits for memory while the
 // others are held at their first read. Then the run stops, by Ctrl-C or by
@@ -345,8 +355,8 @@ TEST(BatchRunStopTest, NoFileStartsOnceTheRunHasStopped) {
     TempFolder folder;
     std::filesystem::create_directories(folder.path() / "big");
     for (std::size_t index = 0; index < files; ++index) {
-      const std::filesystem::path source = folder.path() / "big" / ("f" + std::to_string(index));
-      testing::WriteBytes(source.string(), {1});
+      const std::string source = folder.File("big/f" + std::to_string(index));
+      testing::WriteBytes(source, {1});
       std::filesystem::resize_file(source, static_cast<std::uintmax_t>(kLarge));
     }
     BatchRequest request;
@@ -370,7 +380,7 @@ TEST(BatchRunStopTest, NoFileStartsOnceTheRunHasStopped) {
     SetWorkers("");
 
     EXPECT_EQ(gated.opened().size(), fitting) << "a file started after the stop";
-    EXPECT_FALSE(std::filesystem::exists(folder.File("out"))) << "the files at work leave nothing";
+    EXPECT_EQ(FilesUnder(folder.path() / "out"), 0u) << "the files at work leave nothing";
     if (interrupted) {
       EXPECT_EQ(watcher.interruptions, 1);
       EXPECT_TRUE(watcher.heard.empty()) << "no file finished before the interruption";
