@@ -43,7 +43,8 @@ class RunOutputs {
   // up once it is given.
   [[nodiscard]] std::optional<Publication> Publish(const std::string& target, bool mayReplace,
                                                    const std::function<Publication()>& name,
-                                                   const std::optional<FileIdentity>& output = std::nullopt) EXCLUDES(mutex_);
+                                                   const std::optional<FileIdentity>& output = std::nullopt)
+      EXCLUDES(mutex_);
 
   // Removes a source of the run with remove() and returns what became of
   // it, unless the run is stopped: then nothing is removed and nothing is

@@ -2,8 +2,10 @@
 // ThreadSanitizer sees the workers, the ordered report and the shared
 // progress): the observer hears the same files, outcomes and tally in the
 // same order as with one worker, its calls never overlap, and the progress
-// only grows and ends at the whole. And the memory budget that the workers
-// share makes a file that does not fit wait.
+// only grows and ends at the whole. A run stopped (Ctrl-C or the observer)
+// starts no file afterwards, not even one that was waiting for memory. And
+// the memory budget that the workers share makes a file that does not fit
+// wait, and gives nothing once closed.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -320,7 +322,9 @@ class GatedFiles final : public Files {
 class StopWatcher final : public BatchObserver {
  public:
   void Advanced(const BatchProgress&) override {}
-  void Finished(const BatchItem& item, const ItemOutcome& outcome) override { heard.emplace_back(item.source, outcome); }
+  void Finished(const BatchItem& item, const ItemOutcome& outcome) override {
+    heard.emplace_back(item.source, outcome);
+  }
   void LeftOut(const std::string&) override {}
   bool StopRequested() override { return stop.load(); }
   void Interrupted() override { ++interruptions; }
@@ -336,7 +340,9 @@ class StopWatcher final : public BatchObserver {
 std::size_t FilesUnder(const std::filesystem::path& folder) {
   if (!std::filesystem::exists(folder)) return 0;
   std::size_t count = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) count += entry.is_regular_file() ? 1 : 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) ++count;
+  }
   return count;
 }
 
