@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Zorvanel and runs every test: the native
 # build (unit tests, the command-line tool as a process, the desktop window),
-# the unit tests again under AddressSanitizer and UBSan, the threaded ones
-# under ThreadSanitizer, and, when present,
+# the unit tests again under AddressSanitizer and UBSan, the lock annotations
+# checked by clang, the threaded tests under ThreadSanitizer, and, when present,
 # the Windows build under Wine. Runs every part even after a failure, exits
 # non-zero if anything failed, and ends with one line "N passed, N failed".
 set -euo pipefail
@@ -62,13 +62,23 @@ build_and_test() {
   run_step "test $preset" ctest --preset "$preset" --output-on-failure -j2 --timeout 600 || return 0
 }
 
+# Configures and builds a preset that has nothing to run.
+build_only() {
+  local preset="$1"
+  run_step "configure $preset" cmake --preset "$preset" || return 0
+  run_step "build $preset" cmake --build --preset "$preset" --parallel 2 || return 0
+}
+
 started=$SECONDS
 zorvanel_install_dependencies
 build_and_test linux
 build_and_test asan
-# The job, engine and reliability tests again under ThreadSanitizer (the
-# preset names the subset): jobs run side by side and a run's files share
-# one record of their outputs.
+# The lock annotations checked by clang (-Wthread-safety -Werror): the
+# engine and a test that includes its annotated headers, built only.
+build_only threads
+# The job, engine and reliability tests again under ThreadSanitizer (those
+# labelled "threads"): jobs run side by side and a run's files share one
+# record of their outputs.
 build_and_test tsan
 if [ -f "$repo_root/scripts/test-windows.sh" ]; then
   run_step "windows (MinGW build, tests under Wine)" bash "$repo_root/scripts/test-windows.sh" || true

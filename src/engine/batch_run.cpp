@@ -1,18 +1,20 @@
 #include "engine/batch_run.h"
 
+#include "engine/file_encryption.h"
+
 #include <algorithm>
-#include <atomic>
-#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "engine/batch_report.h"
 #include "engine/batch_workers.h"
+#include "engine/file_encryption.h"
 #include "engine/memory_budget.h"
 #include "engine/outcome_texts.h"
 #include "engine/run_outputs.h"
+#include "payload/content_pipeline.h"
 #include "platform/source_removal.h"
 #include "platform/unfinished_files.h"
 #include "strong/strong_writer.h"
@@ -39,56 +41,52 @@ class FileProgress final : public ProgressListener {
   std::int64_t told_ = 0;
 };
 
+// Puts a plan to work: the scheduler hands its files to the workers, the
+// report tells the observer what became of them and keeps the run's state,
+// and this, between the two, works on each file.
 class Runner {
  public:
   Runner(const BatchPlan& plan, const PasswordKeys& password, Files& files, Folders& folders,
          BatchObserver& observer)
       : plan_(plan), password_(password), encryption_(EncryptionOf(plan, password)), files_(files),
-        observer_(observer), outputs_(folders), budget_(kBatchMemoryBudget) {}
+        outputs_(folders), toRun_(FilesToRun(plan)), report_(observer, plan.kind, toRun_),
+        scheduler_(toRun_.size(), kBatchMemoryBudget) {}
 
   BatchTally Run() {
-    if (plan_.targetFolderRefusal) return tally_;
-    for (const std::string& folder : plan_.leftOut) observer_.LeftOut(folder);
+    if (plan_.targetFolderRefusal) return {};
+    for (const std::string& folder : plan_.leftOut) report_.LeftOut(folder);
     for (const BatchItem& item : plan_.items) {
-      if (item.refusal) report(item, *item.refusal);
-      else listToRun(item);
+      if (item.refusal) report_.Refused(item, *item.refusal);
     }
-    outcomes_.resize(toRun_.size());
     if (plan_.removeSources) findLinkedFiles();
     const InterruptionHook hook([this] { Interrupt(); });
-    RunSideBySide();
-    ReportStopped();
-    return tally_;
+    scheduler_.Run({.memory = [this](std::size_t index) { return memoryOf(*toRun_[index]); },
+                    .start = [this] { return report_.Start(); },
+                    .run = [this](std::size_t index) { RunFile(index); }});
+    report_.FinishCancelled();
+    return report_.tally();
   }
 
-  // Asked by the workers before each file and by the files at work as their
-  // content moves. Once asked to stop the run stays stopped, whatever the
-  // observer says later, so that no file starts after one was left.
+  // Asked by the files at work as their content moves.
   [[nodiscard]] bool StopRequested() {
-    if (stopRequested_.load()) return true;
-    const std::lock_guard lock(reportMutex_);
-    if (!observer_.StopRequested()) return false;
-    stopRequested_.store(true);
+    if (!report_.StopRequested()) return false;
+    scheduler_.Stop();
     return true;
   }
 
-  void DerivingKey() {
-    const std::lock_guard lock(reportMutex_);
-    if (!closed_) observer_.DerivingKey();
-  }
+  void DerivingKey() { report_.DerivingKey(); }
 
   // The bytes a file has come through since it last told.
-  void Advance(std::int64_t bytes) {
-    const std::lock_guard lock(reportMutex_);
-    progress_.bytesDone += bytes;
-    if (!closed_) observer_.Advanced(progress_);
-  }
+  void Advance(std::int64_t bytes) { report_.Advance(bytes); }
 
  private:
-  void listToRun(const BatchItem& item) {
-    toRun_.push_back(&item);
-    progress_.bytesTotal += item.size;
-    ++progress_.filesTotal;
+  // The files of the plan not refused, in its order.
+  static std::vector<const BatchItem*> FilesToRun(const BatchPlan& plan) {
+    std::vector<const BatchItem*> files;
+    for (const BatchItem& item : plan.items) {
+      if (!item.refusal) files.push_back(&item);
+    }
+    return files;
   }
 
   // The files that sources of the run link to: they stay, as the links do.
@@ -98,39 +96,11 @@ class Runner {
     }
   }
 
-  // The calling thread and as many more as there are workers, each taking
-  // the next file of the plan until none is left.
-  void RunSideBySide() {
-    const std::size_t workers = std::min(BatchWorkerCount(), toRun_.size());
-    std::vector<std::jthread> helpers;
-    for (std::size_t count = 1; count < workers; ++count) {
-      try {
-        helpers.emplace_back([this] { Work(); });
-      } catch (const std::system_error&) {
-        break;  // fewer workers, same results
-      }
-    }
-    Work();
-  }
-
-  void Work() {
-    for (;;) {
-      const std::size_t index = next_.fetch_add(1);
-      if (index >= toRun_.size() || stopped_.load()) return;
-      if (StopRequested()) return;
-      const BatchItem& item = *toRun_[index];
-      const MemoryBudget::Share memory = budget_.Take(memoryOf(item));
-      if (StopRequested()) return;  // the wait for memory may have outlasted the request
-      started();
-      FileProgress progress(*this, item.size);
-      const ItemOutcome outcome = work(item, progress);
-      finish(index, outcome, progress.rest());
-    }
-  }
-
-  void started() {
-    const std::lock_guard lock(reportMutex_);
-    ++progress_.filesAtWork;
+  void RunFile(std::size_t index) {
+    const BatchItem& item = *toRun_[index];
+    FileProgress progress(*this, item.size);
+    const ItemOutcome outcome = work(item, progress);
+    report_.Finish(index, outcome, progress.rest());
   }
 
   ItemOutcome work(const BatchItem& item, FileProgress& progress) {
@@ -176,66 +146,19 @@ class Runner {
                        .targetSeenMissing = !plan_.replaceExisting};
   }
 
-  // Keeps the file's outcome, and reports it with every one after it that
-  // is in as soon as every file before it has been reported.
-  void finish(std::size_t index, const ItemOutcome& outcome, std::int64_t restOfBytes) {
-    const std::lock_guard lock(reportMutex_);
-    if (closed_) return;
-    progress_.bytesDone += restOfBytes;
-    ++progress_.filesDone;
-    --progress_.filesAtWork;
-    observer_.Advanced(progress_);
-    outcomes_[index] = outcome;
-    for (; reported_ < toRun_.size() && outcomes_[reported_]; ++reported_) {
-      report(*toRun_[reported_], *outcomes_[reported_]);
-      outcomes_[reported_].reset();
-    }
-  }
-
-  void report(const BatchItem& item, const ItemOutcome& outcome) {
-    if (Succeeded(outcome)) ++tally_.done;
-    else ++tally_.failed;
-    observer_.Finished(item, outcome);
-  }
-
-  // After every worker is back from a run asked to stop: the files that never
-  // started, and those that stopped at work, are reported Stopped in the
-  // order of the plan, between the files finished before the request.
-  void ReportStopped() {
-    if (!stopRequested_.load()) return;
-    const std::lock_guard lock(reportMutex_);
-    if (closed_) return;
-    for (; reported_ < toRun_.size(); ++reported_) {
-      const std::optional<ItemOutcome>& outcome = outcomes_[reported_];
-      report(*toRun_[reported_], outcome ? *outcome : StoppedOutcome());
-    }
-  }
-
-  [[nodiscard]] ItemOutcome StoppedOutcome() const {
-    if (plan_.kind == BatchKind::Encrypt) return EncryptOutcome::Stopped;
-    return DecryptOutcome::Stopped;
-  }
-
   // On the interruption's own thread, while the workers go on: from here no
   // file starts and no output is named, so what is reported now is exactly
   // what stays. A file whose output was named but whose worker has not come
   // back with it yet counts as written, unless its source was to go and has
   // not: that one is told as kept.
   void Interrupt() {
-    stopped_.store(true);
+    if (!report_.Interrupt()) return;
+    scheduler_.Stop();
     const RunOutputs::Left left = outputs_.Stop();
-    const std::lock_guard lock(reportMutex_);
-    if (closed_) return;
-    closed_ = true;
-    for (std::size_t index = reported_; index < toRun_.size(); ++index) {
-      const BatchItem& item = *toRun_[index];
-      if (outcomes_[index]) {
-        report(item, *outcomes_[index]);
-      } else if (plan_.kind != BatchKind::Verify && left.namedTargets.contains(item.target)) {
-        report(item, Named(item, left));
-      }
-    }
-    observer_.Interrupted();
+    report_.TellInterrupted([&](const BatchItem& item) -> std::optional<ItemOutcome> {
+      if (plan_.kind == BatchKind::Verify || !left.namedTargets.contains(item.target)) return std::nullopt;
+      return Named(item, left);
+    });
   }
 
   [[nodiscard]] ItemOutcome Named(const BatchItem& item, const RunOutputs::Left& left) const {
@@ -248,24 +171,11 @@ class Runner {
   PasswordKeys password_;
   Encryption encryption_;
   Files& files_;
-  BatchObserver& observer_;
   RunOutputs outputs_;
-  MemoryBudget budget_;
-  std::vector<const BatchItem*> toRun_;  // the files of the plan not refused, in its order
-  std::set<FileIdentity> linkedFiles_;   // found before the first file starts, read only afterwards
-  std::atomic<std::size_t> next_{0};     // the next of them to start
-  std::atomic<bool> stopped_{false};         // interrupted
-  std::atomic<bool> stopRequested_{false};   // the observer asked to stop
-
-  std::mutex reportMutex_;
-  // Under reportMutex_: the outcomes in, not yet reported; how many files
-  // have been reported in order; whether the run was interrupted, after which
-  // nothing more is told.
-  std::vector<std::optional<ItemOutcome>> outcomes_;
-  std::size_t reported_ = 0;
-  bool closed_ = false;
-  BatchProgress progress_;
-  BatchTally tally_;
+  const std::vector<const BatchItem*> toRun_;
+  std::set<FileIdentity> linkedFiles_;  // found before the first file starts, read only afterwards
+  BatchReport report_;
+  BatchScheduler scheduler_;
 };
 
 void FileProgress::Advanced(std::int64_t done, std::int64_t) {

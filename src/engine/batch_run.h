@@ -1,12 +1,13 @@
 // BatchRun: carries out a BatchPlan. The folders left out and the refused
 // files are reported first; then the files go through the file engine with
-// the one password, several side by side (one per core, see
-// engine/batch_workers.h, their content buffers under one memory budget, see
-// engine/memory_budget.h), and are reported in the order of the plan,
-// whatever order they finish in. A failure moves on to the next file and
-// loses nothing. Interrupted (Ctrl-C, see platform/unfinished_files.h), the
-// run names no more outputs, reports every file it finished, in the order of
-// the plan, and leaves nothing of the others. Output folders are made only when an output is named in
+// the one password, several side by side (one per core, their content
+// buffers under one memory budget: the scheduler, engine/batch_workers.h),
+// and are reported in the order of the plan, whatever order they finish in
+// (the report, engine/batch_report.h, which also keeps the run's state). A
+// failure moves on to the next file and loses nothing. Interrupted (Ctrl-C,
+// see platform/unfinished_files.h), the run starts no more files, names no
+// more outputs, reports every file it finished, in the order of the plan,
+// and leaves nothing of the others. Output folders are made only when an output is named in
 // them (see Files::StageMakingFolders), so a run that wrote nothing, failed
 // or was interrupted has made no folder and never removes one; and no output
 // of the run takes the place of another (see jobs/run_outputs.h).
@@ -20,7 +21,8 @@
 #include <variant>
 
 #include "engine/batch_plan.h"
-#include "engine/file_encryption.h"
+#include "engine/password_keys.h"
+#include "engine/vocabulary.h"
 #include "texts/texts.h"
 
 namespace zorvanel {

@@ -1,7 +1,6 @@
 #include "engine/encryption.h"
 
-#include <mutex>
-
+#include "platform/mutex.h"
 #include "strong/strong_cost.h"
 
 namespace zorvanel {
@@ -12,8 +11,8 @@ struct Encryption::Shared {
   std::array<std::uint8_t, kSaltBytes> salt{};
   bool saltMade = false;
   StrongCost cost;
-  std::mutex mutex;
-  std::shared_ptr<const DerivedKey> key;
+  Mutex mutex;
+  std::shared_ptr<const DerivedKey> key GUARDED_BY(mutex);
 };
 
 Encryption Encryption::Compatible(std::string_view bytes) { return Encryption(FileFormat::Compatible, bytes, nullptr); }
@@ -33,7 +32,7 @@ Encryption Encryption::Strong(std::string_view utf8, const StrongCost& cost) {
 
 std::optional<StrongKeying> Encryption::Keying(DerivationListener* listener) const {
   if (!shared_ || !shared_->saltMade) return std::nullopt;
-  const std::lock_guard lock(shared_->mutex);
+  const MutexLock lock(shared_->mutex);
   if (!shared_->key) shared_->key = CachedKey(password_, shared_->salt, shared_->cost, listener);
   if (!shared_->key) return std::nullopt;
   return StrongKeying{shared_->key, shared_->salt, shared_->cost};

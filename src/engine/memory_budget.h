@@ -2,20 +2,16 @@
 // share one budget, so the memory a run takes does not grow with the number
 // of workers. A file whose buffers do not fit waits until enough of the
 // others are done; a file that needs more than the whole budget waits until
-// it is alone.
+// it is alone. What a file takes is the estimate of the part that moves it
+// (payload/content_pipeline.h, strong/strong_writer.h).
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
+#include <optional>
+
+#include "platform/mutex.h"
 
 namespace zorvanel {
-
-// What the content of a file of this many bytes takes while it moves through
-// the content pipeline: its ring of chunk buffers (at most
-// kContentChunksInFlight chunks of kContentChunkSize) and the few small
-// buffers beside it.
-[[nodiscard]] std::int64_t ContentMemory(std::int64_t contentBytes);
 
 // The budget of a run: room for four large files at once. A strong file's
 // key derivation comes on top, one at a time in a process.
@@ -38,15 +34,20 @@ class MemoryBudget {
     std::int64_t bytes_;
   };
 
-  // Waits until bytes (at most the whole budget) are free and takes them.
-  [[nodiscard]] Share Take(std::int64_t bytes);
+  // Waits until bytes (at most the whole budget) are free and takes them;
+  // nothing once the budget is closed, however long it waited.
+  [[nodiscard]] std::optional<Share> Take(std::int64_t bytes) EXCLUDES(mutex_);
+
+  // Gives nothing more from now on and wakes every Take that waits.
+  void Close() EXCLUDES(mutex_);
 
  private:
-  void GiveBack(std::int64_t bytes);
+  void GiveBack(std::int64_t bytes) EXCLUDES(mutex_);
 
-  std::mutex mutex_;
-  std::condition_variable returned_;
-  std::int64_t free_;
+  Mutex mutex_;
+  CondVar returned_{mutex_};
+  std::int64_t free_ GUARDED_BY(mutex_);
+  bool closed_ GUARDED_BY(mutex_) = false;
   const std::int64_t whole_;
 };
 

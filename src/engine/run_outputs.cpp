@@ -3,14 +3,14 @@
 namespace zorvanel {
 
 bool RunOutputs::Holds(const std::string& target) {
-  const std::lock_guard<std::mutex> lock(mutex_);
+  const MutexLock lock(mutex_);
   return HoldsLocked(target);
 }
 
 std::optional<Publication> RunOutputs::Publish(const std::string& target, bool mayReplace,
                                                const std::function<Publication()>& name,
                                                const std::optional<FileIdentity>& output) {
-  const std::lock_guard<std::mutex> lock(mutex_);
+  const MutexLock lock(mutex_);
   if (stopped_) return Publication::Failed;
   if (mayReplace && HoldsLocked(target)) return std::nullopt;
   const Publication named = name();
@@ -29,7 +29,7 @@ std::optional<Publication> RunOutputs::Publish(const std::string& target, bool m
 }
 
 std::optional<Removal> RunOutputs::RemoveSource(const std::string& source, const std::function<Removal()>& remove) {
-  const std::lock_guard<std::mutex> lock(removalMutex_);
+  const MutexLock lock(removalMutex_);
   if (removalStopped_) return std::nullopt;
   const Removal removal = remove();
   if (removal == Removal::Removed) removedSources_.insert(source);
@@ -39,11 +39,11 @@ std::optional<Removal> RunOutputs::RemoveSource(const std::string& source, const
 RunOutputs::Left RunOutputs::Stop() {
   Left left;
   {
-    const std::lock_guard<std::mutex> lock(mutex_);
+    const MutexLock lock(mutex_);
     stopped_ = true;
     left.namedTargets = namedTargets_;
   }
-  const std::lock_guard<std::mutex> lock(removalMutex_);
+  const MutexLock lock(removalMutex_);
   removalStopped_ = true;
   left.removedSources = removedSources_;
   return left;

@@ -14,12 +14,12 @@
 #pragma once
 
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 
 #include "platform/files.h"
+#include "platform/mutex.h"
 #include "platform/source_removal.h"
 
 namespace zorvanel {
@@ -30,7 +30,7 @@ class RunOutputs {
 
   // Whether target names a file this run has named (a refusal before any
   // work; Publish decides at the end).
-  [[nodiscard]] bool Holds(const std::string& target);
+  [[nodiscard]] bool Holds(const std::string& target) EXCLUDES(mutex_);
 
   // Names a finished output with name() unless target already holds an
   // output of this run; then nothing is named. A name() that may replace
@@ -43,13 +43,14 @@ class RunOutputs {
   // up once it is given.
   [[nodiscard]] std::optional<Publication> Publish(const std::string& target, bool mayReplace,
                                                    const std::function<Publication()>& name,
-                                                   const std::optional<FileIdentity>& output = std::nullopt);
+                                                   const std::optional<FileIdentity>& output = std::nullopt)
+      EXCLUDES(mutex_);
 
   // Removes a source of the run with remove() and returns what became of
   // it, unless the run is stopped: then nothing is removed and nothing is
   // returned. Removals wait for each other, never for the naming.
   [[nodiscard]] std::optional<Removal> RemoveSource(const std::string& source,
-                                                    const std::function<Removal()>& remove);
+                                                    const std::function<Removal()>& remove) EXCLUDES(removalMutex_);
 
   // What a stopped run leaves: the targets named and the sources removed,
   // as they were given to Publish and RemoveSource.
@@ -60,20 +61,20 @@ class RunOutputs {
 
   // Stops all naming and removing (one in progress finishes first) and
   // returns what was done so far.
-  [[nodiscard]] Left Stop();
+  [[nodiscard]] Left Stop() EXCLUDES(mutex_, removalMutex_);
 
  private:
-  [[nodiscard]] bool HoldsLocked(const std::string& target);
+  [[nodiscard]] bool HoldsLocked(const std::string& target) REQUIRES(mutex_);
 
   Folders& folders_;
-  std::mutex mutex_;
-  std::set<FileIdentity> named_;
-  std::set<std::string> namedTargets_;
-  bool stopped_ = false;
+  Mutex mutex_;
+  std::set<FileIdentity> named_ GUARDED_BY(mutex_);
+  std::set<std::string> namedTargets_ GUARDED_BY(mutex_);
+  bool stopped_ GUARDED_BY(mutex_) = false;
 
-  std::mutex removalMutex_;
-  std::set<std::string> removedSources_;
-  bool removalStopped_ = false;
+  Mutex removalMutex_;
+  std::set<std::string> removedSources_ GUARDED_BY(removalMutex_);
+  bool removalStopped_ GUARDED_BY(removalMutex_) = false;
 };
 
 }  // namespace zorvanel

@@ -77,6 +77,18 @@ bool ReadWhole(ContentStages& stages, std::span<std::uint8_t> chunk) {
 
 // The buffers of the ring: content bytes and page words, one slot per chunk
 // in flight. Chunk k uses slot k mod the slot count.
+// The payload's records, the cipher's state and the scratch of small writes.
+constexpr std::int64_t kBesideTheContent = std::int64_t{64} << 10;
+
+// The ring a content moves through: a slot per chunk, up to
+// kContentChunksInFlight, each as large as the largest chunk.
+struct RingShape {
+  std::int64_t slots;
+  std::size_t slotSize;
+};
+
+RingShape RingFor(const ChunkPlan& plan) { return {std::min(plan.count(), kContentChunksInFlight), plan.largest()}; }
+
 struct Ring {
   std::int64_t slots;
   std::size_t slotSize;
@@ -385,13 +397,24 @@ PipelineResult RunContentPipeline(ContentStages& stages, CipherDirection directi
   const ChunkPlan plan(place);
   if (plan.count() == 0) return PipelineResult::Done;
   Ring ring;
-  ring.slots = std::min(plan.count(), kContentChunksInFlight);
-  ring.slotSize = plan.largest();
+  const RingShape shape = RingFor(plan);
+  ring.slots = shape.slots;
+  ring.slotSize = shape.slotSize;
   ring.bytes.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(ring.slots) * ring.slotSize]);
   if (!ring.bytes) return PipelineResult::ReadFailed;
   ring.words.resize(static_cast<std::size_t>(ring.slots * kWordsPerChunk));
   Pipeline pipeline(stages, direction, place, digest, ring);
   return pipeline.Run();
+}
+
+std::int64_t ContentMemory(std::int64_t contentBytes) {
+  // Chunks end on chunk boundaries of the file, so a content touches the most
+  // chunks when it starts one byte before such a boundary.
+  const ChunkPlan plan(ContentPlace{.cipher = nullptr, .position = kContentChunkSize - 1, .length = contentBytes});
+  const RingShape shape = RingFor(plan);
+  const std::int64_t wordBytes = kWordsPerChunk * std::int64_t{sizeof(std::uint32_t)};
+  const std::int64_t slotBytes = static_cast<std::int64_t>(shape.slotSize) + wordBytes;
+  return shape.slots * slotBytes + kBesideTheContent;
 }
 
 }  // namespace zorvanel

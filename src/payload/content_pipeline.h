@@ -90,6 +90,12 @@ inline constexpr std::int64_t kContentChunkSize = std::int64_t{1} << 20;
 // while one of them is held up by the kernel, few enough to keep memory small.
 inline constexpr std::int64_t kContentChunksInFlight = 8;
 
+// The most memory RunContentPipeline takes for a content of this many bytes,
+// wherever it lies in its file: the ring of chunk buffers it sizes for the
+// content, and the few small buffers beside it. A run over many files keeps
+// the files it works on at once under one budget by it.
+[[nodiscard]] std::int64_t ContentMemory(std::int64_t contentBytes);
+
 // Runs the stages over the content and feeds digest with its plain bytes.
 // On Done, digest has seen the whole content and every chunk was delivered
 // transformed with the cipher by its file position. On a failure or a stop

@@ -2,15 +2,20 @@
 // ThreadSanitizer sees the workers, the ordered report and the shared
 // progress): the observer hears the same files, outcomes and tally in the
 // same order as with one worker, its calls never overlap, and the progress
-// only grows and ends at the whole. And the memory budget that the workers
-// share makes a file that does not fit wait.
+// only grows and ends at the whole. A run stopped (Ctrl-C or the observer)
+// starts no file afterwards, not even one that was waiting for memory. And
+// the memory budget that the workers share makes a file that does not fit
+// wait, and gives nothing once closed.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -19,8 +24,10 @@
 #include "engine/batch_plan.h"
 #include "engine/batch_run.h"
 #include "engine/memory_budget.h"
+#include "payload/content_pipeline.h"
 #include "platform/files.h"
 #include "platform/path_conventions.h"
+#include "platform/unfinished_files.h"
 #include "support/temp_folder.h"
 
 namespace zorvanel {
@@ -238,15 +245,171 @@ TEST_F(BatchRunTest, StopSideBySideKeepsWhatWasDoneAndReportsTheRestStoppedInOrd
   }
 }
 
+// The system's files, with the first read of every file opened held until
+// Release: the files started stay at work, holding their share of the
+// memory budget, while the test looks. Records which files were opened.
+class GatedFiles final : public Files {
+ public:
+  std::unique_ptr<File> Open(const std::string& path, Access access, Disposition disposition, Share share) override {
+    return Gated(path, SystemFiles().Open(path, access, disposition, share));
+  }
+  std::unique_ptr<File> OpenRegular(const std::string& path, Share share) override {
+    return Gated(path, SystemFiles().OpenRegular(path, share));
+  }
+  bool Exists(const std::string& path) override { return SystemFiles().Exists(path); }
+  PathKind Kind(const std::string& path) override { return SystemFiles().Kind(path); }
+  bool SameFile(const std::string& a, const std::string& b) override { return SystemFiles().SameFile(a, b); }
+  std::unique_ptr<StagedFile> Stage(const std::string& target) override { return SystemFiles().Stage(target); }
+  std::unique_ptr<StagedFile> StageMakingFolders(const std::string& target) override {
+    return SystemFiles().StageMakingFolders(target);
+  }
+  bool Remove(const std::string& path) override { return SystemFiles().Remove(path); }
+
+  void WaitUntilOpened(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return opened_.size() >= count; });
+  }
+  void Release() {
+    {
+      const std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    changed_.notify_all();
+  }
+  std::set<std::string> opened() {
+    const std::lock_guard lock(mutex_);
+    return opened_;
+  }
+
+ private:
+  class GatedFile final : public File {
+   public:
+    GatedFile(GatedFiles& gate, std::unique_ptr<File> file) : gate_(gate), file_(std::move(file)) {}
+    std::optional<std::size_t> Read(std::span<std::uint8_t> buffer) override {
+      std::unique_lock lock(gate_.mutex_);
+      gate_.changed_.wait(lock, [&] { return gate_.released_; });
+      lock.unlock();
+      return file_->Read(buffer);
+    }
+    bool Write(std::span<const std::uint8_t> bytes) override { return file_->Write(bytes); }
+    bool Seek(std::int64_t offset, Origin origin) override { return file_->Seek(offset, origin); }
+    std::optional<std::int64_t> Position() const override { return file_->Position(); }
+    std::optional<std::int64_t> Size() override { return file_->Size(); }
+    bool Close() override { return file_->Close(); }
+
+   private:
+    GatedFiles& gate_;
+    std::unique_ptr<File> file_;
+  };
+
+  std::unique_ptr<File> Gated(const std::string& path, std::unique_ptr<File> file) {
+    if (!file) return nullptr;
+    {
+      const std::lock_guard lock(mutex_);
+      opened_.insert(path);
+    }
+    changed_.notify_all();
+    return std::make_unique<GatedFile>(*this, std::move(file));
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::set<std::string> opened_;
+  bool released_ = false;
+};
+
+// Hears the files reported and the interruption; stops when told to.
+class StopWatcher final : public BatchObserver {
+ public:
+  void Advanced(const BatchProgress&) override {}
+  void Finished(const BatchItem& item, const ItemOutcome& outcome) override {
+    heard.emplace_back(item.source, outcome);
+  }
+  void LeftOut(const std::string&) override {}
+  bool StopRequested() override { return stop.load(); }
+  void Interrupted() override { ++interruptions; }
+
+  std::atomic<bool> stop{false};
+  std::vector<std::pair<std::string, ItemOutcome>> heard;
+  int interruptions = 0;
+};
+
+// The files in a folder and below it, none when it is missing. (Windows
+// removes the folders a stopped file made only when they are empty then,
+// and several files at work share this one.)
+std::size_t FilesUnder(const std::filesystem::path& folder) {
+  if (!std::filesystem::exists(folder)) return 0;
+  std::size_t count = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) ++count;
+  }
+  return count;
+}
+
+// Large files, one more than the memory budget lets work at once, and a
+// worker for each: the last to get its turn waits for memory while the
+// others are held at their first read. Then the run stops, by Ctrl-C or by
+// the observer's request: the waiting worker must not start its file when
+// the memory comes back, nor any other worker the files after it.
+TEST(BatchRunStopTest, NoFileStartsOnceTheRunHasStopped) {
+  constexpr std::int64_t kLarge = kContentChunksInFlight * kContentChunkSize;
+  const auto fitting = static_cast<std::size_t>(kBatchMemoryBudget / ContentMemory(kLarge));
+  ASSERT_GE(fitting, 1u);
+  const std::size_t files = fitting + 2;
+  for (const bool interrupted : {true, false}) {
+    SCOPED_TRACE(interrupted ? "interrupted" : "asked to stop");
+    TempFolder folder;
+    std::filesystem::create_directories(folder.path() / "big");
+    for (std::size_t index = 0; index < files; ++index) {
+      const std::string source = folder.File("big/f" + std::to_string(index));
+      testing::WriteBytes(source, {1});
+      std::filesystem::resize_file(source, static_cast<std::uintmax_t>(kLarge));
+    }
+    BatchRequest request;
+    request.kind = BatchKind::Encrypt;
+    request.sources = {folder.File("big")};
+    request.targetFolder = folder.File("out");
+    const BatchPlan plan = PlanBatch(request, SystemFolders(), NativeConventions());
+    ASSERT_EQ(plan.items.size(), files);
+
+    SetWorkers(std::to_string(fitting + 1).c_str());
+    GatedFiles gated;
+    StopWatcher watcher;
+    BatchTally tally;
+    std::thread run([&] { tally = RunBatch(plan, "pw", gated, SystemFolders(), NativeConventions(), watcher); });
+    gated.WaitUntilOpened(fitting);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // lets the last worker reach the wait for memory
+    if (interrupted) RunInterruptionHook();
+    else watcher.stop.store(true);
+    gated.Release();
+    run.join();
+    SetWorkers("");
+
+    EXPECT_EQ(gated.opened().size(), fitting) << "a file started after the stop";
+    EXPECT_EQ(FilesUnder(folder.path() / "out"), 0u) << "the files at work leave nothing";
+    if (interrupted) {
+      EXPECT_EQ(watcher.interruptions, 1);
+      EXPECT_TRUE(watcher.heard.empty()) << "no file finished before the interruption";
+      EXPECT_EQ(tally.done + tally.failed, 0u);
+    } else {
+      EXPECT_EQ(watcher.interruptions, 0);
+      ASSERT_EQ(watcher.heard.size(), files) << "every file reported";
+      for (const auto& [source, outcome] : watcher.heard) EXPECT_TRUE(Stopped(outcome)) << source;
+      EXPECT_EQ(tally.failed, files);
+    }
+  }
+}
+
 TEST(MemoryBudgetTest, AShareThatDoesNotFitWaitsUntilEnoughIsGivenBack) {
   MemoryBudget budget(100);
   std::atomic<bool> taken{false};
   std::thread waiting;
   {
-    const MemoryBudget::Share first = budget.Take(70);
+    const std::optional<MemoryBudget::Share> first = budget.Take(70);
+    ASSERT_TRUE(first.has_value());
     waiting = std::thread([&] {
-      const MemoryBudget::Share second = budget.Take(50);
-      taken.store(true);
+      const std::optional<MemoryBudget::Share> second = budget.Take(50);
+      taken.store(second.has_value());
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(taken.load()) << "taken while only 30 were free";
@@ -254,13 +417,31 @@ TEST(MemoryBudgetTest, AShareThatDoesNotFitWaitsUntilEnoughIsGivenBack) {
   waiting.join();
   EXPECT_TRUE(taken.load());
   // More than the whole budget is served once it is all free.
-  const MemoryBudget::Share all = budget.Take(1000);
+  EXPECT_TRUE(budget.Take(1000).has_value());
 }
 
+TEST(MemoryBudgetTest, ClosingWakesTheWaitingAndGivesThemNothing) {
+  MemoryBudget budget(100);
+  const std::optional<MemoryBudget::Share> first = budget.Take(70);
+  std::atomic<bool> answered{false};
+  bool given = true;
+  std::thread waiting([&] {
+    given = budget.Take(50).has_value();
+    answered.store(true);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(answered.load());
+  budget.Close();
+  waiting.join();
+  EXPECT_FALSE(given) << "memory handed out after the budget was closed";
+  EXPECT_FALSE(budget.Take(10).has_value());
+}
+
+// The estimate comes from the pipeline's own sizing of its ring.
 TEST(MemoryBudgetTest, ContentMemoryIsTheRingAFileFills) {
   EXPECT_LE(ContentMemory(0), std::int64_t{64} << 10);
-  EXPECT_GE(ContentMemory(150000), 150000);
-  EXPECT_LE(ContentMemory(150000), 2 * 150000 + (std::int64_t{64} << 10));
+  EXPECT_GE(ContentMemory(150000), 2 * 150000) << "it may straddle a chunk boundary: two slots";
+  EXPECT_LE(ContentMemory(150000), 2 * 150000 + (std::int64_t{128} << 10));
   EXPECT_EQ(ContentMemory(std::int64_t{1} << 30), ContentMemory(std::int64_t{2} << 30)) << "large files need one ring";
   EXPECT_LE(ContentMemory(std::int64_t{1} << 30), kBatchMemoryBudget / 4);
 }
