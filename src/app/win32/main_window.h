@@ -129,8 +129,7 @@ class MainWindow final : private PasswordControls {
   std::atomic<Language> language_;
   std::unique_ptr<UserStore> formatStore_;
   std::atomic<FileFormat> format_;
-  // Made again with the new captions when the language changes.
-  std::optional<PasswordStore> passwordStore_;
+  PasswordStore passwordStore_;
   OnTopAroundMessages onTopAroundMessages_;
   // The remembered password as stored and as the boxes show it.
   std::optional<std::string> rememberedBytes_;
