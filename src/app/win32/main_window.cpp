@@ -353,8 +353,10 @@ void MainWindow::OnRemember() {
   ShowOwnMessage(Text::RememberNotSaved, MessageIcon::Error, Text::ErrorTitle);
 }
 
-void MainWindow::OnFilesDropped(const std::wstring& paths) {
-  SetWindowTextW(Control(ControlId::PathBox), paths.c_str());
+void MainWindow::OnFilesDropped(const std::vector<std::wstring>& names) {
+  std::vector<std::string> utf8Names;
+  for (const std::wstring& name : names) utf8Names.push_back(Utf8FromWide(name));
+  TakeNames(TakeHandedNames(utf8Names, NativeConventions(), language()));
 }
 
 void MainWindow::AddLanguageMenu() {
@@ -457,7 +459,7 @@ void MainWindow::ShowOwnMessage(Text message, MessageIcon icon, Text title) {
 }
 
 void MainWindow::RunCreatedSequence(std::wstring_view commandLine) {
-  dropTarget_ = new DropTarget([this](const std::wstring& paths) { OnFilesDropped(paths); });
+  dropTarget_ = new DropTarget([this](const std::vector<std::wstring>& names) { OnFilesDropped(names); });
   // A window that cannot take drops still works; nothing to report.
   RegisterDragDrop(window_, dropTarget_);
   passwordStore_.restore();
@@ -470,10 +472,13 @@ void MainWindow::TakeCommandLinePath(std::wstring_view commandLine) {
   const std::vector<std::string> arguments = SplitCommandLine(Utf8FromWide(commandLine));
   // No Windows name holds CR or LF, but a command line can: such an argument
   // is refused as the Linux window refuses it.
-  const HandedNames taken = PathBoxFromArguments(arguments, NativeConventions(), language());
-  if (taken.pathBox) SetWindowTextW(Control(ControlId::PathBox), WideFromUtf8(*taken.pathBox).c_str());
-  if (taken.refusal) {
-    ShowMessage(*this, WideFromJobText(*taken.refusal), MessageIcon::Error, WideText(Text::ErrorTitle, language()));
+  TakeNames(PathBoxFromArguments(arguments, NativeConventions(), language()));
+}
+
+void MainWindow::TakeNames(const HandedNames& names) {
+  if (names.pathBox) SetWindowTextW(Control(ControlId::PathBox), WideFromUtf8(*names.pathBox).c_str());
+  if (names.refusal) {
+    ShowMessage(*this, WideFromJobText(*names.refusal), MessageIcon::Error, WideText(Text::ErrorTitle, language()));
   }
 }
 
