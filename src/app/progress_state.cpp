@@ -19,4 +19,13 @@ std::optional<std::pair<JobStatus, ProgressState::Clock::time_point>> ProgressSt
   return std::make_pair(*status_, workingSince_);
 }
 
+ProgressLook ProgressState::Look(Clock::time_point now) {
+  ProgressLook look;
+  look.ended = Ended();
+  look.failed = Failed();
+  const std::lock_guard lock(mutex_);
+  if (status_) look.workingFor = now - workingSince_;
+  return look;
+}
+
 }  // namespace zorvanel

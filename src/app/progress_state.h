@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/progress_policy.h"
 #include "jobs/job_progress.h"
 
 namespace zorvanel {
@@ -25,6 +26,9 @@ class ProgressState {
   // The latest status and since when the job has worked without a pause;
   // nothing while it is idle.
   [[nodiscard]] std::optional<std::pair<JobStatus, Clock::time_point>> Latest();
+  // The job's part of a look at now: ended, failed, how long it has worked;
+  // the window fills in what it shows.
+  [[nodiscard]] ProgressLook Look(Clock::time_point now);
 
   void Cancel() { cancelled_ = true; }
   [[nodiscard]] bool Cancelled() const { return cancelled_; }

@@ -85,11 +85,10 @@ class WindowReport final : public BatchObserver {
   }
 
   void Tell(const BatchTally& tally) {
-    // Files that failed keep the display, showing it, until the box is closed.
-    if (notMade_.empty() && !failures_.empty()) {
-      display_->Failed();
+    if (!notMade_.empty()) {
+      EndProgress(display_, WorkEnd::Stopped);
     } else {
-      display_.reset();
+      EndProgress(display_, failures_.empty() ? WorkEnd::Done : WorkEnd::Failed);
     }
     if (captionShown_) window_.SetCaption(text(Text::ProductCaption));
     if (!notMade_.empty()) return tellCancelled(tally);
