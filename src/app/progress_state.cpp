@@ -28,4 +28,14 @@ ProgressLook ProgressState::Look(Clock::time_point now) {
   return look;
 }
 
+ProgressStep LookAt(ProgressState& state, ProgressView& view, WindowShows shows) {
+  const auto now = ProgressState::Clock::now();
+  ProgressLook look = state.Look(now);
+  look.shown = shows.shown;
+  look.everShown = shows.everShown;
+  look.failureShown = shows.failureShown;
+  if (const auto latest = state.Latest()) view.Update(latest->first, now);
+  return NextProgressStep(look);
+}
+
 }  // namespace zorvanel

@@ -69,13 +69,7 @@ ProgressWindow::~ProgressWindow() {
 
 // What shows is the policy's (ProgressPolicy); the window only draws it.
 void ProgressWindow::Look() {
-  const auto now = ProgressState::Clock::now();
-  ProgressLook look = state_->Look(now);
-  look.shown = isVisible();
-  look.everShown = everShown_;
-  look.failureShown = failureShown_;
-  if (const auto latest = state_->Latest()) view_.Update(latest->first, now);
-  switch (NextProgressStep(look)) {
+  switch (LookAt(*state_, view_, {isVisible(), everShown_, failureShown_})) {
     case ProgressStep::Wait: return;
     case ProgressStep::Hide: return Hide();
     case ProgressStep::Show: return Show();

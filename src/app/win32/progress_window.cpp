@@ -188,13 +188,7 @@ void ProgressWindow::LayOutForDpi(UINT dpi) {
 
 // What shows is the policy's (ProgressPolicy); the window only draws it.
 void ProgressWindow::Look() {
-  const auto now = ProgressState::Clock::now();
-  ProgressLook look = state_->Look(now);
-  look.shown = IsWindowVisible(window_) != FALSE;
-  look.everShown = everShown_;
-  look.failureShown = failureShown_;
-  if (const auto latest = state_->Latest()) view_.Update(latest->first, now);
-  switch (NextProgressStep(look)) {
+  switch (LookAt(*state_, view_, {IsWindowVisible(window_) != FALSE, everShown_, failureShown_})) {
     case ProgressStep::Wait: return;
     case ProgressStep::Hide: return Hide();
     case ProgressStep::Show: return Show();
