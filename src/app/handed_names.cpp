@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/printable_path.h"
-#include "jobs/files_job.h"
+#include "jobs/path_box.h"
 
 namespace zorvanel {
 

@@ -12,6 +12,8 @@
 #include <optional>
 #include <utility>
 
+#include "app/progress_policy.h"
+#include "app/progress_view.h"
 #include "jobs/job_progress.h"
 
 namespace zorvanel {
@@ -25,6 +27,9 @@ class ProgressState {
   // The latest status and since when the job has worked without a pause;
   // nothing while it is idle.
   [[nodiscard]] std::optional<std::pair<JobStatus, Clock::time_point>> Latest();
+  // The job's part of a look at now: ended, failed, how long it has worked;
+  // the window fills in what it shows.
+  [[nodiscard]] ProgressLook Look(Clock::time_point now);
 
   void Cancel() { cancelled_ = true; }
   [[nodiscard]] bool Cancelled() const { return cancelled_; }
@@ -42,6 +47,18 @@ class ProgressState {
   std::atomic<bool> failed_{false};
   std::atomic<bool> ended_{false};
 };
+
+// What a progress window shows of its own, for a look at its job.
+struct WindowShows {
+  bool shown;
+  bool everShown;
+  bool failureShown;
+};
+
+// One look of a progress window at its job, the same for both toolkits: the
+// view brought up to date with the latest status, and the step to draw
+// (ProgressPolicy).
+[[nodiscard]] ProgressStep LookAt(ProgressState& state, ProgressView& view, WindowShows shows);
 
 // The job's side: dropping it tells the window that the job has ended.
 class SharedJobProgress final : public JobProgress {

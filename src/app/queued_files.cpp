@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "jobs/files_job.h"
+#include "jobs/path_box.h"
 
 namespace zorvanel {
 
 std::string QueuedFilesTip(std::string_view boxText, Charset charset, Language language) {
   const std::vector<std::string> paths = PathsInBox(boxText);
-  if (boxText.find_first_of("\r\n") == std::string_view::npos || paths.empty()) return {};
+  if (!HoldsLineBreak(boxText) || paths.empty()) return {};
   std::string tip = FormatText(Text::QueuedFiles, charset, language, {std::to_string(paths.size())});
   for (const std::string& path : paths) {
     tip += '\n';

@@ -2,13 +2,16 @@
 
 #include <string>
 
-#include "texts/texts.h"
-
 namespace zorvanel {
 
-RememberCaptions RememberCaptionsIn(Charset charset, Language language) {
-  return {std::string(TextOf(Text::RememberCaption, charset, language)),
-          std::string(TextOf(Text::ForgetCaption, charset, language))};
+RememberCaptions RememberCaptionsIn(Language language) {
+  return {std::string(TextOf(Text::RememberCaption, Charset::Utf8, language)),
+          std::string(TextOf(Text::ForgetCaption, Charset::Utf8, language))};
+}
+
+Text RememberTooltipFor(std::string_view caption, Language language) {
+  return caption == TextOf(Text::ForgetCaption, Charset::Utf8, language) ? Text::ForgetTooltip
+                                                                        : Text::RememberTooltip;
 }
 
 }  // namespace zorvanel

@@ -1,13 +1,15 @@
 #include "app/window_format.h"
 
+#include <optional>
+#include <string>
+
 namespace zorvanel {
 
 FileFormat RememberedFormat(UserStore& store) {
-  if (!store.ValueExists()) return FileFormat::Compatible;
-  return store.ReadValue() == FormatCode(FileFormat::Strong) ? FileFormat::Strong : FileFormat::Compatible;
+  return RememberedCode(store) == FormatCode(FileFormat::Strong) ? FileFormat::Strong : FileFormat::Compatible;
 }
 
-bool RememberFormat(UserStore& store, FileFormat format) { return store.WriteValue(FormatCode(format)); }
+KeptChoice RememberFormat(UserStore& store, FileFormat format) { return KeepCode(store, FormatCode(format)); }
 
 std::string_view FormatCode(FileFormat format) {
   return format == FileFormat::Strong ? "strong" : "compatible";

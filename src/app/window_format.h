@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "app/remembered_choice.h"
 #include "jobs/job_window.h"
 #include "password/user_store.h"
 #include "texts/texts.h"
@@ -14,8 +15,8 @@ namespace zorvanel {
 
 [[nodiscard]] FileFormat RememberedFormat(UserStore& store);
 
-// Keeps the pick for the next start. True when it was written.
-bool RememberFormat(UserStore& store, FileFormat format);
+// Keeps the pick for the next start.
+[[nodiscard]] KeptChoice RememberFormat(UserStore& store, FileFormat format);
 
 // The code the store holds: "strong", "compatible".
 [[nodiscard]] std::string_view FormatCode(FileFormat format);

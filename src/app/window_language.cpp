@@ -7,16 +7,15 @@
 namespace zorvanel {
 
 std::optional<Language> RememberedLanguage(UserStore& store) {
-  if (!store.ValueExists()) return std::nullopt;
-  return LanguageOfCode(store.ReadValue());
+  const std::optional<std::string> code = RememberedCode(store);
+  if (!code) return std::nullopt;
+  return LanguageOfCode(*code);
 }
 
 Language StartingLanguage(UserStore& store, Language ofEnvironment) {
   return RememberedLanguage(store).value_or(ofEnvironment);
 }
 
-bool RememberLanguage(UserStore& store, Language language) {
-  return store.WriteValue(LanguageCode(language));
-}
+KeptChoice RememberLanguage(UserStore& store, Language language) { return KeepCode(store, LanguageCode(language)); }
 
 }  // namespace zorvanel

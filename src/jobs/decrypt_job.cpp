@@ -49,16 +49,15 @@ class DecryptRun {
     const DecryptOutcome outcome = write(target, policy);
     messages_.SetCaption(Text::ProductCaption);
     if (outcome == DecryptOutcome::Stopped) {
-      display_.reset();
+      EndProgress(display_, WorkEnd::Stopped);
       return showCancelled(target);
     }
     if (const std::optional<Text> failure = FailureText(outcome)) {
-      // The display shows that the job failed until its box is closed.
-      display_->Failed();
+      EndProgress(display_, WorkEnd::Failed);
       messages_.ShowError(*failure);
       return;
     }
-    display_.reset();
+    EndProgress(display_, WorkEnd::Done);
     // A target in a folder whose name holds a line break would read back as
     // several paths: the box then keeps what it holds.
     if (!NameHoldsLineBreak(target)) window_.SetPathBox(target);
@@ -88,7 +87,7 @@ class DecryptRun {
       return false;
     }
     if (const std::optional<Text> failure = FailureText(outcome)) {
-      display_->Failed();
+      EndProgress(display_, WorkEnd::Failed);
       messages_.ShowError(*failure);
       caption.Finished();
       return false;

@@ -43,13 +43,7 @@ class EncryptRun {
     const std::string target = dialog.fileName;
     std::unique_ptr<JobProgress> display = window_.OpenProgress(messages_.language());
     const EncryptOutcome outcome = writeEncryptedFile(*input, target, *display);
-    // A failure's display stays, showing that it failed, until its box is
-    // closed; any other outcome's is gone before the box shows.
-    if (IsFailure(outcome)) {
-      display->Failed();
-    } else {
-      display.reset();
-    }
+    EndProgress(display, WorkEndOf(outcome));
     report(outcome, input->path, target);
   }
 
@@ -101,8 +95,9 @@ class EncryptRun {
     messages_.ShowSuccess(EncryptedSuccessMessage(target, conventions_.charset, messages_.language()));
   }
 
-  static bool IsFailure(EncryptOutcome outcome) {
-    return outcome != EncryptOutcome::Stopped && FailureText(outcome).has_value();
+  static WorkEnd WorkEndOf(EncryptOutcome outcome) {
+    if (outcome == EncryptOutcome::Stopped) return WorkEnd::Stopped;
+    return FailureText(outcome) ? WorkEnd::Failed : WorkEnd::Done;
   }
 
   std::nullopt_t fail(Text message) {

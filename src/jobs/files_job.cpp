@@ -23,8 +23,6 @@ constexpr std::string_view kLineBreak = "\r\n";
 // A box taller than the screen helps nobody; the summary counts the rest.
 constexpr std::size_t kMostFailuresListed = 30;
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
-
 // In a folder being decrypted, a file that was never encrypted is no failure:
 // such folders hold plain files beside encrypted ones, and each stays as it is.
 bool LeftAlone(const BatchItem& item, const ItemOutcome& outcome, Files& files) {
@@ -87,11 +85,10 @@ class WindowReport final : public BatchObserver {
   }
 
   void Tell(const BatchTally& tally) {
-    // Files that failed keep the display, showing it, until the box is closed.
-    if (notMade_.empty() && !failures_.empty()) {
-      display_->Failed();
+    if (!notMade_.empty()) {
+      EndProgress(display_, WorkEnd::Stopped);
     } else {
-      display_.reset();
+      EndProgress(display_, failures_.empty() ? WorkEnd::Done : WorkEnd::Failed);
     }
     if (captionShown_) window_.SetCaption(text(Text::ProductCaption));
     if (!notMade_.empty()) return tellCancelled(tally);
@@ -261,43 +258,11 @@ class FilesRun {
   FileFormat format_;  // as the menu chose when the run started
 };
 
-}  // namespace
-
-std::vector<std::string> PathsInBox(std::string_view text) {
-  std::vector<std::string> paths;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
-    if (end > start) paths.emplace_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return paths;
-}
-
-bool NameHoldsLineBreak(std::string_view name) { return HasLineBreak(name); }
-
-std::string PathBoxText(const std::vector<std::string>& paths) {
-  std::vector<std::string_view> listed;
-  for (const std::string& path : paths) {
-    if (!NameHoldsLineBreak(path)) listed.emplace_back(path);
-  }
-  if (listed.size() == 1) return std::string(listed.front());
-  std::string text;
-  for (const std::string_view path : listed) {
-    text += path;
-    text += kLineBreak;
-  }
-  return text;
-}
-
-namespace {
-
 // Several paths, or one folder: the one-file jobs take everything else, and
 // tell a missing path, or one that is neither file nor folder, apart.
 bool RunsAsBatch(std::string_view box, Files& files) {
   if (PathsInBox(box).empty()) return false;
-  return HasLineBreak(box) || files.Kind(std::string(box)) == PathKind::Folder;
+  return HoldsLineBreak(box) || files.Kind(std::string(box)) == PathKind::Folder;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace zorvanel {
@@ -39,6 +40,15 @@ class JobProgress {
   // True once the user asked the job to stop. From any thread.
   [[nodiscard]] virtual bool CancelRequested() = 0;
 };
+
+// How a job's work ended, as its display hears it.
+enum class WorkEnd { Done, Stopped, Failed };
+
+// The one way a job ends its display's part before it tells the user how the
+// work ended: a failure's display stays, saying that the job failed, until the
+// box that says why is closed (the job drops the display then); after any
+// other end the display is gone before the box shows.
+void EndProgress(std::unique_ptr<JobProgress>& display, WorkEnd end);
 
 // The display of a front end that has none: shows nothing, never cancels.
 class NoJobProgress final : public JobProgress {

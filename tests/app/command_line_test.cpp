@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "jobs/files_job.h"
 
 namespace zorvanel {
 namespace {
@@ -105,23 +104,6 @@ TEST(PathBoxFromArgumentsTest, ANameHoldingALineBreakIsRefusedWithTheOthers) {
   }
   EXPECT_EQ(PathBoxFromArguments({"/share/evil\n/x"}, kLinuxPaths, Language::English).refusal,
             "The file name \"/share/evil\\u{a}/x\" holds a line break and cannot be used!");
-}
-
-TEST(PathsInBoxTest, LinesWithoutTheEmptyOnes) {
-  EXPECT_EQ(PathsInBox("a.txt"), std::vector<std::string>{"a.txt"});
-  EXPECT_EQ(PathsInBox("a.txt\r\nb c\r\n"), (std::vector<std::string>{"a.txt", "b c"}));
-  EXPECT_EQ(PathsInBox("\r\na\nb\r\r\n"), (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(PathsInBox(""), std::vector<std::string>{});
-}
-
-// The list is built only from names without CR or LF, so what the box reads
-// back is exactly the names given, never a path a name carried inside it.
-TEST(PathBoxTextTest, ReadsBackAsTheNamesWithoutALineBreak) {
-  const std::vector<std::string> names = {"/out/a", "/out/evil\n/home/me/secret.txt", "/out/b\r"};
-  EXPECT_EQ(PathBoxText(names), "/out/a");
-  EXPECT_EQ(PathsInBox(PathBoxText(names)), std::vector<std::string>{"/out/a"});
-  EXPECT_EQ(PathBoxText({"/out/evil\n/home/me/secret.txt"}), "");
-  EXPECT_EQ(PathsInBox(PathBoxText({"/a", "/b"})), (std::vector<std::string>{"/a", "/b"}));
 }
 
 }  // namespace

@@ -35,14 +35,14 @@ TEST(WindowLanguage, ARememberedPickWinsOverTheEnvironment) {
 
 TEST(WindowLanguage, APickIsKeptAsItsCode) {
   MemoryUserStore store;
-  EXPECT_TRUE(RememberLanguage(store, Language::English));
+  EXPECT_EQ(RememberLanguage(store, Language::English), KeptChoice::Kept);
   EXPECT_EQ(store.value, "en");
   EXPECT_EQ(RememberedLanguage(store), Language::English);
-  EXPECT_TRUE(RememberLanguage(store, Language::Chinese));
+  EXPECT_EQ(RememberLanguage(store, Language::Chinese), KeptChoice::Kept);
   EXPECT_EQ(store.value, "zh");
 
   store.refuseWrites = true;
-  EXPECT_FALSE(RememberLanguage(store, Language::English));
+  EXPECT_EQ(RememberLanguage(store, Language::English), KeptChoice::Kept) << "a store that keeps refusals silent";
   EXPECT_EQ(RememberedLanguage(store), Language::Chinese);
 }
 

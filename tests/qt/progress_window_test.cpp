@@ -3,6 +3,7 @@
 // with two windows that do not cover each other. Jobs are made long by files
 // whose reads are held up (SlowFiles), whatever the machine's speed.
 #include <QApplication>
+#include <QPointer>
 #include <QDir>
 #include <QEvent>
 #include <QKeyEvent>
@@ -16,6 +17,8 @@
 #include "engine/file_encryption.h"
 #include "launcher_entry.h"
 #include "progress_window.h"
+#include "app/progress_state.h"
+#include "support/progress_policy_cases.h"
 #include "support/slow_files.h"
 #include "texts/texts.h"
 #include "window_harness.h"
@@ -148,6 +151,36 @@ TEST_F(ProgressWindowTest, EscInTheWindowCancelsMidVerify) {
   EXPECT_EQ(NamesIn(folder_.path()), before);
 }
 
+// As on Windows: the failed job's window stays, saying 错误, while its box
+// says why, and goes with the box.
+TEST_F(ProgressWindowTest, AFailedJobsWindowShowsTheFailureUntilItsBoxIsClosed) {
+  const std::string plain = MakeFile("big.bin", kLongSize, 7);
+  const std::string encrypted = folder_.File("big.enc");
+  ASSERT_EQ(EncryptFileTo(SystemFiles(), plain, encrypted, "secret", nullptr), EncryptOutcome::Written);
+  std::vector<std::uint8_t> bytes = ReadBytes(encrypted);
+  bytes[bytes.size() / 4 * 3] ^= 0x40;  // late in the content: the digest fails after the window shows
+  WriteBytes(encrypted, bytes);
+  // The windows of the tests before are gone first: the one found is this job's.
+  ASSERT_TRUE(WaitUntil([] { return ProgressWindows().empty(); }));
+  PathBox().setText(Utf8(encrypted));
+  PasswordBox().setText(kPassword);
+  Button("decryptButton").click();
+
+  qt::ProgressWindow* progress = WaitForProgressWindow();
+  ASSERT_NE(progress, nullptr);
+  const QPointer<qt::ProgressWindow> watched(progress);
+  ASSERT_TRUE(WaitUntil([] { return !Shown<QMessageBox>().empty(); }));
+  EXPECT_TRUE(WaitUntil([&] { return Part<QLabel>(*progress, "progressDetail").text() == QStringLiteral("错误"); }));
+  EXPECT_TRUE(progress->isVisible()) << "the failure is not shown";
+  EXPECT_FALSE(Part<QPushButton>(*progress, "cancelButton").isEnabled());
+  const std::optional<ShownMessage> box = AnswerJobMessage();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->title, QStringLiteral("错误"));
+  EXPECT_TRUE(WaitUntil([&] { return watched == nullptr; })) << "the window outlived its job";
+  WaitForJobsToEnd();
+  EXPECT_TRUE(Shown<QFileDialog>().empty()) << "no save dialog after a failed verify";
+}
+
 TEST_F(ProgressWindowTest, ShortJobNeverShowsIt) {
   window_->UseFilesForJobs(SystemFiles());
   const ShowCounter counter;
@@ -228,6 +261,34 @@ TEST_F(ProgressWindowTest, CancelInTheThirdOfFiveFilesKeepsTheFirstTwo) {
   EXPECT_EQ(NamesIn(out), (std::vector<std::string>{"已加密_a.bin", "已加密_b.bin"}));
   EXPECT_EQ(PathBox().text(), boxText);
   ::unsetenv("ZORVANEL_WORKERS");
+}
+
+// The progress-policy table both windows pass, run on this window alone:
+// its job's side driven step by step, what it shows read back.
+TEST(ProgressWindowPolicyTest, TheTableBothWindowsPass) {
+  for (const auto& row : ProgressPolicyCases()) {
+    SCOPED_TRACE(row.name);
+    auto state = std::make_shared<ProgressState>();
+    std::unique_ptr<JobProgress> job = std::make_unique<SharedJobProgress>(state);
+    const QPointer<qt::ProgressWindow> window(new qt::ProgressWindow(state, Language::Chinese, nullptr));
+    for (const ProgressPolicyStep& step : row.steps) {
+      ApplyProgressPolicyStep(job, step.kind);
+      if (step.untilShown) {
+        ASSERT_TRUE(WaitUntil([&] { return window != nullptr && window->isVisible(); }));
+      } else {
+        QTest::qWait(static_cast<int>(step.then.count()));
+      }
+    }
+    if (row.closed) {
+      EXPECT_TRUE(WaitUntil([&] { return window == nullptr; }));
+      continue;
+    }
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->isVisible(), row.shown);
+    EXPECT_EQ(Part<QLabel>(*window, "progressDetail").text() == QStringLiteral("错误"), row.saysFailure);
+    job.reset();
+    EXPECT_TRUE(WaitUntil([&] { return window == nullptr; }));
+  }
 }
 
 // What the launcher icon is told, in order.

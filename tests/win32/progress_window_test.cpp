@@ -19,6 +19,7 @@
 #include "app/win32/window_text.h"
 #include "app/window_layout.h"
 #include "platform/windows/wide_text.h"
+#include "support/progress_policy_cases.h"
 
 namespace zorvanel {
 namespace {
@@ -138,6 +139,33 @@ TEST_F(ProgressWindowTest, ShowsALongJobsProgressItsFailureAndTellsTheTaskbarBut
   EXPECT_EQ(taskbarCalls.back(), "clear");
   EXPECT_EQ(taskbarCalls, (std::vector<std::string>{"value:0", "value:50", "value:90", "error", "value:90", "error",
                                                     "clear"}));
+}
+
+// The progress-policy table both windows pass, run on this window: its
+// job's side driven step by step, what it shows read back.
+TEST_F(ProgressWindowTest, TheTableBothWindowsPass) {
+  for (const auto& row : testing::ProgressPolicyCases()) {
+    SCOPED_TRACE(row.name);
+    std::unique_ptr<JobProgress> job;
+    HWND window = OpenJob(job);
+    ASSERT_NE(window, nullptr);
+    for (const testing::ProgressPolicyStep& step : row.steps) {
+      testing::ApplyProgressPolicyStep(job, step.kind);
+      if (step.untilShown) {
+        ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(window) != FALSE; }));
+      } else {
+        Pump(step.then);
+      }
+    }
+    if (row.closed) {
+      EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); }));
+      continue;
+    }
+    EXPECT_EQ(IsWindowVisible(window) != FALSE, row.shown);
+    EXPECT_EQ(Utf8Text(Part(window, ProgressControlId::Detail)) == English(Text::ErrorTitle), row.saysFailure);
+    job.reset();
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); }));
+  }
 }
 
 TEST_F(ProgressWindowTest, AShortJobNeverShowsItsWindow) {

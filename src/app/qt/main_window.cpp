@@ -86,7 +86,7 @@ MainWindow::MainWindow(UserStore& passwordStore, UserStore& languageStore, QWidg
       language_(StartingLanguage(languageStore, LanguageOfEnvironment())),
       format_(RememberedFormat(formatStore_)),
       jobWindow_(*this),
-      passwordStore_(passwordStore, *this, RememberCaptionsIn(Charset::Utf8, language_)) {
+      passwordStore_(passwordStore, *this, RememberCaptionsIn(language_)) {
   setWindowTitle(Words(Text::ProductCaption));
   resize(ToQSize(kClientSize));
   CreateControls();
@@ -99,14 +99,20 @@ QString MainWindow::Words(Text text) const { return FromUtf8(TextOf(text, Charse
 
 void MainWindow::PickLanguage(Language language) {
   SpeakLanguage(language);
-  // Like the other per-user values, a refused write is kept silent.
-  (void)RememberLanguage(languageStore_, language);
+  if (RememberLanguage(languageStore_, language) == KeptChoice::NotSaved) TellNotSaved(Text::LanguageNotSaved);
 }
 
 void MainWindow::PickFormat(FileFormat format) {
   format_ = format;
   Reword(LayoutOf(ControlKind::EncryptButton));
-  (void)RememberFormat(formatStore_, format);
+  if (RememberFormat(formatStore_, format) == KeptChoice::NotSaved) TellNotSaved(Text::FormatNotSaved);
+}
+
+// The settings keep a refused write silent: only a store that asks for it
+// has the user told.
+void MainWindow::TellNotSaved(Text message) {
+  ShowMessage(TextOf(message, Charset::Utf8, language_), MessageIcon::Error,
+              TextOf(Text::ErrorTitle, Charset::Utf8, language_));
 }
 
 void MainWindow::SpeakLanguage(Language language) {
@@ -118,7 +124,7 @@ void MainWindow::SpeakLanguage(Language language) {
   if (pathBox_->text() == initialPathText) pathBox_->setText(Words(Text::PathBoxInitial));
   ListQueuedFiles();
   browseSettings_.filter = std::string(TextOf(Text::AllFilesFilter, Charset::Utf8, language_));
-  passwordStore_.SetCaptions(RememberCaptionsIn(Charset::Utf8, language_));
+  passwordStore_.SetCaptions(RememberCaptionsIn(language_));
 }
 
 // The caption and tooltip of one control; the remember button's come with
@@ -228,7 +234,9 @@ void MainWindow::ConnectHandlers() {
   connect(onTopBox_, &QPushButton::clicked, this, &MainWindow::SetAlwaysOnTop);
   connect(aboutButton_, &QPushButton::clicked, this, &MainWindow::About);
   connect(showPasswordBox_, &QCheckBox::clicked, this, &MainWindow::ShowPassword);
-  connect(rememberButton_, &QPushButton::clicked, this, [this] { passwordStore_.click(); });
+  connect(rememberButton_, &QPushButton::clicked, this, [this] {
+    if (passwordStore_.click() == PressResult::NotSaved) TellNotSaved(Text::RememberNotSaved);
+  });
 }
 
 void MainWindow::CentreOnScreen() {
@@ -454,8 +462,7 @@ std::string MainWindow::RememberButtonCaption() { return rememberCaption_; }
 void MainWindow::SetRememberButtonCaption(std::string_view caption) {
   rememberCaption_ = std::string(caption);
   rememberButton_->setText(FromUtf8(caption));
-  const bool remembers = caption == TextOf(Text::RememberCaption, Charset::Utf8, language_);
-  rememberButton_->setToolTip(Words(remembers ? Text::RememberTooltip : Text::ForgetTooltip));
+  rememberButton_->setToolTip(Words(RememberTooltipFor(caption, language_)));
 }
 
 }  // namespace zorvanel::qt

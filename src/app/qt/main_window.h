@@ -134,6 +134,8 @@ class MainWindow final : public QWidget, private PasswordControls {
 
   void Browse();
   void ShowPassword(bool shown);
+  // A pick or a password the store could not keep, where it wants that said.
+  void TellNotSaved(Text message);
   void About();
   void AboutFormats();
   void StartJob(Job job);

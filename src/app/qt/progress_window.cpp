@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <vector>
 
+#include "app/progress_placement.h"
 #include "app/progress_slots.h"
 #include "launcher_entry.h"
 #include "qt_text.h"
@@ -20,9 +20,11 @@
 namespace zorvanel::qt {
 namespace {
 
-constexpr int kLookEveryMilliseconds = 100;
 constexpr int kWidth = 380;
-constexpr int kGap = 8;
+
+ScreenRect ScreenRectOf(const QRect& rect) {
+  return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
 
 }  // namespace
 
@@ -57,7 +59,7 @@ ProgressWindow::ProgressWindow(std::shared_ptr<ProgressState> state, Language la
 
   timer_ = new QTimer(this);
   connect(timer_, &QTimer::timeout, this, &ProgressWindow::Look);
-  timer_->start(kLookEveryMilliseconds);
+  timer_->start(static_cast<int>(kLookEvery.count()));
 }
 
 ProgressWindow::~ProgressWindow() {
@@ -65,30 +67,41 @@ ProgressWindow::~ProgressWindow() {
   if (slot_ >= 0) FreeProgressSlot(slot_);
 }
 
-// What the job reports decides what shows: nothing while it is idle or has
-// worked for less than half a second; the window gone once it has ended.
+// What shows is the policy's (ProgressPolicy); the window only draws it.
 void ProgressWindow::Look() {
-  // A failed job's box says why; its progress has nothing more to show.
-  if (state_->Ended() || state_->Failed()) {
-    timer_->stop();
-    hide();
-    LauncherEntry::Instance().Gone(this);
-    deleteLater();
-    return;
+  switch (LookAt(*state_, view_, {isVisible(), everShown_, failureShown_})) {
+    case ProgressStep::Wait: return;
+    case ProgressStep::Hide: return Hide();
+    case ProgressStep::Show: return Show();
+    case ProgressStep::ShowFailure: return ShowFailure();
+    case ProgressStep::Close: return End();
   }
-  const auto latest = state_->Latest();
-  const auto now = ProgressState::Clock::now();
-  if (!latest) {
-    if (isVisible()) hide();
-    LauncherEntry::Instance().Gone(this);
-    return;
-  }
-  view_.Update(latest->first, now);
-  if (now - latest->second < std::chrono::milliseconds(kShowAfterMilliseconds) && !isVisible()) return;
-  Show(latest->first);
 }
 
-void ProgressWindow::Show(const JobStatus&) {
+void ProgressWindow::Hide() {
+  hide();
+  LauncherEntry::Instance().Gone(this);
+}
+
+// The failure stays said, Cancel done with, while the job tells the user why;
+// a window never shown stays hidden.
+void ProgressWindow::ShowFailure() {
+  failureShown_ = true;
+  cancelButton_->setEnabled(false);
+  detailLabel_->setText(Words(Text::ErrorTitle));
+  if (!everShown_ || isVisible()) return;
+  PlaceInFreeSlot();
+  show();
+}
+
+void ProgressWindow::End() {
+  timer_->stop();
+  hide();
+  LauncherEntry::Instance().Gone(this);
+  deleteLater();
+}
+
+void ProgressWindow::Show() {
   const QString title = FromUtf8(view_.Title(Charset::Utf8, language_));
   stageLabel_->setText(title);
   const QString file = FromUtf8(view_.FileLine(Charset::Utf8, language_));
@@ -101,10 +114,11 @@ void ProgressWindow::Show(const JobStatus&) {
   if (isVisible()) return;
   PlaceInFreeSlot();
   show();
+  everShown_ = true;
 }
 
-// Below the main window, one slot per window shown; above it when the screen
-// ends first.
+// The slot's place (ProgressPlacement) for the window's frame on the screen's
+// free area.
 void ProgressWindow::PlaceInFreeSlot() {
   if (slot_ < 0) slot_ = TakeFreeProgressSlot();
   adjustSize();
@@ -112,12 +126,11 @@ void ProgressWindow::PlaceInFreeSlot() {
   const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
   const QRect anchor = anchor_ != nullptr ? anchor_->frameGeometry() : QRect(area.center(), QSize(1, 1));
   // Before its first showing the frame is not known yet: room for a title bar.
+  const int frameWidth = std::max(frameGeometry().width(), width());
   const int frameHeight = std::max(frameGeometry().height(), height() + 30);
-  const int step = frameHeight + kGap;
-  const int left = std::clamp(anchor.center().x() - kWidth / 2, area.left(), std::max(area.left(), area.right() - kWidth));
-  int top = anchor.bottom() + kGap + slot_ * step;
-  if (top + step > area.bottom()) top = anchor.top() - (slot_ + 1) * step;
-  move(left, std::max(area.top(), top));
+  const ScreenPoint place =
+      ProgressWindowPlace(ScreenRectOf(area), ScreenRectOf(anchor), frameWidth, frameHeight, slot_);
+  move(place.x, place.y);
 }
 
 QString ProgressWindow::Words(Text text) const { return FromUtf8(TextOf(text, Charset::Utf8, language_)); }

@@ -1,10 +1,9 @@
 // ProgressWindow: the window of one running job, a top-level window with a
 // taskbar button of its own: which job and file (n of N), a bar with the
 // percent, the speed and the time left, and Cancel (Esc and the close box
-// too). It appears only once the job has worked on contents for half a
-// second without a pause, so a short job never flashes it; it hides while the
-// job waits for the user, and closes when the job ends. Windows of jobs that
-// run side by side are placed one below the other, beside the main window.
+// too). When it shows, hides, says that the job failed (until the job's box
+// is closed) and closes is ProgressPolicy's; where it stands among the
+// windows of jobs side by side, ProgressPlacement's; it only draws.
 #pragma once
 
 #include <QPointer>
@@ -30,16 +29,16 @@ class ProgressWindow final : public QWidget {
   ProgressWindow(std::shared_ptr<ProgressState> state, Language language, QWidget* anchor);
   ~ProgressWindow() override;
 
-  // How long a job works before its window appears.
-  static constexpr int kShowAfterMilliseconds = 500;
-
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void Look();
-  void Show(const JobStatus& status);
+  void Show();
+  void Hide();
+  void ShowFailure();
+  void End();
   void Cancel();
   void PlaceInFreeSlot();
   [[nodiscard]] QString Words(Text text) const;
@@ -49,6 +48,8 @@ class ProgressWindow final : public QWidget {
   QPointer<QWidget> anchor_;
   ProgressView view_;
   int slot_ = -1;  // its place among the progress windows shown, from the main window down
+  bool everShown_ = false;
+  bool failureShown_ = false;
   QLabel* stageLabel_ = nullptr;
   QLabel* fileLabel_ = nullptr;
   QProgressBar* bar_ = nullptr;

@@ -2,8 +2,6 @@
 
 #include <shellapi.h>
 
-#include <vector>
-
 namespace zorvanel {
 namespace {
 
@@ -22,17 +20,16 @@ DWORD ChosenEffect(bool accepted, DWORD allowed) {
 
 }  // namespace
 
-std::wstring DroppedPathsText(HDROP files) {
+std::vector<std::wstring> DroppedNames(HDROP files) {
   const UINT count = DragQueryFileW(files, 0xFFFFFFFF, nullptr, 0);
-  std::wstring text;
+  std::vector<std::wstring> names;
   for (UINT index = 0; index < count; ++index) {
     const UINT length = DragQueryFileW(files, index, nullptr, 0);
     std::vector<wchar_t> path(length + 1, L'\0');
     DragQueryFileW(files, index, path.data(), length + 1);
-    text.append(path.data(), length);
-    if (count > 1) text += L"\r\n";
+    names.emplace_back(path.data(), length);
   }
-  return text;
+  return names;
 }
 
 HRESULT DropTarget::QueryInterface(REFIID iid, void** object) {
@@ -78,10 +75,10 @@ HRESULT DropTarget::Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) {
     *effect = DROPEFFECT_NONE;
     return S_OK;
   }
-  const std::wstring paths = DroppedPathsText(static_cast<HDROP>(medium.hGlobal));
+  const std::vector<std::wstring> names = DroppedNames(static_cast<HDROP>(medium.hGlobal));
   ReleaseStgMedium(&medium);
   *effect = ChosenEffect(true, *effect);
-  filesDropped_(paths);
+  filesDropped_(names);
   return S_OK;
 }
 

@@ -1,6 +1,7 @@
 // DropTarget: the window's OLE drop target. It offers a drop only for the
-// shell's list of files (CF_HDROP) and hands the dropped paths to a callback
-// as one text: one path alone, several each followed by CR LF.
+// shell's list of files (CF_HDROP) and hands the dropped names to a callback,
+// in the list's order; the window writes them into its path box as every
+// name handed to it (see HandedNames).
 #pragma once
 
 #include <windows.h>
@@ -8,12 +9,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zorvanel {
 
 class DropTarget final : public IDropTarget {
  public:
-  using FilesDropped = std::function<void(const std::wstring& paths)>;
+  using FilesDropped = std::function<void(const std::vector<std::wstring>& names)>;
   explicit DropTarget(FilesDropped filesDropped) : filesDropped_(std::move(filesDropped)) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
@@ -33,8 +35,8 @@ class DropTarget final : public IDropTarget {
   FilesDropped filesDropped_;
 };
 
-// The text of the paths in a shell file list, in the list's order.
-// The names arrive as UTF-16, so any name the file system holds comes through.
-[[nodiscard]] std::wstring DroppedPathsText(HDROP files);
+// The paths in a shell file list, in the list's order. The names arrive as
+// UTF-16, so any name the file system holds comes through.
+[[nodiscard]] std::vector<std::wstring> DroppedNames(HDROP files);
 
 }  // namespace zorvanel

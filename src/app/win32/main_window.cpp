@@ -12,14 +12,15 @@
 #include "app/win32/program_folder.h"
 #include "app/win32/show_message.h"
 #include "app/win32/user_store_choice.h"
-#include "app/win32/window_language.h"
-#include "app/window_format.h"
 #include "app/win32/window_text.h"
 #include "app/win32/worker_thread.h"
+#include "app/window_format.h"
+#include "app/window_language.h"
 #include "app/window_layout.h"
 #include "jobs/files_job.h"
 #include "platform/files.h"
 #include "platform/windows/wide_text.h"
+#include "texts/language.h"
 
 namespace zorvanel {
 namespace {
@@ -63,11 +64,10 @@ MainWindow::MainWindow(HINSTANCE instance)
       jobWindow_(*this),
       userStore_(UserStoreFor(ProgramFolder(), RememberedValue::Password)),
       languageStore_(UserStoreFor(ProgramFolder(), RememberedValue::Language)),
-      language_(StartingLanguage(*languageStore_)),
+      language_(StartingLanguage(*languageStore_, LanguageOfEnvironment())),
       formatStore_(UserStoreFor(ProgramFolder(), RememberedValue::Format)),
-      format_(RememberedFormat(*formatStore_)) {
-  passwordStore_.emplace(*userStore_, static_cast<PasswordControls&>(*this), RememberCaptionsIn(Charset::Utf8, language()));
-}
+      format_(RememberedFormat(*formatStore_)),
+      passwordStore_(*userStore_, static_cast<PasswordControls&>(*this), RememberCaptionsIn(language())) {}
 
 MainWindow::~MainWindow() {
   if (smallIcon_ != nullptr) DestroyIcon(smallIcon_);
@@ -349,12 +349,14 @@ void MainWindow::OnAlwaysOnTop() { SetAlwaysOnTop(IsChecked(ControlId::AlwaysOnT
 void MainWindow::OnAbout() { ShowOwnMessage(Text::AboutText, MessageIcon::None, Text::AboutTitle); }
 
 void MainWindow::OnRemember() {
-  if (passwordStore_->click() != PressResult::NotSaved) return;
+  if (passwordStore_.click() != PressResult::NotSaved) return;
   ShowOwnMessage(Text::RememberNotSaved, MessageIcon::Error, Text::ErrorTitle);
 }
 
-void MainWindow::OnFilesDropped(const std::wstring& paths) {
-  SetWindowTextW(Control(ControlId::PathBox), paths.c_str());
+void MainWindow::OnFilesDropped(const std::vector<std::wstring>& names) {
+  std::vector<std::string> utf8Names;
+  for (const std::wstring& name : names) utf8Names.push_back(Utf8FromWide(name));
+  TakeNames(TakeHandedNames(utf8Names, NativeConventions(), language()));
 }
 
 void MainWindow::AddLanguageMenu() {
@@ -376,7 +378,7 @@ void MainWindow::AddLanguageMenu() {
 void MainWindow::SwitchFormat() {
   format_ = format() == FileFormat::Strong ? FileFormat::Compatible : FileFormat::Strong;
   ShowFormat();
-  if (!RememberFormat(*formatStore_, format()) && formatStore_->ReportsRefusedWrites()) {
+  if (RememberFormat(*formatStore_, format()) == KeptChoice::NotSaved) {
     ShowOwnMessage(Text::FormatNotSaved, MessageIcon::Error, Text::ErrorTitle);
   }
 }
@@ -423,14 +425,15 @@ void MainWindow::SwitchLanguage(Language language) {
                      MF_BYCOMMAND);
   // Kept even when the language did not change: the choice now holds over
   // the system's language and ZORVANEL_LANGUAGE at the next start.
-  if (!RememberLanguage(*languageStore_, language) && languageStore_->ReportsRefusedWrites()) {
+  if (RememberLanguage(*languageStore_, language) == KeptChoice::NotSaved) {
     ShowOwnMessage(Text::LanguageNotSaved, MessageIcon::Error, Text::ErrorTitle);
   }
 }
 
 void MainWindow::ShowCaptions(Language previous) {
-  const bool forgetShown = RememberButtonCaption() == TextOf(Text::ForgetCaption, Charset::Utf8, previous);
   for (const ControlSpec& entry : ControlTable()) {
+    // The remember button's words come with its state, below.
+    if (entry.id == ControlId::RememberButton) continue;
     HWND control = Control(entry.id);
     if (entry.caption && entry.id != ControlId::PathBox) {
       SetWindowTextW(control, WideText(*entry.caption, language()).c_str());
@@ -444,8 +447,7 @@ void MainWindow::ShowCaptions(Language previous) {
   }
   queuedFiles_.Follow(language());
   // The remember button's caption is its state: the same state, new words.
-  passwordStore_.emplace(*userStore_, static_cast<PasswordControls&>(*this), RememberCaptionsIn(Charset::Utf8, language()));
-  SetRememberButtonCaption(TextOf(forgetShown ? Text::ForgetCaption : Text::RememberCaption, Charset::Utf8, language()));
+  passwordStore_.SetCaptions(RememberCaptionsIn(language()));
   // A job's progress word stays until the job puts the product caption back.
   if (WideWindowText(window_) == WideText(Text::ProductCaption, previous)) {
     SetWindowTextW(window_, WideText(Text::ProductCaption, language()).c_str());
@@ -457,10 +459,10 @@ void MainWindow::ShowOwnMessage(Text message, MessageIcon icon, Text title) {
 }
 
 void MainWindow::RunCreatedSequence(std::wstring_view commandLine) {
-  dropTarget_ = new DropTarget([this](const std::wstring& paths) { OnFilesDropped(paths); });
+  dropTarget_ = new DropTarget([this](const std::vector<std::wstring>& names) { OnFilesDropped(names); });
   // A window that cannot take drops still works; nothing to report.
   RegisterDragDrop(window_, dropTarget_);
-  passwordStore_->restore();
+  passwordStore_.restore();
   TakeCommandLinePath(commandLine);
 }
 
@@ -470,10 +472,13 @@ void MainWindow::TakeCommandLinePath(std::wstring_view commandLine) {
   const std::vector<std::string> arguments = SplitCommandLine(Utf8FromWide(commandLine));
   // No Windows name holds CR or LF, but a command line can: such an argument
   // is refused as the Linux window refuses it.
-  const HandedNames taken = PathBoxFromArguments(arguments, NativeConventions(), language());
-  if (taken.pathBox) SetWindowTextW(Control(ControlId::PathBox), WideFromUtf8(*taken.pathBox).c_str());
-  if (taken.refusal) {
-    ShowMessage(*this, WideFromUtf8(*taken.refusal), MessageIcon::Error, WideText(Text::ErrorTitle, language()));
+  TakeNames(PathBoxFromArguments(arguments, NativeConventions(), language()));
+}
+
+void MainWindow::TakeNames(const HandedNames& names) {
+  if (names.pathBox) SetWindowTextW(Control(ControlId::PathBox), WideFromUtf8(*names.pathBox).c_str());
+  if (names.refusal) {
+    ShowMessage(*this, WideFromUtf8(*names.refusal), MessageIcon::Error, WideText(Text::ErrorTitle, language()));
   }
 }
 
@@ -505,8 +510,7 @@ std::string MainWindow::RememberButtonCaption() {
 void MainWindow::SetRememberButtonCaption(std::string_view caption) {
   SetWindowTextW(Control(ControlId::RememberButton), WideFromUtf8(caption).c_str());
   // The tooltip says what the next press does, as the caption does.
-  const bool forgets = caption == TextOf(Text::ForgetCaption, Charset::Utf8, language());
-  SetTooltip(ControlId::RememberButton, forgets ? Text::ForgetTooltip : Text::RememberTooltip);
+  SetTooltip(ControlId::RememberButton, RememberTooltipFor(caption, language()));
 }
 
 void MainWindow::SetTooltip(ControlId id, Text tip) {

@@ -12,7 +12,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/handed_names.h"
 #include "app/on_top_around_messages.h"
 #include "app/win32/control_ids.h"
 #include "app/win32/dpi_scaling.h"
@@ -87,7 +89,7 @@ class MainWindow final : private PasswordControls {
   void OnAlwaysOnTop();
   void OnAbout();
   void OnRemember();
-  void OnFilesDropped(const std::wstring& paths);
+  void OnFilesDropped(const std::vector<std::wstring>& names);
 
   void AddLanguageMenu();
   void AddTooltips();
@@ -100,6 +102,9 @@ class MainWindow final : private PasswordControls {
   void ShowOwnMessage(Text message, MessageIcon icon, Text title);
   void RunCreatedSequence(std::wstring_view commandLine);
   void TakeCommandLinePath(std::wstring_view commandLine);
+  // Names handed in from outside (the command line, a drop) into the path
+  // box, or the refusal told in a box; the box then keeps its text.
+  void TakeNames(const HandedNames& names);
   [[nodiscard]] HWND Control(ControlId id) const;
   [[nodiscard]] bool IsChecked(ControlId box) const;
 
@@ -129,8 +134,7 @@ class MainWindow final : private PasswordControls {
   std::atomic<Language> language_;
   std::unique_ptr<UserStore> formatStore_;
   std::atomic<FileFormat> format_;
-  // Made again with the new captions when the language changes.
-  std::optional<PasswordStore> passwordStore_;
+  PasswordStore passwordStore_;
   OnTopAroundMessages onTopAroundMessages_;
   // The remembered password as stored and as the boxes show it.
   std::optional<std::string> rememberedBytes_;

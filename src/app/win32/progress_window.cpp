@@ -2,11 +2,10 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <string>
 #include <utility>
-#include <vector>
 
+#include "app/progress_placement.h"
 #include "app/progress_slots.h"
 #include "app/win32/window_text.h"
 #include "app/window_layout.h"
@@ -17,7 +16,6 @@ namespace zorvanel {
 namespace {
 
 constexpr UINT_PTR kLookTimer = 1;
-constexpr UINT kLookEveryMilliseconds = 100;
 constexpr UINT_PTR kCancelSubclass = 1;
 
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
@@ -31,7 +29,6 @@ constexpr int kLineHeight = 16;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 24;
 constexpr int kClientHeight = 132;
-constexpr int kGap = 8;
 
 struct ControlPlace {
   ProgressControlId id;
@@ -50,42 +47,9 @@ const ControlPlace kControls[] = {
      {kClientWidth - kMargin - kButtonWidth, 98, kButtonWidth, kButtonHeight}},
 };
 
-RECT At(POINT corner, int width, int height) {
-  return {corner.x, corner.y, corner.x + width, corner.y + height};
-}
-
-bool Meet(const RECT& first, const RECT& second) {
-  RECT both{};
-  return IntersectRect(&both, &first, &second) != FALSE;
-}
-
-// The places, in the order slots take them, for windows of this size that
-// stay on the screen and cover neither the main window nor each other.
-std::vector<POINT> FreePlaces(const RECT& area, const RECT& anchor, int width, int height) {
-  std::vector<POINT> places;
-  std::vector<RECT> taken{{anchor.left - kGap, anchor.top - kGap, anchor.right + kGap, anchor.bottom + kGap}};
-  const auto add = [&](LONG left, LONG top) {
-    const RECT place = At({left, top}, width, height);
-    if (place.left < area.left || place.top < area.top || place.right > area.right || place.bottom > area.bottom) {
-      return;
-    }
-    for (const RECT& other : taken) {
-      if (Meet(place, other)) return;
-    }
-    taken.push_back({place.left - kGap, place.top - kGap, place.right + kGap, place.bottom + kGap});
-    places.push_back({left, top});
-  };
-  const int step = height + kGap;
-  const LONG centred = std::clamp<LONG>((anchor.left + anchor.right) / 2 - width / 2, area.left,
-                                        std::max<LONG>(area.left, area.right - width));
-  for (LONG top = anchor.bottom + kGap; top + height <= area.bottom; top += step) add(centred, top);
-  for (LONG top = anchor.top - kGap - height; top >= area.top; top -= step) add(centred, top);
-  for (LONG top = area.top; top + height <= area.bottom; top += step) {
-    add(anchor.left - kGap - width, top);
-    add(anchor.right + kGap, top);
-  }
-  if (places.empty()) places.push_back({centred, area.top});
-  return places;
+ScreenRect ScreenRectOf(const RECT& rect) {
+  return {static_cast<int>(rect.left), static_cast<int>(rect.top), static_cast<int>(rect.right),
+          static_cast<int>(rect.bottom)};
 }
 
 void RegisterProgressClass(HINSTANCE instance, WNDPROC procedure) {
@@ -125,7 +89,7 @@ HWND ProgressWindow::Open(std::shared_ptr<ProgressState> state, Language languag
   const SIZE outer = OuterSizeFor({kClientWidth, kClientHeight}, kWindowStyle, kWindowExStyle, dpi);
   SetWindowPos(self->window_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   self->LayOutForDpi(dpi);
-  SetTimer(self->window_, kLookTimer, kLookEveryMilliseconds, nullptr);
+  SetTimer(self->window_, kLookTimer, static_cast<UINT>(kLookEvery.count()), nullptr);
   return self->window_;
 }
 
@@ -223,21 +187,15 @@ void ProgressWindow::LayOutForDpi(UINT dpi) {
   font_.ApplyTo(window_, dpi);
 }
 
-// What the job reports decides what shows: nothing while it is idle or has
-// worked for less than half a second; its failure until it ends; the window
-// gone once it has ended.
+// What shows is the policy's (ProgressPolicy); the window only draws it.
 void ProgressWindow::Look() {
-  if (state_->Ended()) return End();
-  if (state_->Failed()) {
-    if (!failureShown_) ShowFailure();
-    return;
+  switch (LookAt(*state_, view_, {IsWindowVisible(window_) != FALSE, everShown_, failureShown_})) {
+    case ProgressStep::Wait: return;
+    case ProgressStep::Hide: return Hide();
+    case ProgressStep::Show: return Show();
+    case ProgressStep::ShowFailure: return ShowFailure();
+    case ProgressStep::Close: return End();
   }
-  const auto latest = state_->Latest();
-  const auto now = ProgressState::Clock::now();
-  if (!latest) return Hide();
-  view_.Update(latest->first, now);
-  if (now - latest->second < kShowAfter && !IsWindowVisible(window_)) return;
-  Show();
 }
 
 void ProgressWindow::Show() {
@@ -272,9 +230,7 @@ void ProgressWindow::ShowFailure() {
   ShowWindow(window_, SW_SHOWNOACTIVATE);
 }
 
-void ProgressWindow::Hide() {
-  if (IsWindowVisible(window_)) ShowWindow(window_, SW_HIDE);
-}
+void ProgressWindow::Hide() { ShowWindow(window_, SW_HIDE); }
 
 void ProgressWindow::Cancel() {
   if (state_->Ended() || cancelling_) return;
@@ -290,8 +246,7 @@ void ProgressWindow::End() {
   DestroyWindow(window_);  // deletes this
 }
 
-// Below the main window, one slot per window, as many as the screen has room
-// for; then above it; then beside it where that covers none of those.
+// The slot's place (ProgressPlacement) for the window's size on the work area.
 void ProgressWindow::PlaceInFreeSlot() {
   if (slot_ < 0) slot_ = TakeFreeProgressSlot();
   RECT area{};
@@ -304,8 +259,8 @@ void ProgressWindow::PlaceInFreeSlot() {
   }
   RECT frame{};
   GetWindowRect(window_, &frame);
-  const std::vector<POINT> places = FreePlaces(area, anchor, frame.right - frame.left, frame.bottom - frame.top);
-  const POINT place = places[static_cast<std::size_t>(slot_) % places.size()];
+  const ScreenPoint place = ProgressWindowPlace(ScreenRectOf(area), ScreenRectOf(anchor), frame.right - frame.left,
+                                                frame.bottom - frame.top, slot_);
   SetWindowPos(window_, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

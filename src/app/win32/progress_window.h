@@ -3,11 +3,9 @@
 // job and file (n of N), a bar with the percent, the speed and the time left,
 // and Cancel (Esc and the close box too). It lives on the main window's
 // thread, since the job's own is busy with the file and pumps no messages,
-// and looks at the job's ProgressState a few times a second: it appears once
-// the job has worked for half a second without a pause, so a short job never
-// flashes it; hides while the job waits for the user; stays in its error state
-// once the job has failed; and is gone when the job ends. Windows of jobs side
-// by side take free slots below (then above) the main window.
+// and looks at the job's ProgressState a few times a second. When it shows,
+// hides, shows a failure (its error state) and closes is ProgressPolicy's;
+// where it stands, ProgressPlacement's; it only draws.
 #pragma once
 
 #include <windows.h>
@@ -38,9 +36,6 @@ inline constexpr const char* kProgressWindowClass = "ZorvanelProgressWindow";
 
 class ProgressWindow {
  public:
-  // How long a job works before its window appears.
-  static constexpr std::chrono::milliseconds kShowAfter{500};
-
   // Creates the (hidden) window of a job on the calling thread, which must
   // pump messages; anchor: the main window, which it keeps clear of. The
   // window deletes itself once the job has ended; its handle until then.
