@@ -144,9 +144,23 @@ DecryptOutcome ReadCompatible(File& from, Arrival arrival, std::string_view pass
                                                       : reader.readStreamedContent(sink, progress));
 }
 
+// The spelling of the password that the file's password digest takes: the
+// one every build keys with now, or else the older one where there is one,
+// as every decrypt of a file tries them. Only the fields before the content
+// are read, which a stream keeps (see StreamHead), so the content has not
+// moved when the spelling is known.
+std::string_view SpellingThatOpens(File& from, const PasswordKeys& keys) {
+  const std::optional<std::string_view> older = keys.olderBytes();
+  if (!older || !from.Seek(0, Origin::Begin)) return keys.bytes();
+  std::unique_ptr<EncryptedFile> file =
+      EncryptedFile::Adopt(std::make_unique<LentFile>(from), keys.bytes(), kPayloadPlainPrefix);
+  if (PayloadReader(*file).readHeader(keys.bytes()) != PayloadCheck::WrongPassword) return keys.bytes();
+  return *older;
+}
+
 DecryptOutcome ReadCompatibleSpooled(File& spool, const PasswordKeys& keys, ContentSink& sink,
                                      ProgressListener* progress) {
-  return ReadCompatible(spool, Arrival::Spooled, keys.bytes(), sink, progress);
+  return ReadCompatible(spool, Arrival::Spooled, SpellingThatOpens(spool, keys), sink, progress);
 }
 
 // One pass over a spooled file in its format (see ReadCompatible).
@@ -240,7 +254,7 @@ DecryptOutcome DecryptIncoming(Files& files, StreamHead& stream, const std::opti
     if (spooled.refusal) return *spooled.refusal;
     return DecryptSpooledBy(ReadStrongSpooled, files, *spooled.spool, target, nullptr, keys, progress, policy);
   }
-  const std::string_view password = keys.bytes();
+  const std::string_view password = SpellingThatOpens(stream, keys);
   if (!target) {
     DiscardingSink discard;
     const DecryptOutcome checked = ReadCompatible(stream, Arrival::Streamed, password, discard, progress);

@@ -38,9 +38,22 @@ struct Case {
   Target target;
   const char* password;
   DecryptOutcome expected;
+  // The password as an older build spelled it, tried when the first meets
+  // the wrong password (none: no older spelling).
+  const char* older = nullptr;
 };
 
 const Case kCases[] = {
+    // The file was keyed with what is here the older spelling: found from the
+    // fields before the content, then the content read with it.
+    {"SpooledCompatibleOlderSpelling", Entry::Spooled, FileFormat::Compatible, Target::NewFile, "other",
+     DecryptOutcome::Written, kPassword},
+    {"IncomingCompatibleOlderSpellingChecked", Entry::Incoming, FileFormat::Compatible, Target::None, "other",
+     DecryptOutcome::Verified, kPassword},
+    {"IncomingCompatibleOlderSpelling", Entry::Incoming, FileFormat::Compatible, Target::NewFile, "other",
+     DecryptOutcome::Written, kPassword},
+    {"IncomingCompatibleNeitherSpelling", Entry::Incoming, FileFormat::Compatible, Target::NewFile, "other",
+     DecryptOutcome::WrongPassword, "another"},
     {"SpooledCompatibleChecked", Entry::Spooled, FileFormat::Compatible, Target::None, kPassword,
      DecryptOutcome::Verified},
     {"SpooledStrongChecked", Entry::Spooled, FileFormat::Strong, Target::None, kPassword, DecryptOutcome::Verified},
@@ -99,7 +112,8 @@ class StreamJobsTest : public ::testing::TestWithParam<Case> {
   }
 
   DecryptOutcome Run(const Case& c, const std::optional<std::string>& target) {
-    const PasswordKeys keys = PasswordKeys(c.password).WithStrongBytes(c.password);
+    const std::optional<std::string> older = c.older ? std::optional<std::string>(c.older) : std::nullopt;
+    const PasswordKeys keys = PasswordKeys(c.password, older).WithStrongBytes(c.password);
     if (c.entry == Entry::Spooled) {
       SpooledInput spooled = SpoolEncryptedFile(files_, source_);
       if (spooled.refusal) return *spooled.refusal;

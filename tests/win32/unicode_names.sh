@@ -9,7 +9,8 @@
 #   - messages on a redirected standard error are UTF-8 without a byte order
 #     mark, in the system's language;
 #   - a file an older build made with a password typed on an English Windows
-#     (its code page 1252 bytes, café as 63 61 66 E9) opens there.
+#     (its code page 1252 bytes, café as 63 61 66 E9) opens there, through
+#     standard input too.
 # Exit 77 (skipped) when the Linux zorvanel-cli has not been built.
 #
 #   unicode_names.sh <emulator> <zorvanel-cli.exe> <zorvanel-cli>
@@ -89,13 +90,24 @@ for locale in en_US.UTF-8 zh_CN.UTF-8; do
 
   # The older build's file: on the English system the password's code page
   # 1252 bytes are tried when its code page 936 bytes are wrong.
+  # Through standard input too: read as it comes into a file, and spooled
+  # on its way to standard output.
   opened=$(status_of windows decrypt -q -p cafe-utf8.txt older-1252.zvl "$locale/older.bin")
+  streamed=$(status_of windows decrypt -q -p cafe-utf8.txt - "$locale/older-streamed.bin" < older-1252.zvl)
+  spooled=0
+  windows decrypt -q -p cafe-utf8.txt - - < older-1252.zvl > "$locale/older-spooled.bin" 2>/dev/null || spooled=$?
   case $locale in
     en_*)
       [ "$opened" -eq 0 ] && cmp -s plain.bin "$locale/older.bin" || fail "the code page 1252 file does not open: $opened"
+      [ "$streamed" -eq 0 ] && cmp -s plain.bin "$locale/older-streamed.bin" ||
+        fail "the code page 1252 file does not open through standard input: $streamed"
+      [ "$spooled" -eq 0 ] && cmp -s plain.bin "$locale/older-spooled.bin" ||
+        fail "the code page 1252 file does not open through standard input to standard output: $spooled"
       ;;
     *)
       [ "$opened" -eq 4 ] || fail "the code page 1252 file opens where code page 936 has no é of that spelling: $opened"
+      [ "$streamed" -eq 4 ] && [ "$spooled" -eq 4 ] ||
+        fail "the code page 1252 stream opens where code page 936 has no é of that spelling: $streamed $spooled"
       ;;
   esac
 done
