@@ -28,11 +28,14 @@
 #include "platform/files.h"
 #include "platform/path_conventions.h"
 #include "platform/unfinished_files.h"
+#include "support/forwarding_files.h"
 #include "support/temp_folder.h"
 
 namespace zorvanel {
 namespace {
 
+using testing::ForwardingFile;
+using testing::ForwardingFiles;
 using testing::TempFolder;
 
 // What the observer heard, in order; the calls are checked never to overlap.
@@ -248,22 +251,14 @@ TEST_F(BatchRunTest, StopSideBySideKeepsWhatWasDoneAndReportsTheRestStoppedInOrd
 // The system's files, with the first read of every file opened held until
 // Release: the files started stay at work, holding their share of the
 // memory budget, while the test looks. Records which files were opened.
-class GatedFiles final : public Files {
+class GatedFiles final : public ForwardingFiles {
  public:
   std::unique_ptr<File> Open(const std::string& path, Access access, Disposition disposition, Share share) override {
-    return Gated(path, SystemFiles().Open(path, access, disposition, share));
+    return Gated(path, inner().Open(path, access, disposition, share));
   }
   std::unique_ptr<File> OpenRegular(const std::string& path, Share share) override {
-    return Gated(path, SystemFiles().OpenRegular(path, share));
+    return Gated(path, inner().OpenRegular(path, share));
   }
-  bool Exists(const std::string& path) override { return SystemFiles().Exists(path); }
-  PathKind Kind(const std::string& path) override { return SystemFiles().Kind(path); }
-  bool SameFile(const std::string& a, const std::string& b) override { return SystemFiles().SameFile(a, b); }
-  std::unique_ptr<StagedFile> Stage(const std::string& target) override { return SystemFiles().Stage(target); }
-  std::unique_ptr<StagedFile> StageMakingFolders(const std::string& target) override {
-    return SystemFiles().StageMakingFolders(target);
-  }
-  bool Remove(const std::string& path) override { return SystemFiles().Remove(path); }
 
   void WaitUntilOpened(std::size_t count) {
     std::unique_lock lock(mutex_);
@@ -282,24 +277,18 @@ class GatedFiles final : public Files {
   }
 
  private:
-  class GatedFile final : public File {
+  class GatedFile final : public ForwardingFile {
    public:
-    GatedFile(GatedFiles& gate, std::unique_ptr<File> file) : gate_(gate), file_(std::move(file)) {}
+    GatedFile(GatedFiles& gate, std::unique_ptr<File> file) : ForwardingFile(std::move(file)), gate_(gate) {}
     std::optional<std::size_t> Read(std::span<std::uint8_t> buffer) override {
       std::unique_lock lock(gate_.mutex_);
       gate_.changed_.wait(lock, [&] { return gate_.released_; });
       lock.unlock();
-      return file_->Read(buffer);
+      return inner().Read(buffer);
     }
-    bool Write(std::span<const std::uint8_t> bytes) override { return file_->Write(bytes); }
-    bool Seek(std::int64_t offset, Origin origin) override { return file_->Seek(offset, origin); }
-    std::optional<std::int64_t> Position() const override { return file_->Position(); }
-    std::optional<std::int64_t> Size() override { return file_->Size(); }
-    bool Close() override { return file_->Close(); }
 
    private:
     GatedFiles& gate_;
-    std::unique_ptr<File> file_;
   };
 
   std::unique_ptr<File> Gated(const std::string& path, std::unique_ptr<File> file) {
