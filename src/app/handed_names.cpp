@@ -11,7 +11,7 @@ HandedNames TakeHandedNames(const std::vector<std::string>& names, const PathCon
                             Language language) {
   const auto refused = std::find_if(names.begin(), names.end(), NameHoldsLineBreak);
   if (refused != names.end()) {
-    return {std::nullopt, FormatText(Text::NameHoldsLineBreak, conventions.charset, language,
+    return {std::nullopt, FormatText(Text::NameHoldsLineBreak, language,
                                      {PrintablePath(*refused, conventions)})};
   }
   if (names.empty()) return {};

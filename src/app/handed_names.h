@@ -23,8 +23,8 @@ struct HandedNames {
   std::optional<std::string> refusal;
 };
 
-// The names in the order given; none gives nothing. The refusal is in
-// conventions.charset and in the given language.
+// The names in the order given; none gives nothing. The refusal is in the
+// given language.
 [[nodiscard]] HandedNames TakeHandedNames(const std::vector<std::string>& names, const PathConventions& conventions,
                                           Language language);
 

@@ -39,16 +39,16 @@ int ProgressView::Percent() const {
   return static_cast<int>(std::clamp<std::int64_t>(status_.bytesDone * 100 / status_.bytesTotal, 0, 100));
 }
 
-std::string ProgressView::Title(Charset charset, Language language) const {
-  return std::string(TextOf(StageWord(status_.stage), charset, language));
+std::string ProgressView::Title(Language language) const {
+  return std::string(TextOf(StageWord(status_.stage), language));
 }
 
-std::string ProgressView::FileLine(Charset charset, Language language) const {
+std::string ProgressView::FileLine(Language language) const {
   if (status_.fileCount <= 1) return status_.file;
   const std::string number = std::to_string(status_.fileNumber);
   const std::string count = std::to_string(status_.fileCount);
-  if (status_.filesAtWork <= 1) return FormatText(Text::ProgressFileOf, charset, language, {number, count, status_.file});
-  return FormatText(Text::ProgressFilesAtOnce, charset, language,
+  if (status_.filesAtWork <= 1) return FormatText(Text::ProgressFileOf, language, {number, count, status_.file});
+  return FormatText(Text::ProgressFilesAtOnce, language,
                     {number, count, status_.file, std::to_string(status_.filesAtWork)});
 }
 
@@ -58,14 +58,14 @@ double ProgressView::Speed() const {
   return static_cast<double>(status_.bytesDone - bytesAtStart_) / elapsed.count();
 }
 
-std::string ProgressView::Detail(Charset charset, Language language) const {
+std::string ProgressView::Detail(Language language) const {
   const double speed = Speed();
-  if (speed <= 0) return std::string(TextOf(Text::ProgressEstimating, charset, language));
+  if (speed <= 0) return std::string(TextOf(Text::ProgressEstimating, language));
   char megabytes[32];
   std::snprintf(megabytes, sizeof megabytes, "%.1f", speed / kBytesPerMegabyte);
   const double left = static_cast<double>(std::max<std::int64_t>(status_.bytesTotal - status_.bytesDone, 0));
   const auto seconds = static_cast<std::int64_t>(std::ceil(left / speed));
-  return FormatText(Text::ProgressSpeed, charset, language, {megabytes, ClockText(seconds)});
+  return FormatText(Text::ProgressSpeed, language, {megabytes, ClockText(seconds)});
 }
 
 std::string ClockText(std::int64_t seconds) {

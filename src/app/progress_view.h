@@ -9,7 +9,6 @@
 #include <string>
 
 #include "jobs/job_progress.h"
-#include "platform/charset.h"
 #include "texts/texts.h"
 
 namespace zorvanel {
@@ -23,10 +22,10 @@ class ProgressView {
   void Update(const JobStatus& status, Clock::time_point now);
 
   [[nodiscard]] int Percent() const;
-  [[nodiscard]] std::string Title(Charset charset, Language language) const;
-  [[nodiscard]] std::string FileLine(Charset charset, Language language) const;
+  [[nodiscard]] std::string Title(Language language) const;
+  [[nodiscard]] std::string FileLine(Language language) const;
   // "12.5 MB/秒，剩余 0:42", or that the time left is being estimated.
-  [[nodiscard]] std::string Detail(Charset charset, Language language) const;
+  [[nodiscard]] std::string Detail(Language language) const;
 
  private:
   // Bytes a second since the stage began; nothing until that says enough.

@@ -6,10 +6,10 @@
 
 namespace zorvanel {
 
-std::string QueuedFilesTip(std::string_view boxText, Charset charset, Language language) {
+std::string QueuedFilesTip(std::string_view boxText, Language language) {
   const std::vector<std::string> paths = PathsInBox(boxText);
   if (!HoldsLineBreak(boxText) || paths.empty()) return {};
-  std::string tip = FormatText(Text::QueuedFiles, charset, language, {std::to_string(paths.size())});
+  std::string tip = FormatText(Text::QueuedFiles, language, {std::to_string(paths.size())});
   for (const std::string& path : paths) {
     tip += '\n';
     tip += path;

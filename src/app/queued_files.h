@@ -6,13 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/charset.h"
 #include "texts/texts.h"
 
 namespace zorvanel {
 
 // "3 个文件：" and each path on a line of its own; empty when the box names
 // one path or none (nothing to explain).
-[[nodiscard]] std::string QueuedFilesTip(std::string_view boxText, Charset charset, Language language);
+[[nodiscard]] std::string QueuedFilesTip(std::string_view boxText, Language language);
 
 }  // namespace zorvanel

@@ -5,12 +5,12 @@
 namespace zorvanel {
 
 RememberCaptions RememberCaptionsIn(Language language) {
-  return {std::string(TextOf(Text::RememberCaption, Charset::Utf8, language)),
-          std::string(TextOf(Text::ForgetCaption, Charset::Utf8, language))};
+  return {std::string(TextOf(Text::RememberCaption, language)),
+          std::string(TextOf(Text::ForgetCaption, language))};
 }
 
 Text RememberTooltipFor(std::string_view caption, Language language) {
-  return caption == TextOf(Text::ForgetCaption, Charset::Utf8, language) ? Text::ForgetTooltip
+  return caption == TextOf(Text::ForgetCaption, language) ? Text::ForgetTooltip
                                                                         : Text::RememberTooltip;
 }
 

@@ -165,7 +165,7 @@ class OptionReader {
   // Named in both spellings, as the usage text lists it, whichever was typed.
   [[nodiscard]] std::string givenTwice(const OptionSpelling& spelling) const {
     return std::string("-") + spelling.letter + ", " + std::string(spelling.name) +
-           std::string(TextOf(Text::OptionGivenTwice, conventions_.charset));
+           std::string(TextOf(Text::OptionGivenTwice));
   }
 
   std::string unknownOption(const std::string& spelled) {

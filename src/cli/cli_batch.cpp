@@ -69,7 +69,7 @@ class Reporter final : public BatchObserver {
   }
 
   void DerivingKey() override {
-    if (progressLine_) progressLine_->ShowStage(std::string(CliText(Text::DerivingKeyCaption, conventions_.charset)));
+    if (progressLine_) progressLine_->ShowStage(std::string(CliText(Text::DerivingKeyCaption)));
   }
 
   void Finished(const BatchItem& item, const ItemOutcome& outcome) override {
@@ -82,7 +82,7 @@ class Reporter final : public BatchObserver {
   // Not a failure, but work not done: told even with -q.
   void LeftOut(const std::string& folder) override {
     say(PrintablePath(folder, conventions_) + ": " +
-            std::string(CliText(Text::TargetFolderLeftOut, conventions_.charset)));
+            std::string(CliText(Text::TargetFolderLeftOut)));
   }
 
   // The lines of the finished files are out; the process ends without a summary.
@@ -93,7 +93,7 @@ class Reporter final : public BatchObserver {
   void Summarize(const BatchTally& tally) {
     if (progressLine_) progressLine_->Clear();
     if (request_.quiet || tally.done + tally.failed < 2) return;
-    say(SummaryMessage(tally.done, tally.failed, conventions_.charset, CliLanguage()));
+    say(SummaryMessage(tally.done, tally.failed, CliLanguage()));
   }
 
   [[nodiscard]] ExitCode exitCode() const { return firstFailure_.value_or(ExitCode::Success); }
@@ -110,13 +110,13 @@ class Reporter final : public BatchObserver {
 
   std::string messageFor(const BatchItem& item, const ItemOutcome& outcome) const {
     if (const std::optional<Text> failure = FailureText(outcome, kind_)) {
-      return std::string(CliText(*failure, conventions_.charset));
+      return std::string(CliText(*failure));
     }
     const std::string target = PrintablePath(item.target, conventions_);
     switch (kind_) {
-      case BatchKind::Encrypt: return EncryptedSuccessMessage(target, conventions_.charset, CliLanguage());
-      case BatchKind::Decrypt: return DecryptedSuccessMessage(target, conventions_.charset, CliLanguage());
-      case BatchKind::Verify: return std::string(CliText(Text::VerifiedGood, conventions_.charset));
+      case BatchKind::Encrypt: return EncryptedSuccessMessage(target, CliLanguage());
+      case BatchKind::Decrypt: return DecryptedSuccessMessage(target, CliLanguage());
+      case BatchKind::Verify: return std::string(CliText(Text::VerifiedGood));
     }
     return {};
   }
@@ -151,20 +151,21 @@ ExitCode RunBatchCommand(const CliRequest& request, Files& files, Folders& folde
   const BatchPlan plan = PlanBatch(batch, folders, conventions);
   if (plan.targetFolderRefusal) {
     SayLine(PrintablePath(batch.targetFolder, conventions) + ": " +
-            std::string(CliText(RefusalText(*plan.targetFolderRefusal), conventions.charset)));
+            std::string(CliText(RefusalText(*plan.targetFolderRefusal))));
     return ExitCodeOf(*plan.targetFolderRefusal);
   }
 
   // The password is asked only when there is something to use it on.
-  ObtainedPassword password;
+  std::optional<GivenPassword> password;
   const bool anyToRun = std::any_of(plan.items.begin(), plan.items.end(),
                                     [](const BatchItem& item) { return !item.refusal; });
   if (anyToRun) {
     password = ObtainPassword(request, files, conventions);
-    if (!password.bytes) return password.refusal;
+    if (!password) return ExitCode::BadInput;
   }
   Reporter reporter(request, batch.kind, conventions);
-  const BatchTally tally = RunBatch(plan, password.keys(), files, folders, conventions, reporter);
+  const PasswordKeys keys = password ? password->keys() : PasswordKeys(std::string_view());
+  const BatchTally tally = RunBatch(plan, keys, files, folders, conventions, reporter);
   reporter.Summarize(tally);
   return reporter.exitCode();
 }

@@ -37,9 +37,9 @@ class Session {
       if (std::optional<ExitCode> refused = checkTarget()) return *refused;
     }
     if (std::optional<ExitCode> refused = checkMarker()) return *refused;
-    ObtainedPassword password;
-    if (std::optional<ExitCode> refused = readPassword(password)) return *refused;
-    return request_.command == CliCommand::Encrypt ? encrypt(password) : decrypt(password.keys());
+    const std::optional<GivenPassword> password = readPassword();
+    if (!password) return ExitCode::BadInput;
+    return request_.command == CliCommand::Encrypt ? encrypt(*password) : decrypt(password->keys());
   }
 
  private:
@@ -58,9 +58,9 @@ class Session {
     return DefaultDecryptTarget(request_.source, format, conventions_);
   }
   // What the password's bytes encrypt with in the format asked for.
-  [[nodiscard]] Encryption encryptionWith(const ObtainedPassword& password) const {
-    if (request_.strong) return Encryption::Strong(*password.strongBytes);
-    return Encryption::Compatible(*password.bytes);
+  [[nodiscard]] Encryption encryptionWith(const GivenPassword& password) const {
+    if (request_.strong) return Encryption::Strong(*password.strongBytes());
+    return Encryption::Compatible(password.compatibleBytes());
   }
 
   ExitCode fail(ExitCode exitCode, Text message) {
@@ -72,7 +72,7 @@ class Session {
   // target was never shown, and a missing file may be either of two.
   [[nodiscard]] std::string messageNamingTheFile(Text message) const {
     const auto named = [&](Text text, const std::string& path) {
-      return FormatText(text, conventions_.charset, CliLanguage(), {PrintablePath(path, conventions_)});
+      return FormatText(text, CliLanguage(), {PrintablePath(path, conventions_)});
     };
     const auto missingSource = [&](Text otherwise) {
       switch (files_.Kind(request_.source)) {
@@ -88,7 +88,7 @@ class Session {
       case Text::OpenEncryptedFailed: return missingSource(Text::OpenEncryptedFailedNamed);
       case Text::TargetExists: return named(Text::TargetExistsNamed, target_);
       case Text::TargetNotRegular: return named(Text::TargetNotRegularNamed, target_);
-      default: return std::string(CliText(message, conventions_.charset));
+      default: return std::string(CliText(message));
     }
   }
 
@@ -125,7 +125,7 @@ class Session {
 
   std::unique_ptr<ProgressBar> progressBar() const {
     if (request_.quiet || !IsTerminal(StandardStream::Error)) return nullptr;
-    return std::make_unique<ProgressBar>(stderr, std::string(CliText(Text::DerivingKeyCaption, conventions_.charset)));
+    return std::make_unique<ProgressBar>(stderr, std::string(CliText(Text::DerivingKeyCaption)));
   }
 
   ExitCode finish(Verdict verdict, ProgressBar* bar, const std::string& successMessage) {
@@ -136,12 +136,9 @@ class Session {
   }
 
   // The password, obtained once; a refusal has been told already.
-  std::optional<ExitCode> readPassword(ObtainedPassword& password) {
+  std::optional<GivenPassword> readPassword() {
     const bool oneFile = request_.command != CliCommand::Encrypt && !fromInput();
-    password = ObtainPassword(request_, files_, conventions_,
-                              oneFile ? FormatOfFile(files_, request_.source) : std::nullopt);
-    if (!password.bytes) return password.refusal;
-    return std::nullopt;
+    return ObtainPassword(request_, files_, conventions_, oneFile ? FormatOfFile(files_, request_.source) : std::nullopt);
   }
 
   [[nodiscard]] std::string shownTarget() const { return PrintablePath(target_, conventions_); }
@@ -159,16 +156,16 @@ class Session {
   }
 
   [[nodiscard]] std::string encryptedMessage() const {
-    return EncryptedSuccessMessage(shownTarget(), conventions_.charset, CliLanguage());
+    return EncryptedSuccessMessage(shownTarget(), CliLanguage());
   }
   [[nodiscard]] std::string decryptedMessage() const {
-    return DecryptedSuccessMessage(shownTarget(), conventions_.charset, CliLanguage());
+    return DecryptedSuccessMessage(shownTarget(), CliLanguage());
   }
   [[nodiscard]] std::string verifiedMessage() const {
-    return std::string(CliText(Text::VerifiedGood, conventions_.charset));
+    return std::string(CliText(Text::VerifiedGood));
   }
 
-  ExitCode encrypt(const ObtainedPassword& password) {
+  ExitCode encrypt(const GivenPassword& password) {
     const std::unique_ptr<ProgressBar> bar = progressBar();
     const EncryptOutcome outcome =
         EncryptFileTo(files_, request_.source, target_, encryptionWith(password), bar.get(), rules());
@@ -230,11 +227,11 @@ class Session {
     if (!toOutput()) {
       if (std::optional<ExitCode> refused = checkTarget()) return *refused;
     }
-    ObtainedPassword password;
-    if (std::optional<ExitCode> refused = readPassword(password)) return *refused;
+    const std::optional<GivenPassword> password = readPassword();
+    if (!password) return ExitCode::BadInput;
     const std::unique_ptr<ProgressBar> bar = progressBar();
     const EncryptOutcome outcome =
-        EncryptWithStreams(files_, request_.source, target_, ends, encryptionWith(password), bar.get(), targetPolicy());
+        EncryptWithStreams(files_, request_.source, target_, ends, encryptionWith(*password), bar.get(), targetPolicy());
     return finish(VerdictOf(outcome), bar.get(), toOutput() ? std::string() : encryptedMessage());
   }
 
@@ -257,15 +254,15 @@ class Session {
       if (spooled.refusal) return *refusedBy(spooled.refusal);
       if (!HasMarker(*spooled.spool)) return *refusedBy(std::optional(DecryptOutcome::NotEncrypted));
     }
-    ObtainedPassword password;
-    if (std::optional<ExitCode> refused = readPassword(password)) return *refused;
+    const std::optional<GivenPassword> password = readPassword();
+    if (!password) return ExitCode::BadInput;
     if (!fromInput()) {
       spooled = SpoolEncryptedFile(files_, request_.source);
       if (spooled.refusal) return *refusedBy(spooled.refusal);
     }
     const std::unique_ptr<ProgressBar> bar = progressBar();
     const DecryptOutcome outcome =
-        DecryptSpooled(files_, *spooled.spool, fileTarget(), output, password.keys(), bar.get(), targetPolicy());
+        DecryptSpooled(files_, *spooled.spool, fileTarget(), output, password->keys(), bar.get(), targetPolicy());
     if (!writes()) return finish(VerdictOf(outcome), bar.get(), verifiedMessage());
     return finish(VerdictOf(outcome), bar.get(), toOutput() ? std::string() : decryptedMessage());
   }
@@ -273,11 +270,11 @@ class Session {
   ExitCode decryptIncoming(File& input) {
     StreamHead stream(input);
     if (!HasMarker(stream)) return *refusedBy(std::optional(DecryptOutcome::NotEncrypted));
-    ObtainedPassword password;
-    if (std::optional<ExitCode> refused = readPassword(password)) return *refused;
+    const std::optional<GivenPassword> password = readPassword();
+    if (!password) return ExitCode::BadInput;
     const std::unique_ptr<ProgressBar> bar = progressBar();
     const DecryptOutcome outcome =
-        DecryptIncoming(files_, stream, fileTarget(), password.keys(), bar.get(), targetPolicy());
+        DecryptIncoming(files_, stream, fileTarget(), password->keys(), bar.get(), targetPolicy());
     return finish(VerdictOf(outcome), bar.get(), writes() ? decryptedMessage() : verifiedMessage());
   }
 

@@ -9,6 +9,6 @@ Language CliLanguage() {
   return language;
 }
 
-std::string_view CliText(Text text, Charset charset) { return TextOf(text, charset, CliLanguage()); }
+std::string_view CliText(Text text) { return TextOf(text, CliLanguage()); }
 
 }  // namespace zorvanel

@@ -11,7 +11,7 @@ namespace zorvanel {
 
 [[nodiscard]] Language CliLanguage();
 
-// The text in charset and the language zorvanel-cli speaks.
-[[nodiscard]] std::string_view CliText(Text text, Charset charset);
+// The text in the language zorvanel-cli speaks.
+[[nodiscard]] std::string_view CliText(Text text);
 
 }  // namespace zorvanel

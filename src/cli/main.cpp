@@ -35,16 +35,16 @@ int main(int argc, char** argv) {
   if (parsed.unknown) {
     const Text text = parsed.unknown->word == UnknownWord::Option ? Text::UnknownOption : Text::UnknownCommand;
     WriteStandardError("zorvanel-cli: " +
-                       FormatText(text, conventions.charset, CliLanguage(), {parsed.unknown->shownName}) + "\n");
+                       FormatText(text, CliLanguage(), {parsed.unknown->shownName}) + "\n");
     return static_cast<int>(ExitCode::BadInput);
   }
   if (!parsed.request) {
-    WriteStandardError("zorvanel-cli: " + parsed.usageError + "\n\n" + UsageText(conventions.charset, CliLanguage()));
+    WriteStandardError("zorvanel-cli: " + parsed.usageError + "\n\n" + UsageText(CliLanguage()));
     return static_cast<int>(ExitCode::BadInput);
   }
   switch (parsed.request->command) {
     case CliCommand::Help:
-      PrintOutput(UsageText(conventions.charset, CliLanguage()));
+      PrintOutput(UsageText(CliLanguage()));
       return static_cast<int>(ExitCode::Success);
     case CliCommand::Version:
       PrintOutput(VersionText());

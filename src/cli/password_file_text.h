@@ -1,12 +1,11 @@
-// PasswordFileText: the key bytes (code page 936) that a password file's
-// line stands for, the same on every platform. An editor on Linux saves
-// UTF-8, Notepad on a Chinese Windows saves code page 936 or UTF-8 with a
-// byte order mark; each of them must open the same files. So: a leading
-// UTF-8 byte order mark is skipped; a line that is valid UTF-8 is converted
-// to code page 936; any other line already is code page 936 bytes. Notepad's
-// "Unicode" saves UTF-16 after a byte order mark (FF FE little-endian, FE FF
-// big-endian): such a file's first line is read in UTF-16 units and turned
-// into UTF-8 first, so it means what the same text in UTF-8 means.
+// PasswordFileText: how a password file's first line is read. An editor on
+// Linux saves UTF-8, Notepad on a Chinese Windows saves code page 936 or
+// UTF-8 with a byte order mark; each of them must open the same files (the
+// bytes such a line stands for are decided with every password's, in
+// engine/given_password.h). Notepad's "Unicode" saves UTF-16 after a byte
+// order mark (FF FE little-endian, FE FF big-endian): such a file's first
+// line is read in UTF-16 units and turned into UTF-8 first, so it means what
+// the same text in UTF-8 means.
 #pragma once
 
 #include <optional>
@@ -30,15 +29,5 @@ enum class PasswordFileForm { Bytes, Utf16LittleEndian, Utf16BigEndian };
 // it), as UTF-8. Nothing when it holds a surrogate without its pair, which
 // stands for no character at all; a last odd byte is left out.
 [[nodiscard]] std::optional<std::string> Utf16FirstLine(std::string_view bytes);
-
-// Nothing when the line is UTF-8 holding a character code page 936 lacks.
-[[nodiscard]] std::optional<std::string> PasswordFileBytes(std::string_view line);
-
-// The line without a leading UTF-8 byte order mark.
-[[nodiscard]] std::string_view WithoutByteOrderMark(std::string_view line);
-
-// True when the bytes are well-formed UTF-8: shortest forms only, no
-// surrogates, nothing above U+10FFFF.
-[[nodiscard]] bool IsValidUtf8(std::string_view bytes);
 
 }  // namespace zorvanel

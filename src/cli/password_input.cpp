@@ -82,10 +82,10 @@ PasswordInput JudgedFileLine(const std::string& bytes) {
   return judged;
 }
 
-PasswordInput AskOnce(Text label, Charset charset, PromptPlace place) {
+PasswordInput AskOnce(Text label, PromptPlace place) {
   HiddenLine typed = place == PromptPlace::Terminal
-                         ? ReadHiddenLineFromTerminal(CliText(label, charset), kMaxPasswordBytes)
-                         : ReadHiddenLine(CliText(label, charset), kMaxPasswordBytes);
+                         ? ReadHiddenLineFromTerminal(CliText(label), kMaxPasswordBytes)
+                         : ReadHiddenLine(CliText(label), kMaxPasswordBytes);
   switch (typed.status) {
     case HiddenLineStatus::Read:
       return Judged(std::move(typed.line), PasswordOrigin::Terminal);
@@ -99,10 +99,10 @@ PasswordInput AskOnce(Text label, Charset charset, PromptPlace place) {
   return {PasswordStatus::NoTerminal, {}};
 }
 
-PasswordInput AskOnTerminal(bool confirm, Charset charset, PromptPlace place) {
-  PasswordInput first = AskOnce(Text::PasswordPrompt, charset, place);
+PasswordInput AskOnTerminal(bool confirm, PromptPlace place) {
+  PasswordInput first = AskOnce(Text::PasswordPrompt, place);
   if (first.status != PasswordStatus::Typed || !confirm || first.typed.empty()) return first;
-  const PasswordInput again = AskOnce(Text::ConfirmPrompt, charset, place);
+  const PasswordInput again = AskOnce(Text::ConfirmPrompt, place);
   if (again.status != PasswordStatus::Typed) return again;
   if (again.typed != first.typed) return {PasswordStatus::Mismatch, {}};
   return first;
@@ -117,8 +117,8 @@ std::string_view FirstLine(std::string_view bytes) {
 }
 
 PasswordInput ReadPassword(Files& files, const std::optional<std::string>& passwordFile, bool confirm,
-                           Charset charset, PromptPlace place) {
-  if (!passwordFile) return AskOnTerminal(confirm, charset, place);
+                           PromptPlace place) {
+  if (!passwordFile) return AskOnTerminal(confirm, place);
   const std::optional<std::string> bytes =
       *passwordFile == "-" ? ReadFirstLineOfInput() : ReadFirstLineOfFile(files, *passwordFile);
   if (!bytes) return {PasswordStatus::FileUnreadable, {}, PasswordOrigin::File};

@@ -48,9 +48,9 @@ struct PasswordInput {
 enum class PromptPlace { StandardInput, Terminal };
 
 // passwordFile: the -p argument, absent to ask on the terminal. confirm: ask
-// twice on the terminal. Prompts use the labels in charset.
+// twice on the terminal.
 [[nodiscard]] PasswordInput ReadPassword(Files& files, const std::optional<std::string>& passwordFile,
-                                         bool confirm, Charset charset,
+                                         bool confirm,
                                          PromptPlace place = PromptPlace::StandardInput);
 
 }  // namespace zorvanel

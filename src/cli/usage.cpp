@@ -16,9 +16,9 @@ std::string WithLineFeeds(const std::string& text) {
 
 }  // namespace
 
-std::string UsageText(Charset charset, Language language) {
-  return WithLineFeeds(FormatText(Text::Usage, charset, language,
-                                  {TextOf(Text::EncryptedPrefix, charset), TextOf(Text::DecryptedPrefix, charset)}));
+std::string UsageText(Language language) {
+  return WithLineFeeds(FormatText(Text::Usage, language,
+                                  {TextOf(Text::EncryptedPrefix), TextOf(Text::DecryptedPrefix)}));
 }
 
 std::string VersionText() {

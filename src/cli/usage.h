@@ -9,8 +9,8 @@
 
 namespace zorvanel {
 
-// The prefixes it names are spelled in charset, the platform's text encoding.
-[[nodiscard]] std::string UsageText(Charset charset, Language language);
+// The usage text in the given language.
+[[nodiscard]] std::string UsageText(Language language);
 [[nodiscard]] std::string VersionText();
 
 }  // namespace zorvanel

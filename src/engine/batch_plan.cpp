@@ -18,22 +18,10 @@ std::string FolderName(std::string folder, const PathConventions& conventions) {
   return name;
 }
 
-// The file system's key for the name where it ignores case (Windows). The
-// older code page 936 spelling folds ASCII letters only, and never the second
-// byte of a double-byte character.
+// The file system's key for the name where it ignores case (Windows); the
+// name itself where names are compared byte for byte.
 std::string NameKey(const std::string& path, const PathConventions& conventions) {
-  if (conventions.nameKey != nullptr) return conventions.nameKey(path);
-  if (!conventions.doubleByteLeads) return path;
-  std::string key = path;
-  for (std::size_t index = 0; index < key.size(); ++index) {
-    const auto byte = static_cast<unsigned char>(key[index]);
-    if (byte >= 0x80) {
-      ++index;
-    } else if (byte >= 'A' && byte <= 'Z') {
-      key[index] = static_cast<char>(byte - 'A' + 'a');
-    }
-  }
-  return key;
+  return conventions.nameKey != nullptr ? conventions.nameKey(path) : path;
 }
 
 // Whether the target folder can take outputs. A missing one is made by the
@@ -110,7 +98,7 @@ class Planner {
   // the second is an encrypted file. Otherwise the order given decides.
   [[nodiscard]] bool claimsFirst(const BatchItem& item) const {
     if (request_.kind != BatchKind::Decrypt) return false;
-    return FileNamePart(item.source, conventions_).starts_with(TextOf(Text::EncryptedPrefix, conventions_.charset));
+    return FileNamePart(item.source, conventions_).starts_with(TextOf(Text::EncryptedPrefix));
   }
 
   [[nodiscard]] bool isTargetFolder(const FileIdentity& identity) const {
@@ -196,11 +184,11 @@ class Planner {
     for (const std::string& name : subFolders) folder = JoinPath(folder, name, conventions_);
     const std::string name = FileNamePart(source, conventions_);
     if (request_.kind == BatchKind::Encrypt) {
-      return JoinPath(folder, EncryptedName(name, request_.format, conventions_.charset), conventions_);
+      return JoinPath(folder, EncryptedName(name, request_.format), conventions_);
     }
     // The format decides a decrypted file's name: read from the source's marker.
     const std::optional<FileFormat> format = request_.formatOf ? request_.formatOf(source) : std::nullopt;
-    return JoinPath(folder, DecryptedName(name, format.value_or(FileFormat::Compatible), conventions_.charset),
+    return JoinPath(folder, DecryptedName(name, format.value_or(FileFormat::Compatible)),
                     conventions_);
   }
 

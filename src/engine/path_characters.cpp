@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/text_codec.h"
 
 namespace zorvanel {
 namespace {
@@ -49,30 +48,17 @@ PathCharacter Utf8Character(std::string_view text) {
   return {lead->length, value};
 }
 
-// The one character bytes stand for in code page 936, as the platform's codec
-// reads them; nothing when they are no character or more than one.
-std::optional<char32_t> Cp936CodePoint(std::string_view bytes) {
-  const std::optional<std::string> utf8 = Cp936ToUtf8(bytes);
-  if (!utf8 || utf8->empty()) return std::nullopt;
-  const PathCharacter character = Utf8Character(*utf8);
-  if (character.length != utf8->size()) return std::nullopt;
-  return character.codePoint;
-}
-
-PathCharacter Cp936Character(std::string_view text) {
-  const std::uint8_t first = ByteAt(text, 0);
-  if (first < 0x80) return {1, first};
-  if (text.size() >= 2) {
-    if (const std::optional<char32_t> pair = Cp936CodePoint(text.substr(0, 2))) return {2, *pair};
-  }
-  // 0x80 stands alone for the euro sign; any other lone high byte is refused here.
-  return {1, Cp936CodePoint(text.substr(0, 1))};
-}
-
 }  // namespace
 
-PathCharacter FirstCharacter(std::string_view text, Charset charset) {
-  return charset == Charset::Utf8 ? Utf8Character(text) : Cp936Character(text);
+PathCharacter FirstCharacter(std::string_view text) { return Utf8Character(text); }
+
+bool IsValidUtf8(std::string_view text) {
+  while (!text.empty()) {
+    const PathCharacter character = Utf8Character(text);
+    if (!character.codePoint) return false;
+    text.remove_prefix(character.length);
+  }
+  return true;
 }
 
 }  // namespace zorvanel

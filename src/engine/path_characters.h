@@ -1,14 +1,11 @@
-// PathCharacters: reads a path one character at a time in the encoding its
-// platform spells texts in (UTF-8 on Linux, code page 936 on Windows), so
-// that whoever shows the path can tell each character apart from a byte that
-// begins none.
+// PathCharacters: reads a path one UTF-8 character at a time, the spelling
+// of paths inside the programs on every platform, so that whoever shows the
+// path can tell each character apart from a byte that begins none.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string_view>
-
-#include "platform/charset.h"
 
 namespace zorvanel {
 
@@ -18,9 +15,11 @@ struct PathCharacter {
 };
 
 // UTF-8 is read strictly: overlong forms, surrogates and values past U+10FFFF
-// are no characters. In code page 936 a byte of 0x80 or more takes the next
-// byte with it when the two make one character the code page defines.
+// are no characters.
 // REQUIRES: !text.empty().
-[[nodiscard]] PathCharacter FirstCharacter(std::string_view text, Charset charset);
+[[nodiscard]] PathCharacter FirstCharacter(std::string_view text);
+
+// True when every character of the text is UTF-8 as FirstCharacter reads it.
+[[nodiscard]] bool IsValidUtf8(std::string_view text);
 
 }  // namespace zorvanel

@@ -2,34 +2,23 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 
 namespace zorvanel {
 namespace {
 
-bool IsLeadByte(char byte) { return static_cast<std::uint8_t>(byte) >= 0x80; }
-
-// Offset of the last byte equal to `wanted` that begins a character. With
-// double-byte leads a byte >= 0x80 swallows the next byte, so a trail byte of
-// 0x5C ("\") or "." is never mistaken for one.
-std::optional<std::size_t> LastCharacter(std::string_view text, char wanted, bool doubleByteLeads) {
-  std::optional<std::size_t> found;
-  for (std::size_t at = 0; at < text.size();) {
-    if (doubleByteLeads && IsLeadByte(text[at])) {
-      at += 2;
-      continue;
-    }
-    if (text[at] == wanted) found = at;
-    ++at;
-  }
-  return found;
+// Offset of the last byte equal to an ASCII `wanted`. No byte of a
+// multi-byte UTF-8 character is ASCII, so every such byte begins a character.
+std::optional<std::size_t> LastCharacter(std::string_view text, char wanted) {
+  const std::size_t at = text.rfind(wanted);
+  if (at == std::string_view::npos) return std::nullopt;
+  return at;
 }
 
 }  // namespace
 
 std::string FileNamePart(std::string_view path, const PathConventions& conventions) {
-  const auto separator = LastCharacter(path, conventions.separator, conventions.doubleByteLeads);
+  const auto separator = LastCharacter(path, conventions.separator);
   if (!separator) return std::string(path);
   return std::string(path.substr(*separator + 1));
 }
@@ -43,15 +32,15 @@ std::string FolderPart(std::string_view path, const PathConventions& conventions
 
 std::string ExtensionPart(std::string_view path, const PathConventions& conventions) {
   const std::string name = FileNamePart(path, conventions);
-  const auto dot = LastCharacter(name, '.', conventions.doubleByteLeads);
+  const auto dot = LastCharacter(name, '.');
   if (!dot) return {};
   return name.substr(*dot);
 }
 
-std::string SuggestedName(std::string_view name, Text prefix, Charset charset) {
-  const std::string_view encrypted = TextOf(Text::EncryptedPrefix, charset);
-  const std::string_view decrypted = TextOf(Text::DecryptedPrefix, charset);
-  std::string suggested(TextOf(prefix, charset));
+std::string SuggestedName(std::string_view name, Text prefix) {
+  const std::string_view encrypted = TextOf(Text::EncryptedPrefix);
+  const std::string_view decrypted = TextOf(Text::DecryptedPrefix);
+  std::string suggested(TextOf(prefix));
   // Both prefixes have the same length, so one cut serves either.
   if (name.starts_with(encrypted) || name.starts_with(decrypted)) {
     suggested += name.substr(encrypted.size());
@@ -62,12 +51,7 @@ std::string SuggestedName(std::string_view name, Text prefix, Charset charset) {
 }
 
 bool EndsWithSeparator(const std::string& path, const PathConventions& conventions) {
-  bool separator = false;
-  for (std::size_t index = 0; index < path.size(); ++index) {
-    separator = path[index] == conventions.separator;
-    if (conventions.doubleByteLeads && static_cast<unsigned char>(path[index]) >= 0x80) ++index;
-  }
-  return separator;
+  return !path.empty() && path.back() == conventions.separator;
 }
 
 std::string ParentOf(std::string path, const PathConventions& conventions) {
@@ -92,7 +76,7 @@ std::string DefaultTarget(std::string_view source, Text prefix, const PathConven
   // The folder is kept exactly as spelled, separator included, so "/x" and
   // "C:\x" keep their roots and a bare name stays in the current folder.
   std::string target(source.substr(0, source.size() - name.size()));
-  target += SuggestedName(name, prefix, conventions.charset);
+  target += SuggestedName(name, prefix);
   return target;
 }
 
@@ -109,18 +93,18 @@ bool HasStrongSuffix(std::string_view name) {
   return true;
 }
 
-std::string EncryptedName(std::string_view name, FileFormat format, Charset charset) {
-  if (format == FileFormat::Compatible) return SuggestedName(name, Text::EncryptedPrefix, charset);
+std::string EncryptedName(std::string_view name, FileFormat format) {
+  if (format == FileFormat::Compatible) return SuggestedName(name, Text::EncryptedPrefix);
   std::string strong(name);
   strong += kStrongSuffix;
   return strong;
 }
 
-std::string DecryptedName(std::string_view name, FileFormat format, Charset charset) {
+std::string DecryptedName(std::string_view name, FileFormat format) {
   if (format == FileFormat::Strong && HasStrongSuffix(name)) {
     return std::string(name.substr(0, name.size() - kStrongSuffix.size()));
   }
-  return SuggestedName(name, Text::DecryptedPrefix, charset);
+  return SuggestedName(name, Text::DecryptedPrefix);
 }
 
 namespace {
@@ -136,12 +120,12 @@ std::string BesideSource(std::string_view source, const std::string& name, const
 
 std::string DefaultEncryptTarget(std::string_view source, FileFormat format, const PathConventions& conventions) {
   const std::string name = FileNamePart(source, conventions);
-  return BesideSource(source, name, EncryptedName(name, format, conventions.charset));
+  return BesideSource(source, name, EncryptedName(name, format));
 }
 
 std::string DefaultDecryptTarget(std::string_view source, FileFormat format, const PathConventions& conventions) {
   const std::string name = FileNamePart(source, conventions);
-  return BesideSource(source, name, DecryptedName(name, format, conventions.charset));
+  return BesideSource(source, name, DecryptedName(name, format));
 }
 
 }  // namespace zorvanel

@@ -33,7 +33,7 @@ namespace zorvanel {
 
 // prefix + name, with a leading "已加密_" or "已解密_" of name replaced by prefix.
 // REQUIRES: prefix is Text::EncryptedPrefix or Text::DecryptedPrefix.
-[[nodiscard]] std::string SuggestedName(std::string_view name, Text prefix, Charset charset);
+[[nodiscard]] std::string SuggestedName(std::string_view name, Text prefix);
 // The output's usual path beside its source: the source's folder kept exactly
 // as spelled (separator included, so "/x" and "C:\x" keep their roots and a
 // bare name stays in the current folder), and SuggestedName of its name.
@@ -48,11 +48,11 @@ inline constexpr std::string_view kStrongSuffix = ".zvn";
 // The name an output of encrypting in format gets: compatible,
 // SuggestedName(name, EncryptedPrefix); strong, name + ".zvn", a prefix
 // "已加密_" or "已解密_" left as it is.
-[[nodiscard]] std::string EncryptedName(std::string_view name, FileFormat format, Charset charset);
+[[nodiscard]] std::string EncryptedName(std::string_view name, FileFormat format);
 // The name an output of decrypting a file in format gets: a strong file whose
 // name HasStrongSuffix loses the suffix; any other file,
 // SuggestedName(name, DecryptedPrefix).
-[[nodiscard]] std::string DecryptedName(std::string_view name, FileFormat format, Charset charset);
+[[nodiscard]] std::string DecryptedName(std::string_view name, FileFormat format);
 // DefaultTarget for the format: the source's folder as spelled and
 // EncryptedName or DecryptedName of its name.
 [[nodiscard]] std::string DefaultEncryptTarget(std::string_view source, FileFormat format,

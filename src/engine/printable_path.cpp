@@ -66,7 +66,7 @@ std::string PrintablePath(std::string_view path, const PathConventions& conventi
   std::string shown;
   shown.reserve(path.size());
   while (!path.empty()) {
-    const PathCharacter character = FirstCharacter(path, conventions.charset);
+    const PathCharacter character = FirstCharacter(path);
     AppendShown(shown, path.substr(0, character.length), character.codePoint, marks);
     path.remove_prefix(character.length);
   }

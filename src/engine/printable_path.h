@@ -36,7 +36,7 @@
 
 namespace zorvanel {
 
-// The path in conventions.charset, safe to print on a terminal.
+// The path as UTF-8, safe to print on a terminal.
 [[nodiscard]] std::string PrintablePath(std::string_view path, const PathConventions& conventions);
 
 }  // namespace zorvanel

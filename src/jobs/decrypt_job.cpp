@@ -21,8 +21,9 @@ namespace {
 
 class DecryptRun {
  public:
-  DecryptRun(JobWindow& window, Files& files, const PathConventions& conventions, std::int64_t keptContentLimit)
-      : window_(window), files_(files), conventions_(conventions), kept_(keptContentLimit) {}
+  DecryptRun(JobWindow& window, Files& files, const PathConventions& conventions, std::int64_t keptContentLimit,
+             const PasswordSpelling& spelling)
+      : window_(window), files_(files), conventions_(conventions), spelling_(spelling), kept_(keptContentLimit) {}
 
   void Run() {
     path_ = window_.ReadPathBox();
@@ -61,14 +62,15 @@ class DecryptRun {
     // A target in a folder whose name holds a line break would read back as
     // several paths: the box then keeps what it holds.
     if (!NameHoldsLineBreak(target)) window_.SetPathBox(target);
-    messages_.ShowSuccess(DecryptedSuccessMessage(target, conventions_.charset, messages_.language()));
+    messages_.ShowSuccess(DecryptedSuccessMessage(target, messages_.language()));
   }
 
  private:
   bool readPassword() {
     const FileFormat format = FormatOfFile(files_, path_).value_or(FileFormat::Compatible);
-    password_ = ReadPasswordBoxes(window_, conventions_, Confirmation::NotRequired, format);
-    if (!password_.bytes) return fail(password_.refusal);
+    PasswordOutcome password = ReadPasswordBoxes(window_, Confirmation::NotRequired, {.format = format}, spelling_);
+    if (!password.password) return fail(password.refusal);
+    password_ = std::move(password.password);
     return true;
   }
 
@@ -79,7 +81,7 @@ class DecryptRun {
   bool verify() {
     CaptionWhileWorking caption(messages_, Text::VerifyingCaption);
     StageProgress progress(*display_, &caption, JobStage::Verifying, path_);
-    const DecryptOutcome outcome = VerifyEncryptedFile(files_, path_, password_.keys(), kept_, &progress);
+    const DecryptOutcome outcome = VerifyEncryptedFile(files_, path_, password_->keys(), kept_, &progress);
     display_->Idle();
     if (outcome == DecryptOutcome::Stopped) {
       showCancelled(std::nullopt);
@@ -109,15 +111,15 @@ class DecryptRun {
     }
     // Too large to keep: read and checked again, straight into the target.
     // Replacing the encrypted file itself is safe: the rename comes last.
-    return DecryptFileTo(files_, path_, target, password_.keys(), &progress,
+    return DecryptFileTo(files_, path_, target, password_->keys(), &progress,
                          OutputRules{.policy = policy, .sourceAsTarget = SourceAsTarget::Allowed});
   }
 
   // Names the output that was not made, once one was chosen.
   void showCancelled(const std::optional<std::string>& target) {
     const std::string message =
-        target ? FormatText(Text::CancelledFile, conventions_.charset, messages_.language(), {*target, path_})
-               : FormatText(Text::CancelledBeforeOutput, conventions_.charset, messages_.language(), {path_});
+        target ? FormatText(Text::CancelledFile, messages_.language(), {*target, path_})
+               : FormatText(Text::CancelledBeforeOutput, messages_.language(), {path_});
     window_.ShowMessage(message, MessageIcon::Information, messages_.text(Text::CancelledTitle));
   }
 
@@ -129,12 +131,13 @@ class DecryptRun {
   JobWindow& window_;
   Files& files_;
   const PathConventions& conventions_;
-  JobMessages messages_{window_, conventions_.charset};
+  const PasswordSpelling& spelling_;
+  JobMessages messages_{window_};
   KeepingSink kept_;
   std::unique_ptr<JobProgress> display_;
   std::string path_;
   std::string extension_;
-  BoxedPassword password_;
+  std::optional<GivenPassword> password_;
 };
 
 }  // namespace
@@ -144,8 +147,8 @@ void DecryptJob(JobWindow& window, Files& files, const PathConventions& conventi
 }
 
 void DecryptJobWithKeptLimit(JobWindow& window, Files& files, const PathConventions& conventions,
-                             std::int64_t keptContentLimit) {
-  DecryptRun(window, files, conventions, keptContentLimit).Run();
+                             std::int64_t keptContentLimit, const PasswordSpelling& spelling) {
+  DecryptRun(window, files, conventions, keptContentLimit, spelling).Run();
 }
 
 }  // namespace zorvanel

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "jobs/job_window.h"
+#include "platform/password_spelling.h"
 #include "platform/path_conventions.h"
 #include "platform/files.h"
 
@@ -17,8 +18,10 @@ namespace zorvanel {
 inline constexpr std::int64_t kKeptContentLimit = std::int64_t{64} << 20;
 
 void DecryptJob(JobWindow& window, Files& files, const PathConventions& conventions);
-// The same job with another limit (a distinct name, so &DecryptJob stays unambiguous).
+// The same job with another limit or password spelling (a distinct name, so
+// &DecryptJob stays unambiguous).
 void DecryptJobWithKeptLimit(JobWindow& window, Files& files, const PathConventions& conventions,
-                             std::int64_t keptContentLimit);
+                             std::int64_t keptContentLimit,
+                             const PasswordSpelling& spelling = NativePasswordSpelling());
 
 }  // namespace zorvanel

@@ -24,8 +24,7 @@ namespace {
 struct CheckedInput {
   std::string path;
   std::string extension;
-  std::string passwordBytes;
-  std::string typedPassword;
+  std::optional<GivenPassword> password;
 };
 
 class EncryptRun {
@@ -36,7 +35,7 @@ class EncryptRun {
   void Run() {
     const std::optional<CheckedInput> input = checkInput();
     if (!input) return;
-    if (!GoOnWithPassword(window_, conventions_.charset, messages_.language(), input->typedPassword)) return;  // cancelled: nothing to say
+    if (!GoOnWithPassword(window_, messages_.language(), input->password->text())) return;  // cancelled: nothing to say
     FileDialogSettings dialog;
     prepareSaveDialog(dialog, input->extension, input->path, Text::EncryptedPrefix, format_, conventions_);
     if (!window_.OpenSaveDialog(dialog)) return;  // cancelled: nothing to say, nothing written
@@ -52,12 +51,11 @@ class EncryptRun {
     CheckedInput input;
     input.path = window_.ReadPathBox();
     input.extension = ExtensionPart(input.path, conventions_);
-    BoxedPassword password = ReadPasswordBoxes(window_, conventions_, Confirmation::Required, format_);
-    if (!password.bytes) return fail(password.refusal);
-    input.passwordBytes = std::move(*password.bytes);
+    PasswordOutcome password = ReadPasswordBoxes(window_, Confirmation::Required, {.encrypting = true, .format = format_});
+    if (!password.password) return fail(password.refusal);
+    input.password = std::move(password.password);
     // A pipe or a device would be reported missing below; it is there.
     if (files_.Kind(input.path) == PathKind::Other) return fail(Text::NeitherFileNorFolder);
-    input.typedPassword = std::move(password.typed);
     // A source that is missing, unreadable or too large is refused before the
     // user is asked where to save it. The write checks again.
     if (const std::optional<EncryptOutcome> refused = EncryptSourceRefusal(files_, input.path, format_)) {
@@ -69,8 +67,8 @@ class EncryptRun {
   EncryptOutcome writeEncryptedFile(const CheckedInput& input, const std::string& target, JobProgress& display) {
     CaptionWhileWorking caption(messages_, Text::EncryptingCaption);
     StageProgress progress(display, &caption, JobStage::Encrypting, input.path);
-    const Encryption encryption = format_ == FileFormat::Strong ? Encryption::Strong(input.typedPassword)
-                                                                : Encryption::Compatible(input.passwordBytes);
+    const Encryption encryption = format_ == FileFormat::Strong ? Encryption::Strong(*input.password->strongBytes())
+                                                                : Encryption::Compatible(input.password->compatibleBytes());
     const EncryptOutcome outcome =
         EncryptFileTo(files_, input.path, target, encryption, &progress,
                       OutputRules{.policy = PolicyAfterSaveDialog(files_, target)});
@@ -80,8 +78,7 @@ class EncryptRun {
 
   void report(EncryptOutcome outcome, const std::string& source, const std::string& target) {
     if (outcome == EncryptOutcome::Stopped) {
-      window_.ShowMessage(
-          FormatText(Text::CancelledFile, conventions_.charset, messages_.language(), {target, source}),
+      window_.ShowMessage(FormatText(Text::CancelledFile, messages_.language(), {target, source}),
                           MessageIcon::Information, messages_.text(Text::CancelledTitle));
       return;
     }
@@ -92,7 +89,7 @@ class EncryptRun {
     // A target in a folder whose name holds a line break would read back as
     // several paths: the box then keeps what it holds.
     if (!NameHoldsLineBreak(target)) window_.SetPathBox(target);
-    messages_.ShowSuccess(EncryptedSuccessMessage(target, conventions_.charset, messages_.language()));
+    messages_.ShowSuccess(EncryptedSuccessMessage(target, messages_.language()));
   }
 
   static WorkEnd WorkEndOf(EncryptOutcome outcome) {
@@ -108,7 +105,7 @@ class EncryptRun {
   JobWindow& window_;
   Files& files_;
   const PathConventions& conventions_;
-  JobMessages messages_{window_, conventions_.charset};
+  JobMessages messages_{window_};
   FileFormat format_ = window_.ReadFormat();  // as the menu chose when the job started
 };
 

@@ -93,7 +93,7 @@ class WindowReport final : public BatchObserver {
     if (captionShown_) window_.SetCaption(text(Text::ProductCaption));
     if (!notMade_.empty()) return tellCancelled(tally);
     const std::string summary =
-        SummaryMessage(tally.done, tally.failed - leftAlone_.size(), conventions_.charset, language_);
+        SummaryMessage(tally.done, tally.failed - leftAlone_.size(), language_);
     std::vector<std::string> lines = leftOut_;
     addLeftAlone(lines);
     if (failures_.empty()) {
@@ -106,7 +106,7 @@ class WindowReport final : public BatchObserver {
   }
 
  private:
-  std::string_view text(Text which) const { return TextOf(which, conventions_.charset, language_); }
+  std::string_view text(Text which) const { return TextOf(which, language_); }
 
   // The file shown is the first one not yet finished, numbered among the
   // files that are run.
@@ -138,7 +138,7 @@ class WindowReport final : public BatchObserver {
     const std::string counts = std::to_string(tally.done);
     const std::string failures = std::to_string(failed);
     const std::string notDone = std::to_string(notMade_.size());
-    const std::string summary = FormatText(Text::CancelledSummary, conventions_.charset, language_,
+    const std::string summary = FormatText(Text::CancelledSummary, language_,
                                            {counts, failures, notDone});
     std::vector<std::string> lines;
     if (!written_.empty()) {
@@ -196,9 +196,9 @@ class FilesRun {
         format_(window.ReadFormat()) {}
 
   void Run(std::vector<std::string> paths) {
-    const std::optional<BoxedPassword> password = checkPassword();
+    const std::optional<GivenPassword> password = checkPassword();
     if (!password) return;
-    if (kind_ == BatchKind::Encrypt && !GoOnWithPassword(window_, conventions_.charset, language_, password->typed)) return;
+    if (kind_ == BatchKind::Encrypt && !GoOnWithPassword(window_, language_, password->text())) return;
     std::string folder = StartingFolder(paths.front());
     if (!window_.OpenFolderDialog(text(Text::FolderDialogTitle), folder)) return;  // cancelled: nothing to say
 
@@ -221,16 +221,14 @@ class FilesRun {
 
  private:
   // The same checks, in the same order, as for one file.
-  std::optional<BoxedPassword> checkPassword() {
-    const Confirmation confirmation = kind_ == BatchKind::Encrypt ? Confirmation::Required : Confirmation::NotRequired;
-    BoxedPassword password = ReadPasswordBoxes(window_, conventions_, confirmation,
-                                               kind_ == BatchKind::Encrypt ? format_ : FileFormat::Compatible);
-    // Files to decrypt may be strong ones, which such a text still opens.
-    if (kind_ == BatchKind::Decrypt && password.refusal == Text::PasswordUnrepresentable) {
-      password = ReadPasswordBoxes(window_, conventions_, confirmation, FileFormat::Strong);
-    }
-    if (!password.bytes) return fail(password.refusal);
-    return password;
+  std::optional<GivenPassword> checkPassword() {
+    const bool encrypting = kind_ == BatchKind::Encrypt;
+    // Files to decrypt may be of either format, each file's own.
+    PasswordOutcome password =
+        ReadPasswordBoxes(window_, encrypting ? Confirmation::Required : Confirmation::NotRequired,
+                          {.encrypting = encrypting, .format = encrypting ? std::optional(format_) : std::nullopt});
+    if (!password.password) return fail(password.refusal);
+    return std::move(password.password);
   }
 
   std::nullopt_t fail(Text message) {
@@ -247,7 +245,7 @@ class FilesRun {
     return folder;
   }
 
-  std::string_view text(Text which) const { return TextOf(which, conventions_.charset, language_); }
+  std::string_view text(Text which) const { return TextOf(which, language_); }
 
   JobWindow& window_;
   Files& files_;

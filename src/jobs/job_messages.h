@@ -1,5 +1,4 @@
-// JobMessages: how a window job speaks to the user: texts in the window's
-// charset and in the language the window spoke when the job started, errors
+// JobMessages: how a window job speaks to the user: texts in the language the window spoke when the job started, errors
 // and successes in message boxes with their fixed titles, and the progress
 // word in the caption while the content is worked on.
 #pragma once
@@ -10,16 +9,14 @@
 #include "jobs/job_window.h"
 #include "payload/progress.h"
 #include "texts/texts.h"
-#include "platform/charset.h"
 
 namespace zorvanel {
 
 class JobMessages {
  public:
-  JobMessages(JobWindow& window, Charset charset)
-      : window_(window), charset_(charset), language_(window.ReadLanguage()) {}
+  explicit JobMessages(JobWindow& window) : window_(window), language_(window.ReadLanguage()) {}
 
-  [[nodiscard]] std::string_view text(Text which) const { return TextOf(which, charset_, language_); }
+  [[nodiscard]] std::string_view text(Text which) const { return TextOf(which, language_); }
   [[nodiscard]] Language language() const { return language_; }
   void ShowError(Text message);
   void ShowSuccess(std::string_view message);
@@ -27,7 +24,6 @@ class JobMessages {
 
  private:
   JobWindow& window_;
-  Charset charset_;
   Language language_;
 };
 

@@ -17,7 +17,7 @@ enum class JobStage { DerivingKey, Encrypting, Verifying, Decrypting };
 
 struct JobStatus {
   JobStage stage = JobStage::Encrypting;
-  std::string file;            // the file worked on, in the window's charset
+  std::string file;            // the file worked on, UTF-8
   std::size_t fileNumber = 1;  // file n of N, for a job over several files
   std::size_t fileCount = 1;
   std::size_t filesAtWork = 1;  // side by side, for a job over several files

@@ -21,7 +21,7 @@ class JobWindow {
  public:
   virtual ~JobWindow() = default;
 
-  // Box contents as typed, in the front end's charset (see PathConventions).
+  // Box contents as typed, UTF-8.
   [[nodiscard]] virtual std::string ReadPathBox() = 0;
   [[nodiscard]] virtual std::string ReadPasswordBox() = 0;
   [[nodiscard]] virtual std::string ReadConfirmationBox() = 0;

@@ -16,7 +16,7 @@ void prepareSaveDialog(FileDialogSettings& dialog, std::string_view extension, s
                        Text prefix, const PathConventions& conventions) {
   SetExtension(dialog, extension);
   dialog.initialFolder = FolderPart(path, conventions);
-  dialog.fileName = SuggestedName(FileNamePart(path, conventions), prefix, conventions.charset);
+  dialog.fileName = SuggestedName(FileNamePart(path, conventions), prefix);
 }
 
 void prepareSaveDialog(FileDialogSettings& dialog, std::string_view extension, std::string_view path,
@@ -29,12 +29,12 @@ void prepareSaveDialog(FileDialogSettings& dialog, std::string_view extension, s
   dialog.initialFolder = FolderPart(path, conventions);
   if (prefix == Text::EncryptedPrefix) {
     SetExtension(dialog, kStrongSuffix);
-    dialog.fileName = EncryptedName(name, format, conventions.charset);
+    dialog.fileName = EncryptedName(name, format);
     return;
   }
   // NAME.zvn gives NAME, with NAME's own extension: the dialog then has no
   // reason to add one, and never offers the source's own name.
-  dialog.fileName = DecryptedName(name, format, conventions.charset);
+  dialog.fileName = DecryptedName(name, format);
   SetExtension(dialog, ExtensionPart(dialog.fileName, conventions));
 }
 

@@ -4,9 +4,9 @@
 
 namespace zorvanel {
 
-bool GoOnWithPassword(JobWindow& window, Charset charset, Language language, std::string_view typed) {
+bool GoOnWithPassword(JobWindow& window, Language language, std::string_view typed) {
   if (!IsWeakPassword(typed)) return true;
-  const auto text = [&](Text which) { return TextOf(which, charset, language); };
+  const auto text = [&](Text which) { return TextOf(which, language); };
   return window.AskToGoOn(text(Text::WeakPasswordQuestion), text(Text::WeakPasswordTitle), text(Text::ContinueCaption),
                           text(Text::CancelCaption));
 }

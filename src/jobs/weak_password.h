@@ -8,14 +8,13 @@
 #include <string_view>
 
 #include "jobs/job_window.h"
-#include "platform/charset.h"
 #include "texts/texts.h"
 
 namespace zorvanel {
 
 // typed: the password box's text as typed (UTF-8); the box speaks the job's
-// language in the window's charset. True when the job goes on: the password
+// language. True when the job goes on: the password
 // is not weak, or the user chose Continue.
-[[nodiscard]] bool GoOnWithPassword(JobWindow& window, Charset charset, Language language, std::string_view typed);
+[[nodiscard]] bool GoOnWithPassword(JobWindow& window, Language language, std::string_view typed);
 
 }  // namespace zorvanel

@@ -9,14 +9,18 @@ void PasswordStore::restore() {
     controls_.SetRememberButtonCaption(captions_.remember);
     return;
   }
-  controls_.SetPasswordBox(PasswordCipher::decrypt(store_.ReadValue(), PasswordKeyText));
-  // The confirmation box gets what the password box now shows, read back.
-  controls_.SetConfirmationBox(controls_.ReadPasswordBox());
+  const std::string stored = PasswordCipher::decrypt(store_.ReadValue(), PasswordKeyText);
+  controls_.SetPasswordBox(stored);
+  // The confirmation box gets what the password box now shows, read back;
+  // a value no longer held in the stored form (an older build's) as it was.
+  controls_.SetConfirmationBox(controls_.ReadPasswordBox().value_or(stored));
   controls_.SetRememberButtonCaption(captions_.forget);
 }
 
 PressResult PasswordStore::remember() {
-  const bool written = store_.WriteValue(PasswordCipher::encrypt(controls_.ReadPasswordBox(), PasswordKeyText));
+  const std::optional<std::string> password = controls_.ReadPasswordBox();
+  if (!password) return PressResult::NotHeld;
+  const bool written = store_.WriteValue(PasswordCipher::encrypt(*password, PasswordKeyText));
   if (!written && store_.ReportsRefusedWrites()) return PressResult::NotSaved;
   // Otherwise the caption changes even when the store refused the write: the
   // caption, not the store, is what the next press acts on.

@@ -3,6 +3,7 @@
 // start. The remember button's caption is the only state.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,12 +15,15 @@ namespace zorvanel {
 inline constexpr std::string_view PasswordKeyText = "4862";
 
 // The controls PasswordStore touches; called on the window's thread only.
+// The password travels in the form the store keeps; the window shows it as text.
 class PasswordControls {
  public:
   virtual ~PasswordControls() = default;
-  [[nodiscard]] virtual std::string ReadPasswordBox() = 0;
-  virtual void SetPasswordBox(std::string_view text) = 0;
-  virtual void SetConfirmationBox(std::string_view text) = 0;
+  // The password box's password in the stored form; nothing when that form
+  // cannot hold it.
+  [[nodiscard]] virtual std::optional<std::string> ReadPasswordBox() = 0;
+  virtual void SetPasswordBox(std::string_view stored) = 0;
+  virtual void SetConfirmationBox(std::string_view stored) = 0;
   [[nodiscard]] virtual std::string RememberButtonCaption() = 0;
   virtual void SetRememberButtonCaption(std::string_view caption) = 0;
 };
@@ -37,6 +41,9 @@ enum class PressResult {
   Forgotten,
   // The store refused the write and wants the user told; the caption stayed.
   NotSaved,
+  // The password cannot be stored; nothing was written, the caption stayed,
+  // and the user is told.
+  NotHeld,
 };
 
 class PasswordStore {

@@ -25,4 +25,9 @@ namespace zorvanel {
 // and on systems without an ANSI code page.
 [[nodiscard]] std::optional<std::string> Utf8ToAnsiCodePage(std::string_view utf8);
 
+// The UTF-8 text of bytes in the system's ANSI code page, as the ANSI
+// functions read them (a stand-in for bytes the page has no character for).
+// Nothing on systems without an ANSI code page.
+[[nodiscard]] std::optional<std::string> AnsiCodePageToUtf8(std::string_view bytes);
+
 }  // namespace zorvanel

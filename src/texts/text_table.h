@@ -2,8 +2,7 @@
 // Each row names a Text and its words in every language, one column per
 // language in the order of ZORVANEL_LANGUAGES; texts.h makes the enums from
 // the same rows, so a text without words cannot exist, and texts_test fails
-// on an empty cell. Code page 936 is made from these by the codec
-// (texts.cpp), never spelled by hand.
+// on an empty cell.
 //
 // Line breaks inside a text are CR LF, as the message boxes of both windows
 // expect. A text that takes values holds {0}, {1}... where they go, so that a
@@ -52,6 +51,7 @@
   X(TargetFolderIsSource, "目标文件夹不能是要处理的文件夹！", "The target folder cannot be a folder being processed!")                     \
   X(TargetFolderNotFolder, "目标文件夹不是文件夹！", "The target folder is not a folder!")                              \
   X(RememberNotSaved, "无法保存密码：程序所在的文件夹不可写！", "Cannot keep the password: the program's folder cannot be written!") \
+  X(RememberNotHeld, "密码含有无法记住的字符，未记住密码！", "The password has characters that cannot be remembered; it was not remembered!") \
   X(LanguageNotSaved, "无法保存语言：程序所在的文件夹不可写！", "Cannot keep the language: the program's folder cannot be written!") \
   X(FormatNotSaved, "无法保存格式：程序所在的文件夹不可写！", "Cannot keep the format: the program's folder cannot be written!") \
   X(TargetFolderUnwritable, "无法在目标文件夹中创建文件！", "Cannot create files in the target folder!")                       \

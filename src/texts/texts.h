@@ -1,7 +1,7 @@
 // Texts: every message, caption and prefix the system shows or writes, in
-// every language of the table and both encodings the front ends use (UTF-8 on
-// Linux, code page 936 on Windows). The words themselves are in text_table.h.
-// A call without a language means Chinese.
+// every language of the table, as UTF-8 (the Windows program converts to
+// UTF-16 only at its API). The words themselves are in text_table.h. A call
+// without a language means Chinese.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "texts/text_table.h"
-#include "platform/charset.h"
 
 namespace zorvanel {
 
@@ -35,25 +34,21 @@ inline constexpr Language kEveryLanguage[] = {
 // The code of a language as ZORVANEL_LANGUAGE spells it: "zh", "en".
 [[nodiscard]] std::string_view LanguageCode(Language language);
 
-// The text in the given encoding, byte for byte.
-[[nodiscard]] std::string_view TextOf(Text text, Charset charset, Language language = Language::Chinese);
+// The text, byte for byte.
+[[nodiscard]] std::string_view TextOf(Text text, Language language = Language::Chinese);
 
 // The text with {0}, {1}... replaced by values, in one pass: a value is
 // never searched for placeholders itself (a file named "{1}" stays as it
-// is). Values are in the same charset as the text; a placeholder without a
-// value is left as it stands.
-[[nodiscard]] std::string FormatText(Text text, Charset charset, std::initializer_list<std::string_view> values);
-[[nodiscard]] std::string FormatText(Text text, Charset charset, Language language,
-                                     std::initializer_list<std::string_view> values);
+// is). A placeholder without a value is left as it stands.
+[[nodiscard]] std::string FormatText(Text text, std::initializer_list<std::string_view> values);
+[[nodiscard]] std::string FormatText(Text text, Language language, std::initializer_list<std::string_view> values);
 
-// "创建加密文件“path”成功！" and its decrypting twin; path in the same charset.
-[[nodiscard]] std::string EncryptedSuccessMessage(std::string_view path, Charset charset,
-                                                  Language language = Language::Chinese);
-[[nodiscard]] std::string DecryptedSuccessMessage(std::string_view path, Charset charset,
-                                                  Language language = Language::Chinese);
+// "创建加密文件“path”成功！" and its decrypting twin.
+[[nodiscard]] std::string EncryptedSuccessMessage(std::string_view path, Language language = Language::Chinese);
+[[nodiscard]] std::string DecryptedSuccessMessage(std::string_view path, Language language = Language::Chinese);
 
 // "完成 N 个，失败 M 个": the summary after a run over many files.
-[[nodiscard]] std::string SummaryMessage(std::size_t done, std::size_t failed, Charset charset,
+[[nodiscard]] std::string SummaryMessage(std::size_t done, std::size_t failed,
                                          Language language = Language::Chinese);
 
 }  // namespace zorvanel

@@ -53,7 +53,7 @@ TEST_P(SplitCommandLineTest, GivesTheArgumentsInOrder) {
 INSTANTIATE_TEST_SUITE_P(Lines, SplitCommandLineTest, ::testing::ValuesIn(kSplitCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
-constexpr PathConventions kLinuxPaths{'/', false, Charset::Utf8, &PasswordBytesUnchanged};
+constexpr PathConventions kLinuxPaths{'/'};
 
 TEST(PathBoxFromArgumentsTest, OnePathAsItIsSeveralOnePerLine) {
   struct Case {

@@ -37,7 +37,7 @@ TEST(ProgressViewTest, FileLineSaysWhichFileAndHowManyRunAtOnce) {
   for (const FileLineCase& item : cases) {
     ProgressView view;
     view.Update(item.status, ProgressView::Clock::time_point{});
-    EXPECT_EQ(view.FileLine(Charset::Utf8, item.language), item.line) << item.name;
+    EXPECT_EQ(view.FileLine(item.language), item.line) << item.name;
   }
 }
 
@@ -50,18 +50,18 @@ TEST(ProgressViewTest, SpeedAndTimeLeftOnceTheStageHasRunLongEnough) {
   view.Update(status, start);
   status.bytesDone = 1'000'000;
   view.Update(status, start + 100ms);
-  EXPECT_EQ(view.Detail(Charset::Utf8, Language::English), "Estimating the time left");
+  EXPECT_EQ(view.Detail(Language::English), "Estimating the time left");
 
   status.bytesDone = 2'000'000;
   view.Update(status, start + 1s);
   EXPECT_EQ(view.Percent(), 20);
-  EXPECT_EQ(view.Detail(Charset::Utf8, Language::Chinese), "2.0 MB/秒，剩余 0:04");
+  EXPECT_EQ(view.Detail(Language::Chinese), "2.0 MB/秒，剩余 0:04");
 
   // A new stage (verifying done, deciphering begins) measures afresh.
   status.stage = JobStage::Decrypting;
   status.bytesDone = 0;
   view.Update(status, start + 2s);
-  EXPECT_EQ(view.Detail(Charset::Utf8, Language::English), "Estimating the time left");
+  EXPECT_EQ(view.Detail(Language::English), "Estimating the time left");
 }
 
 TEST(ProgressViewTest, ClockTextSwitchesToHoursFromAnHourOn) {

@@ -24,14 +24,14 @@ const Case kCases[] = {
 class QueuedFilesTipTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(QueuedFilesTipTest, ListsEachPathWithTheCount) {
-  EXPECT_EQ(QueuedFilesTip(GetParam().box, Charset::Utf8, Language::Chinese), GetParam().tip);
+  EXPECT_EQ(QueuedFilesTip(GetParam().box, Language::Chinese), GetParam().tip);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, QueuedFilesTipTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& test) { return std::string(test.param.name); });
 
 TEST(QueuedFilesTipTest, SpeaksTheWindowsLanguage) {
-  EXPECT_EQ(QueuedFilesTip("/a\r\n/b\r\n", Charset::Utf8, Language::English), "2 files:\n/a\n/b");
+  EXPECT_EQ(QueuedFilesTip("/a\r\n/b\r\n", Language::English), "2 files:\n/a\n/b");
 }
 
 }  // namespace

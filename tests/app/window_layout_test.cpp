@@ -56,7 +56,7 @@ TEST(WindowLayout, EveryControlInTabOrderWithItsPlaceAndCaption) {
     EXPECT_EQ(control.place, row.place);
     EXPECT_EQ(control.caption, row.caption);
     if (control.caption) {
-      EXPECT_EQ(TextOf(*control.caption, Charset::Utf8), row.words);
+      EXPECT_EQ(TextOf(*control.caption), row.words);
     }
     EXPECT_EQ(control.inGroupFrame, row.inGroupFrame);
     EXPECT_EQ(control.takesFocus, row.takesFocus);

@@ -8,7 +8,7 @@
 namespace zorvanel {
 namespace {
 
-constexpr PathConventions kLinuxPaths{'/', false, Charset::Utf8, nullptr};
+constexpr PathConventions kLinuxPaths{'/'};
 
 CliRequest Parsed(std::vector<std::string> arguments, const PathConventions& conventions) {
   const ParsedArguments parsed = ParseArguments(arguments, conventions);

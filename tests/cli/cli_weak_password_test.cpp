@@ -51,7 +51,7 @@ TEST_P(CliWeakPasswordTest, WarnsOncePerRunWhenEncrypting) {
   const CliRun run = RunCli(SplitAtSpaces(row.commandLine), folder.path(), {},
                             {{"ZORVANEL_LANGUAGE", "zh"}, {"ZORVANEL_TEST_ARGON2", "1,8192"}});
   EXPECT_EQ(run.exitCode, 0) << run.standardError;
-  const std::string warning = std::string(TextOf(Text::WeakPasswordWarning, Charset::Utf8)) + "\n";
+  const std::string warning = std::string(TextOf(Text::WeakPasswordWarning)) + "\n";
   EXPECT_EQ(Count(run.standardError, warning), static_cast<std::size_t>(row.warnings)) << run.standardError;
   if (row.warnings > 0) EXPECT_EQ(run.standardError.find(warning), 0u) << "the warning comes first";
 }
@@ -68,7 +68,7 @@ TEST(CliWeakPasswordTest, DecryptingAndVerifyingNeverWarn) {
     SCOPED_TRACE(commandLine);
     const CliRun run = folder.Run(commandLine);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.standardError.find(std::string(TextOf(Text::WeakPasswordWarning, Charset::Utf8))),
+    EXPECT_EQ(run.standardError.find(std::string(TextOf(Text::WeakPasswordWarning))),
               std::string::npos);
   }
 }

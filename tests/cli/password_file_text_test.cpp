@@ -6,6 +6,8 @@
 #include <string>
 
 #include "cli/password_file_text.h"
+#include "engine/given_password.h"
+#include "engine/path_characters.h"
 
 namespace zorvanel {
 namespace {

@@ -17,7 +17,7 @@
 namespace zorvanel {
 namespace {
 
-constexpr PathConventions kLinuxPaths{'/', false, Charset::Utf8, nullptr};
+constexpr PathConventions kLinuxPaths{'/'};
 
 // A folder tree in memory: each path has its facts, each folder its entries.
 // Paths are looked up as spelled ("a/b"), or folded to lower case when the

@@ -288,7 +288,7 @@ class MemoryStore : public UserStore, public PasswordControls {
   }
   bool DeleteValue() override { return std::exchange(value, std::nullopt).has_value(); }
 
-  std::string ReadPasswordBox() override { return passwordBox; }
+  std::optional<std::string> ReadPasswordBox() override { return passwordBox; }
   void SetPasswordBox(std::string_view text) override { passwordBox = text; }
   void SetConfirmationBox(std::string_view text) override { confirmationBox = text; }
   std::string RememberButtonCaption() override { return caption; }

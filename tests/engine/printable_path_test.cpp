@@ -1,6 +1,6 @@
 // How a path is shown escaped (zorvanel-cli's standard error, the windows'
-// messages), with the Linux and the Windows conventions and the older builds'
-// code page 936 spelling (this test runs on both systems, under Wine for Windows):
+// messages), with the Linux and the Windows conventions (this test runs on both
+// systems, under Wine for Windows):
 // nothing a terminal would act on gets through, ordinary paths read as typed,
 // and the shown text always leads back to the one path it came from.
 #include "engine/printable_path.h"
@@ -11,15 +11,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/text_codec.h"
-#include "support/code_page_936_paths.h"
+#include "platform/path_conventions.h"
 
 namespace zorvanel {
 namespace {
 
-constexpr PathConventions kLinuxPaths{'/', false, Charset::Utf8, &PasswordBytesUnchanged};
-
-std::string Cp936(std::string_view utf8) { return Utf8ToCp936(utf8).value_or("<not in code page 936>"); }
+constexpr PathConventions kLinuxPaths{'/'};
 
 struct ShownCase {
   const char* name;
@@ -77,31 +74,8 @@ TEST(PrintablePathTest, WindowsPathsKeepTheirBackslashesAndMarkEscapesWithAngles
   }
 }
 
-TEST(PrintablePathTest, CodePage936PathsStepOverTrailBytes) {
-  const ShownCase cases[] = {
-      {"ordinary", "C:\\docs\\report.txt", "C:\\docs\\report.txt"},
-      {"Chinese", Cp936("D:\\资料\\已加密_报告.txt"), Cp936("D:\\资料\\已加密_报告.txt")},
-      {"trail byte 0x5C", "C:\\\x95\x5c\\\xb1\x5c.txt", "C:\\\x95\x5c\\\xb1\x5c.txt"},
-      {"trail byte 0x7C", "\x81\x7c", "\x81\x7c"},
-      {"forged result line", "new\n" + Cp936("line: 创建加密文件“fake”成功！"),
-       "new<u{a}>" + Cp936("line: 创建加密文件“fake”成功！")},
-      {"colour escape", "C:\\\x1b[31mred", "C:\\<u{1b}>[31mred"},
-      {"DEL", "\x7f", "<u{7f}>"},
-      {"byte that is never code page 936", "a\xff", "a<xff>"},
-      {"lead byte at the end", "a\x81", "a<x81>"},
-      {"lead byte before a line feed", "\x81\n", "<x81><u{a}>"},
-      {"lead byte before a digit", "\x81" "0", "<x81>0"},
-      {"angle brackets", "a<x1b>", "a<<x1b>"},
-      {"UTF-8 name in code page 936", "\xe4\xb8\xad", "\xe4\xb8<xad>"},
-  };
-  for (const ShownCase& row : cases) {
-    EXPECT_EQ(PrintablePath(row.path, kCodePage936Paths), row.shown) << row.name;
-  }
-}
-
-// The bytes a code point is spelled with in the path's encoding; only the
-// code points the escapes can name.
-std::string Spelled(char32_t codePoint, Charset charset) {
+// The UTF-8 bytes of a code point; only the code points the escapes can name.
+std::string Spelled(char32_t codePoint) {
   if (codePoint < 0x80) return std::string(1, static_cast<char>(codePoint));
   std::string utf8;
   if (codePoint < 0x800) {
@@ -110,7 +84,7 @@ std::string Spelled(char32_t codePoint, Charset charset) {
     utf8 = {static_cast<char>(0xE0 | (codePoint >> 12)), static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)),
             static_cast<char>(0x80 | (codePoint & 0x3F))};
   }
-  return charset == Charset::Utf8 ? utf8 : Cp936(utf8);
+  return utf8;
 }
 
 // Reads shown text back into the path, as a reader of the output would;
@@ -139,7 +113,7 @@ std::optional<std::string> ReadBack(std::string_view shown, const PathConvention
     } else if (shown.starts_with("u{") && shown.find('}') != std::string_view::npos) {
       end = shown.find('}') + 1;
       const auto codePoint = static_cast<char32_t>(std::stoul(std::string(shown.substr(2, end - 3)), nullptr, 16));
-      path += Spelled(codePoint, conventions.charset);
+      path += Spelled(codePoint);
     } else {
       return std::nullopt;
     }
@@ -162,10 +136,9 @@ void ExpectShownWithoutControlsAndReadBack(const std::string& path, const PathCo
 // through, and reading the output back gives the path, so no two paths look
 // alike.
 TEST(PrintablePathTest, EveryShortPathShowsWithoutControlsAndReadsBackUnchanged) {
-  for (const PathConventions* conventions : {&kLinuxPaths, &kWindowsPaths, &kCodePage936Paths}) {
+  for (const PathConventions* conventions : {&kLinuxPaths, &kWindowsPaths}) {
     SCOPED_TRACE(conventions->separator);
     for (const std::string_view prefix : {"", "\xe2"}) {
-      if (!prefix.empty() && conventions->charset != Charset::Utf8) continue;
       for (unsigned first = 0; first < 256; ++first) {
         ASSERT_NO_FATAL_FAILURE(
             ExpectShownWithoutControlsAndReadBack(std::string(prefix) + static_cast<char>(first), *conventions));

@@ -1,6 +1,5 @@
 // Fuzz target: the naming functions on arbitrary paths, with the Windows
-// conventions ("\"), the older builds' code page 936 spelling (double-byte
-// characters) and the native ones.
+// conventions ("\") and the native ones.
 // The name is a tail of the path and the folder a head, joined by one
 // separator; the extension is a tail starting with "."; a suggested name
 // carries its prefix once and naming it again changes nothing.
@@ -12,7 +11,7 @@
 #include "fuzz_check.h"
 #include "jobs/output_namer.h"
 #include "engine/path_names.h"
-#include "support/code_page_936_paths.h"
+#include "platform/path_conventions.h"
 
 namespace {
 
@@ -42,14 +41,14 @@ void CheckParts(std::string_view path, const PathConventions& conventions) {
   FUZZ_CHECK(extension.size() <= name.size());
 }
 
-void CheckSuggestion(std::string_view name, zorvanel::Text prefix, zorvanel::Charset charset) {
-  const std::string_view prefixText = zorvanel::TextOf(prefix, charset);
-  const std::string suggested = zorvanel::SuggestedName(name, prefix, charset);
+void CheckSuggestion(std::string_view name, zorvanel::Text prefix) {
+  const std::string_view prefixText = zorvanel::TextOf(prefix);
+  const std::string suggested = zorvanel::SuggestedName(name, prefix);
   FUZZ_CHECK(StartsWith(suggested, prefixText));
   FUZZ_CHECK(EndsWith(suggested, name.substr(std::min(name.size(), prefixText.size()))));
   FUZZ_CHECK(suggested.size() == prefixText.size() + name.size() ||
              suggested.size() == name.size());
-  FUZZ_CHECK(zorvanel::SuggestedName(suggested, prefix, charset) == suggested);
+  FUZZ_CHECK(zorvanel::SuggestedName(suggested, prefix) == suggested);
 }
 
 }  // namespace
@@ -57,12 +56,9 @@ void CheckSuggestion(std::string_view name, zorvanel::Text prefix, zorvanel::Cha
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view path(reinterpret_cast<const char*>(data), size);
   CheckParts(path, zorvanel::kWindowsPaths);
-  CheckParts(path, zorvanel::kCodePage936Paths);
   CheckParts(path, zorvanel::NativeConventions());
   for (const auto prefix : {zorvanel::Text::EncryptedPrefix, zorvanel::Text::DecryptedPrefix}) {
-    for (const auto charset : {zorvanel::Charset::Cp936, zorvanel::Charset::Utf8}) {
-      CheckSuggestion(path, prefix, charset);
-    }
+    CheckSuggestion(path, prefix);
   }
   return 0;
 }

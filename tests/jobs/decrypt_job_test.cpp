@@ -30,6 +30,9 @@ class DecryptJobTest : public ::testing::Test {
   }
 
   void Run(const PathConventions& conventions = NativeConventions()) { DecryptJob(window, files, conventions); }
+  void RunSpelling(const PasswordSpelling& spelling) {
+    DecryptJobWithKeptLimit(window, files, NativeConventions(), kKeptContentLimit, spelling);
+  }
 
   Files& files = SystemFiles();
   TempFolder folder;
@@ -200,20 +203,19 @@ std::optional<std::string> Cp1252Spelling(std::string_view typed) {
 // one that today's spelling opens needs no second try, and a wrong password
 // stays wrong.
 TEST_F(DecryptJobTest, AFileAnOlderBuildKeyedInItsAnsiCodePageOpens) {
-  const PathConventions& native = NativeConventions();
-  const PathConventions olderWindows{native.separator, false, Charset::Utf8, native.passwordBytes, &Cp1252Spelling};
+  const PasswordSpelling olderWindows{&Utf8ToCp936, &Cp1252Spelling};
   WriteBytes(plain, content);
   ASSERT_EQ(EncryptFileTo(files, plain, encrypted, "caf\xE9", nullptr), EncryptOutcome::Written);
   window.passwordBox = "café";
   window.saveDialogAnswers = {target};
-  Run(olderWindows);
+  RunSpelling(olderWindows);
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0].text, "创建解密文件“" + target + "”成功！");
   EXPECT_EQ(ReadBytes(target), content);
 
   window.pathBox = encrypted;
   window.passwordBox = "cafe";
-  Run(olderWindows);
+  RunSpelling(olderWindows);
   ASSERT_EQ(window.messages.size(), 2u);
   EXPECT_EQ(window.messages[1].text, "不正确的密码！");
 }

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "support/code_page_936_paths.h"
+#include "platform/path_conventions.h"
 
 namespace zorvanel {
 namespace {
 
-constexpr PathConventions kPosixPaths{'/', false, Charset::Utf8, &PasswordBytesUnchanged};
+constexpr PathConventions kPosixPaths{'/'};
 
 struct NamingCase {
   const char* name;
@@ -42,6 +42,9 @@ const NamingCase kWindowsCases[] = {
     {"ForwardSlashesAreNotSeparators", "C:/docs/a.txt", ".txt", "", "C:/docs/a.txt", ENC "C:/docs/a.txt",
      DEC "C:/docs/a.txt"},
     {"LeadingSeparatorGivesNoFolder", "\\a.txt", ".txt", "", "a.txt", ENC "a.txt", DEC "a.txt"},
+    // 癨 was B0 5C in the older code page 936 spelling, its second byte a
+    // backslash; in UTF-8 no byte of it is one.
+    {"ChineseCharacterIsNoSeparator", "C:\\d\\x癨y.txt", ".txt", "C:\\d", "x癨y.txt", ENC "x癨y.txt", DEC "x癨y.txt"},
     // Names code page 936 could never spell.
     {"KoreanAndEmojiNames", "D:\\한국어\\😀 smile.txt", ".txt", "D:\\한국어", "😀 smile.txt",
      ENC "😀 smile.txt", DEC "😀 smile.txt"},
@@ -50,25 +53,6 @@ const NamingCase kWindowsCases[] = {
 #undef ENC
 #undef DEC
 
-// Code page 936: 已加密_ = D2 D1 BC D3 C3 DC 5F, 已解密_ = D2 D1 BD E2 C3 DC 5F.
-#define ENC "\xd2\xd1\xbc\xd3\xc3\xdc\x5f"
-#define DEC "\xd2\xd1\xbd\xe2\xc3\xdc\x5f"
-
-const NamingCase kCodePage936Cases[] = {
-    {"Plain", "C:\\docs\\report.txt", ".txt", "C:\\docs", "report.txt", ENC "report.txt", DEC "report.txt"},
-    {"EncryptedName", "C:\\docs\\" ENC "report.txt", ".txt", "C:\\docs", ENC "report.txt", ENC "report.txt",
-     DEC "report.txt"},
-    {"DecryptedName", "C:\\docs\\" DEC "report.txt", ".txt", "C:\\docs", DEC "report.txt", ENC "report.txt",
-     DEC "report.txt"},
-    {"PrefixOnly", "C:\\docs\\" ENC, "", "C:\\docs", ENC, ENC, DEC},
-    // \xb0\x5c is one character whose second byte is a backslash.
-    {"TrailByteBackslashDoesNotSplit", "C:\\d\\x\xb0\x5cy.txt", ".txt", "C:\\d", "x\xb0\x5cy.txt",
-     ENC "x\xb0\x5cy.txt", DEC "x\xb0\x5cy.txt"},
-    {"TrailByteDotIsNoExtension", "C:\\d\\x\xb0.y", "", "C:\\d", "x\xb0.y", ENC "x\xb0.y", DEC "x\xb0.y"},
-};
-
-#undef ENC
-#undef DEC
 #define ENC "已加密_"
 #define DEC "已解密_"
 
@@ -98,9 +82,9 @@ void ExpectNaming(const NamingCase& row, const PathConventions& conventions) {
   EXPECT_EQ(ExtensionPart(row.path, conventions), row.extension);
   EXPECT_EQ(FolderPart(row.path, conventions), row.folder);
   EXPECT_EQ(FileNamePart(row.path, conventions), row.fileName);
-  EXPECT_EQ(SuggestedName(FileNamePart(row.path, conventions), Text::EncryptedPrefix, conventions.charset),
+  EXPECT_EQ(SuggestedName(FileNamePart(row.path, conventions), Text::EncryptedPrefix),
             row.encryptSuggests);
-  EXPECT_EQ(SuggestedName(FileNamePart(row.path, conventions), Text::DecryptedPrefix, conventions.charset),
+  EXPECT_EQ(SuggestedName(FileNamePart(row.path, conventions), Text::DecryptedPrefix),
             row.decryptSuggests);
 
   FileDialogSettings dialog;
@@ -117,11 +101,6 @@ void ExpectNaming(const NamingCase& row, const PathConventions& conventions) {
 class WindowsNamingTest : public ::testing::TestWithParam<NamingCase> {};
 TEST_P(WindowsNamingTest, DerivesTheSaveDialogSettings) { ExpectNaming(GetParam(), kWindowsPaths); }
 INSTANTIATE_TEST_SUITE_P(Paths, WindowsNamingTest, ::testing::ValuesIn(kWindowsCases),
-                         [](const auto& row) { return std::string(row.param.name); });
-
-class CodePage936NamingTest : public ::testing::TestWithParam<NamingCase> {};
-TEST_P(CodePage936NamingTest, DerivesTheSaveDialogSettings) { ExpectNaming(GetParam(), kCodePage936Paths); }
-INSTANTIATE_TEST_SUITE_P(Paths, CodePage936NamingTest, ::testing::ValuesIn(kCodePage936Cases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 class PosixNamingTest : public ::testing::TestWithParam<NamingCase> {};

@@ -8,7 +8,7 @@
 
 #include "engine/path_names.h"
 #include "jobs/output_namer.h"
-#include "support/code_page_936_paths.h"
+#include "platform/path_conventions.h"
 
 namespace zorvanel {
 namespace {

@@ -57,7 +57,7 @@ TEST_F(WeakPasswordJobTest, AsksBeforeTheSaveDialogAndContinueGoesOnAsBefore) {
   const FakeJobWindow::Question& question = window.questions[0];
   EXPECT_EQ(question.eventsBefore, 0u);  // nothing before it, the save dialog after it
   EXPECT_EQ(question.title, "密码太弱");
-  EXPECT_EQ(question.text, TextOf(Text::WeakPasswordQuestion, Charset::Utf8));
+  EXPECT_EQ(question.text, TextOf(Text::WeakPasswordQuestion));
   EXPECT_EQ(question.goOn, "继续");
   EXPECT_EQ(question.stop, "取消");
   EXPECT_EQ(window.events, (std::vector<std::string>{

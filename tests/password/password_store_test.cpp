@@ -16,37 +16,41 @@ using testing::MemoryUserStore;
 
 class BoxControls : public PasswordControls {
  public:
-  std::string ReadPasswordBox() override { return passwordBox; }
+  std::optional<std::string> ReadPasswordBox() override {
+    if (!held) return std::nullopt;
+    return passwordBox;
+  }
   void SetPasswordBox(std::string_view text) override { passwordBox = text; }
   void SetConfirmationBox(std::string_view text) override { confirmationBox = text; }
   std::string RememberButtonCaption() override { return caption; }
   void SetRememberButtonCaption(std::string_view text) override { caption = text; }
 
   std::string passwordBox;
+  bool held = true;  // whether the stored form can hold the box's password
   std::string confirmationBox;
   std::string caption;
 };
 
-class PasswordStoreTest : public ::testing::TestWithParam<Charset> {
+class PasswordStoreTest : public ::testing::Test {
  protected:
   PasswordStoreTest() { controls.caption = Remember(); }
 
-  std::string Remember() const { return std::string(TextOf(Text::RememberCaption, GetParam())); }
-  std::string Forget() const { return std::string(TextOf(Text::ForgetCaption, GetParam())); }
+  std::string Remember() const { return std::string(TextOf(Text::RememberCaption)); }
+  std::string Forget() const { return std::string(TextOf(Text::ForgetCaption)); }
 
   MemoryUserStore store;
   BoxControls controls;
   PasswordStore passwords{store, controls, {Remember(), Forget()}};
 };
 
-TEST_P(PasswordStoreTest, FirstStartWithNothingStoredLeavesTheBoxesEmpty) {
+TEST_F(PasswordStoreTest, FirstStartWithNothingStoredLeavesTheBoxesEmpty) {
   passwords.restore();
   EXPECT_EQ(controls.caption, Remember());
   EXPECT_EQ(controls.passwordBox, "");
   EXPECT_EQ(controls.confirmationBox, "");
 }
 
-TEST_P(PasswordStoreTest, RememberStoresTheCipherTextOfThePasswordBoxOnly) {
+TEST_F(PasswordStoreTest, RememberStoresTheCipherTextOfThePasswordBoxOnly) {
   controls.passwordBox = "secret";
   controls.confirmationBox = "something else";
   passwords.click();
@@ -54,7 +58,15 @@ TEST_P(PasswordStoreTest, RememberStoresTheCipherTextOfThePasswordBoxOnly) {
   EXPECT_EQ(controls.caption, Forget());
 }
 
-TEST_P(PasswordStoreTest, RestoreFillsBothBoxesFromTheStoredValue) {
+TEST_F(PasswordStoreTest, APasswordTheStoredFormCannotHoldIsNotRemembered) {
+  controls.passwordBox = "held or not";
+  controls.held = false;
+  EXPECT_EQ(passwords.click(), PressResult::NotHeld);
+  EXPECT_FALSE(store.value.has_value());
+  EXPECT_EQ(controls.caption, Remember());
+}
+
+TEST_F(PasswordStoreTest, RestoreFillsBothBoxesFromTheStoredValue) {
   store.value = PasswordCipher::encrypt("\xc3\xdc\xc2\xeb", PasswordKeyText);
   passwords.restore();
   EXPECT_EQ(controls.passwordBox, "\xc3\xdc\xc2\xeb");
@@ -62,7 +74,7 @@ TEST_P(PasswordStoreTest, RestoreFillsBothBoxesFromTheStoredValue) {
   EXPECT_EQ(controls.caption, Forget());
 }
 
-TEST_P(PasswordStoreTest, EmptyPasswordIsStoredAndRestoredAsEmpty) {
+TEST_F(PasswordStoreTest, EmptyPasswordIsStoredAndRestoredAsEmpty) {
   passwords.click();
   ASSERT_EQ(store.value, "");
   controls.passwordBox = "typed meanwhile";
@@ -74,7 +86,7 @@ TEST_P(PasswordStoreTest, EmptyPasswordIsStoredAndRestoredAsEmpty) {
   EXPECT_EQ(controls.caption, Forget());
 }
 
-TEST_P(PasswordStoreTest, SecondClickForgetsAndKeepsTheBoxes) {
+TEST_F(PasswordStoreTest, SecondClickForgetsAndKeepsTheBoxes) {
   controls.passwordBox = "secret";
   controls.confirmationBox = "secret";
   passwords.click();
@@ -85,7 +97,7 @@ TEST_P(PasswordStoreTest, SecondClickForgetsAndKeepsTheBoxes) {
   EXPECT_EQ(controls.confirmationBox, "secret");
 }
 
-TEST_P(PasswordStoreTest, CaptionFollowsThePressEvenWhenTheStoreFails) {
+TEST_F(PasswordStoreTest, CaptionFollowsThePressEvenWhenTheStoreFails) {
   store.refuseWrites = true;
   controls.passwordBox = "secret";
   passwords.click();
@@ -94,12 +106,12 @@ TEST_P(PasswordStoreTest, CaptionFollowsThePressEvenWhenTheStoreFails) {
   EXPECT_EQ(controls.caption, Remember());
 }
 
-TEST_P(PasswordStoreTest, EachPressSaysWhatItDid) {
+TEST_F(PasswordStoreTest, EachPressSaysWhatItDid) {
   EXPECT_EQ(passwords.click(), PressResult::Remembered);
   EXPECT_EQ(passwords.click(), PressResult::Forgotten);
 }
 
-TEST_P(PasswordStoreTest, AReportedRefusalKeepsTheCaptionAndSaysNotSaved) {
+TEST_F(PasswordStoreTest, AReportedRefusalKeepsTheCaptionAndSaysNotSaved) {
   store.refuseWrites = true;
   store.reportsRefusals = true;
   controls.passwordBox = "secret";
@@ -112,7 +124,7 @@ TEST_P(PasswordStoreTest, AReportedRefusalKeepsTheCaptionAndSaysNotSaved) {
   EXPECT_EQ(store.value, PasswordCipher::encrypt("secret", PasswordKeyText));
 }
 
-TEST_P(PasswordStoreTest, AnyCaptionOtherThanRememberForgets) {
+TEST_F(PasswordStoreTest, AnyCaptionOtherThanRememberForgets) {
   store.value = "66,";
   controls.caption = Remember() + " ";
   passwords.click();
@@ -120,7 +132,7 @@ TEST_P(PasswordStoreTest, AnyCaptionOtherThanRememberForgets) {
   EXPECT_EQ(controls.caption, Remember());
 }
 
-TEST_P(PasswordStoreTest, HandEditedValueStillRestores) {
+TEST_F(PasswordStoreTest, HandEditedValueStillRestores) {
   store.value = "zz";
   passwords.restore();
   EXPECT_EQ(controls.passwordBox, std::string(1, static_cast<char>(222 ^ 0x15)));
@@ -129,9 +141,9 @@ TEST_P(PasswordStoreTest, HandEditedValueStillRestores) {
 
 // Switching the window's language re-words the button without changing what
 // it does next.
-TEST_P(PasswordStoreTest, NewCaptionsKeepWhatTheButtonDoesNext) {
-  const RememberCaptions english{std::string(TextOf(Text::RememberCaption, GetParam(), Language::English)),
-                                 std::string(TextOf(Text::ForgetCaption, GetParam(), Language::English))};
+TEST_F(PasswordStoreTest, NewCaptionsKeepWhatTheButtonDoesNext) {
+  const RememberCaptions english{std::string(TextOf(Text::RememberCaption, Language::English)),
+                                 std::string(TextOf(Text::ForgetCaption, Language::English))};
   passwords.restore();
   passwords.SetCaptions(english);
   EXPECT_EQ(controls.caption, english.remember);
@@ -144,9 +156,6 @@ TEST_P(PasswordStoreTest, NewCaptionsKeepWhatTheButtonDoesNext) {
   EXPECT_EQ(passwords.click(), PressResult::Forgotten);
   EXPECT_FALSE(store.value.has_value());
 }
-
-INSTANTIATE_TEST_SUITE_P(Charsets, PasswordStoreTest, ::testing::Values(Charset::Utf8, Charset::Cp936),
-                         [](const auto& row) { return row.param == Charset::Utf8 ? "Utf8" : "Cp936"; });
 
 }  // namespace
 }  // namespace zorvanel

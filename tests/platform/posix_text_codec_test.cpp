@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/password_spelling.h"
 #include "platform/path_conventions.h"
 
 namespace zorvanel {
@@ -41,13 +42,12 @@ TEST(PosixTextCodecTest, InvalidCp936GivesNothing) {
 }
 
 TEST(PosixTextCodecTest, NativeConventionsKeyPasswordsInCp936) {
-  const PathConventions& native = NativeConventions();
-  EXPECT_EQ(native.separator, '/');
-  EXPECT_FALSE(native.doubleByteLeads);
-  EXPECT_EQ(native.charset, Charset::Utf8);
-  EXPECT_EQ(native.passwordBytes("\xE5\xAF\x86\xE7\xA0\x81"), "\xC3\xDC\xC2\xEB");
-  EXPECT_EQ(native.olderPasswordBytes, nullptr) << "every Linux build keyed with code page 936";
+  EXPECT_EQ(NativeConventions().separator, '/');
+  const PasswordSpelling& native = NativePasswordSpelling();
+  EXPECT_EQ(native.current("\xE5\xAF\x86\xE7\xA0\x81"), "\xC3\xDC\xC2\xEB");
+  EXPECT_EQ(native.older, nullptr) << "every Linux build keyed with code page 936";
   EXPECT_EQ(Utf8ToAnsiCodePage("caf\xC3\xA9"), std::nullopt);
+  EXPECT_EQ(AnsiCodePageToUtf8("caf\xE9"), std::nullopt);
 }
 
 }  // namespace

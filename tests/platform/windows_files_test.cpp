@@ -9,6 +9,7 @@
 #include <vector>
 #include <string_view>
 
+#include "platform/password_spelling.h"
 #include "platform/path_conventions.h"
 #include "platform/source_removal.h"
 #include "platform/text_codec.h"
@@ -391,7 +392,8 @@ TEST(WindowsTextCodecTest, OlderSpellingIsTheAnsiCodePage) {
   EXPECT_EQ(Utf8ToAnsiCodePage("plain"), "plain");
   EXPECT_EQ(Utf8ToAnsiCodePage("a\xff"), std::nullopt);
   EXPECT_EQ(Utf8ToAnsiCodePage("a\xED\xA0\x80"), std::nullopt) << "a lone surrogate is no password character";
-  EXPECT_EQ(NativeConventions().olderPasswordBytes, &Utf8ToAnsiCodePage);
+  EXPECT_EQ(NativePasswordSpelling().older, &Utf8ToAnsiCodePage);
+  if (GetACP() == 1252) EXPECT_EQ(AnsiCodePageToUtf8("caf\xE9"), "café");
 }
 
 TEST(WindowsTextCodecTest, StrictBothWays) {
@@ -403,9 +405,7 @@ TEST(WindowsTextCodecTest, StrictBothWays) {
   EXPECT_EQ(Cp936ToUtf8("\xC3\xDC\xC2\xEB"), "\xE5\xAF\x86\xE7\xA0\x81");
   EXPECT_EQ(Cp936ToUtf8("ab\x81"), std::nullopt);
   EXPECT_EQ(NativeConventions().separator, '\\');
-  EXPECT_EQ(NativeConventions().charset, Charset::Utf8);
-  EXPECT_FALSE(NativeConventions().doubleByteLeads);
-  EXPECT_EQ(NativeConventions().passwordBytes("\xE5\xAF\x86\xE7\xA0\x81"), "\xC3\xDC\xC2\xEB");
+  EXPECT_EQ(NativePasswordSpelling().current("\xE5\xAF\x86\xE7\xA0\x81"), "\xC3\xDC\xC2\xEB");
 }
 
 }  // namespace

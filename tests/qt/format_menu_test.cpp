@@ -18,7 +18,7 @@
 namespace zorvanel::testing {
 namespace {
 
-QString Words(Text text) { return Utf8(std::string(TextOf(text, Charset::Utf8))); }
+QString Words(Text text) { return Utf8(std::string(TextOf(text))); }
 
 class FormatMenuTest : public WindowTest {
  protected:
@@ -87,7 +87,7 @@ TEST_F(FormatMenuTest, TheStrongEntryIsCheckedRememberedAndShownInTheTooltip) {
   EXPECT_EQ(Button("encryptButton").toolTip(), Words(Text::EncryptStrongTooltip));
   window_->PickLanguage(Language::English);
   EXPECT_EQ(Button("encryptButton").toolTip(),
-            Utf8(std::string(TextOf(Text::EncryptStrongTooltip, Charset::Utf8, Language::English))));
+            Utf8(std::string(TextOf(Text::EncryptStrongTooltip, Language::English))));
   EXPECT_EQ(StrongEntry(), std::make_pair(QStringLiteral("Strong encryption (new format)"), true));
 
   ClickStrongEntry();

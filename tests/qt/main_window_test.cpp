@@ -58,7 +58,7 @@ TEST_F(MainWindowTest, OpensCentredOnTopWithEveryControlInPlace) {
     EXPECT_EQ(inClientArea, ToQRect(expected.place));
     EXPECT_TRUE(window_->rect().contains(inClientArea));
     EXPECT_TRUE(control.isVisible() && control.isEnabled());
-    const QString text = expected.caption ? Utf8(std::string(TextOf(*expected.caption, Charset::Utf8))) : QString();
+    const QString text = expected.caption ? Utf8(std::string(TextOf(*expected.caption))) : QString();
     EXPECT_EQ(TextOfControl(control), text);
   }
   EXPECT_TRUE(Button("onTopBox").isCheckable());
@@ -278,12 +278,12 @@ TEST_F(MainWindowTest, AboutBoxBlocksTheWindowAndLiftsOnTopWhileOpen) {
   EXPECT_EQ(shown->icon, QMessageBox::NoIcon);
   EXPECT_FALSE(shown->windowOnTopWhileShown);
   EXPECT_TRUE(windowBlocked);
-  EXPECT_EQ(shown->text, Utf8(std::string(TextOf(Text::AboutText, Charset::Utf8))).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  EXPECT_EQ(shown->text, Utf8(std::string(TextOf(Text::AboutText))).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   EXPECT_TRUE(window_->IsAlwaysOnTop());
 }
 
 TEST(AboutText, KeepsItsLinesAndBreaks) {
-  const std::string text(TextOf(Text::AboutText, Charset::Utf8));
+  const std::string text(TextOf(Text::AboutText));
   EXPECT_TRUE(text.starts_with("简介：\r\n\r\n本软件可对任何文件进行加密和解密"));
   EXPECT_NE(text.find("。\r\n\r\n用法：\r\n\r\n可直接拖拽文件到窗口上，\r\n"), std::string::npos);
   EXPECT_NE(text.find("路径。\r\n\r\n联系方式：\r\n\r\nMail:"), std::string::npos);

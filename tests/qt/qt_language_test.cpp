@@ -23,7 +23,7 @@ namespace {
 
 using qt::ObjectNameOf;
 
-QString Words(Text text, Language language) { return Utf8(std::string(TextOf(text, Charset::Utf8, language))); }
+QString Words(Text text, Language language) { return Utf8(std::string(TextOf(text, language))); }
 
 
 class QtLanguageTest : public WindowTest {

@@ -75,7 +75,7 @@ TEST_F(QtScaleTest, TheWindowKeepsItsLayoutAndCaptionsAtTheScreensScale) {
     window_->PickLanguage(language);
     for (const bool remembered : {false, true}) {
       if (remembered != (Button("rememberButton").text() == Utf8(std::string(TextOf(
-                                                               Text::ForgetCaption, Charset::Utf8, language))))) {
+                                                               Text::ForgetCaption, language))))) {
         Button("rememberButton").click();
       }
       SCOPED_TRACE(remembered ? "password remembered" : "no password remembered");

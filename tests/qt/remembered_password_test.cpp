@@ -1,6 +1,7 @@
 // The remember button against a real settings file: remember, restore at the
 // next start, forget; the stored text is the cipher text of the password's
-// code page 936 bytes, as on the other desktop.
+// code page 936 bytes, as on the other desktop, and a password code page 936
+// cannot hold is not remembered.
 #include <sys/stat.h>
 
 #include <QSettings>
@@ -10,6 +11,7 @@
 
 #include "password/password_cipher.h"
 #include "platform/text_codec.h"
+#include "texts/texts.h"
 #include "window_harness.h"
 
 namespace zorvanel::testing {
@@ -75,6 +77,37 @@ TEST_F(RememberedPasswordTest, AHandWrittenCipherTextIsDeciphered) {
   StartWindow();
   EXPECT_EQ(PasswordBox().text(), QStringLiteral("口令"));
   EXPECT_EQ(ConfirmationBox().text(), QStringLiteral("口令"));
+}
+
+// Any other form would come back as another password: nothing is stored, the
+// button keeps its word, and the box says why.
+TEST_F(RememberedPasswordTest, APasswordCodePage936CannotHoldIsNotRemembered) {
+  StartWindow();
+  PasswordBox().setText(QStringLiteral("한국어 key"));
+  std::optional<ShownMessage> shown;
+  AnswerModal([&] { Button("rememberButton").click(); },
+              [&](QWidget& modal) {
+                auto& box = dynamic_cast<QMessageBox&>(modal);
+                shown = ShownMessage{box.text(), box.windowTitle(), box.icon()};
+                box.button(QMessageBox::Ok)->click();
+              });
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->text, Utf8(std::string(TextOf(Text::RememberNotHeld))));
+  EXPECT_EQ(shown->title, QStringLiteral("错误"));
+  EXPECT_EQ(shown->icon, QMessageBox::Critical);
+  EXPECT_EQ(Caption(), QStringLiteral("记住密码"));
+  EXPECT_FALSE(Settings().contains(QStringLiteral("software/qoxtv/password")));
+}
+
+// An older build kept such a password as its UTF-8 bytes: it still shows as
+// typed, and keys as typed text does (it never keyed a file).
+TEST_F(RememberedPasswordTest, AnOlderBuildsUtf8ValueRestoresAsItWasTyped) {
+  Settings().setValue(QStringLiteral("software/qoxtv/password"),
+                      QString::fromStdString(PasswordCipher::encrypt("한", "4862")));
+  StartWindow();
+  EXPECT_EQ(PasswordBox().text(), QStringLiteral("한"));
+  EXPECT_EQ(ConfirmationBox().text(), QStringLiteral("한"));
+  EXPECT_EQ(Caption(), QStringLiteral("删除密码"));
 }
 
 mode_t ModeOf(const std::string& path) {

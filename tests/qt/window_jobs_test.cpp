@@ -14,7 +14,7 @@ namespace {
 
 const QString kPassword = QStringLiteral("密码测试 pw");
 
-QString MessageText(zorvanel::Text which) { return Utf8(std::string(TextOf(which, Charset::Utf8))); }
+QString MessageText(zorvanel::Text which) { return Utf8(std::string(TextOf(which))); }
 
 class WindowJobsTest : public WindowTest {
  protected:

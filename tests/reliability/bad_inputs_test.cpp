@@ -13,7 +13,7 @@
 #include "engine/path_names.h"
 #include "payload/payload_layout.h"
 #include "platform/files.h"
-#include "support/code_page_936_paths.h"
+#include "platform/path_conventions.h"
 #include "support/temp_folder.h"
 
 namespace zorvanel {
@@ -75,7 +75,7 @@ TEST(BadInputsTest, APathOfThreeHundredBytesWorks) {
   ExpectRoundTrip(source, PatternBytes(1000, 4), "password");
 }
 
-struct CodePage936Path {
+struct WindowsPath {
   const char* what;
   const char* path;
   const char* folder;
@@ -83,39 +83,39 @@ struct CodePage936Path {
   const char* extension;
 };
 
-// 0x95 0x5C is one character of code page 936; its second byte is "\".
-constexpr CodePage936Path kDoubleBytePaths[] = {
-    {"trail byte in the name", "C:\\docs\\\x95\x5c.txt", "C:\\docs", "\x95\x5c.txt", ".txt"},
-    {"name made of one such character", "C:\\docs\\\x95\x5c", "C:\\docs", "\x95\x5c", ""},
-    {"trail byte ending a folder", "C:\\\x95\x5c\\a.txt", "C:\\\x95\x5c", "a.txt", ".txt"},
-    {"trail byte before the dot", "D:\\x\\\xb1\x5c\xb1\x5c.\xb1\x5c", "D:\\x", "\xb1\x5c\xb1\x5c.\xb1\x5c",
-     ".\xb1\x5c"},
-    {"no separator at all", "\x95\x5c\x95\x5c", "", "\x95\x5c\x95\x5c", ""},
+// 昞 and 盶 were 95 5C and B1 5C in the older code page 936 spelling, their
+// second byte a backslash; in the UTF-8 paths the programs speak no byte of
+// them is one, and they stay whole.
+constexpr WindowsPath kChinesePaths[] = {
+    {"character in the name", "C:\\docs\\昞.txt", "C:\\docs", "昞.txt", ".txt"},
+    {"name made of one such character", "C:\\docs\\昞", "C:\\docs", "昞", ""},
+    {"character ending a folder", "C:\\昞\\a.txt", "C:\\昞", "a.txt", ".txt"},
+    {"character before the dot", "D:\\x\\盶盶.盶", "D:\\x", "盶盶.盶", ".盶"},
+    {"no separator at all", "昞昞", "", "昞昞", ""},
 };
 
-TEST(BadInputsTest, CodePage936PathsNeverSplitADoubleByteCharacter) {
-  for (const CodePage936Path& row : kDoubleBytePaths) {
+TEST(BadInputsTest, WindowsPathsNeverSplitAChineseCharacter) {
+  for (const WindowsPath& row : kChinesePaths) {
     SCOPED_TRACE(row.what);
-    EXPECT_EQ(FolderPart(row.path, kCodePage936Paths), row.folder);
-    EXPECT_EQ(FileNamePart(row.path, kCodePage936Paths), row.name);
-    EXPECT_EQ(ExtensionPart(row.path, kCodePage936Paths), row.extension);
-    const std::string prefix(TextOf(Text::EncryptedPrefix, Charset::Cp936));
-    EXPECT_EQ(SuggestedName(FileNamePart(row.path, kCodePage936Paths), Text::EncryptedPrefix, Charset::Cp936),
-              prefix + row.name);
+    EXPECT_EQ(FolderPart(row.path, kWindowsPaths), row.folder);
+    EXPECT_EQ(FileNamePart(row.path, kWindowsPaths), row.name);
+    EXPECT_EQ(ExtensionPart(row.path, kWindowsPaths), row.extension);
+    EXPECT_EQ(SuggestedName(FileNamePart(row.path, kWindowsPaths), Text::EncryptedPrefix),
+              std::string(TextOf(Text::EncryptedPrefix)) + row.name);
   }
 }
 
-TEST(BadInputsTest, ACodePage936PathOfThreeHundredBytesIsNamedWhole) {
-  const std::string folder = "C:\\" + std::string(150, 'f') + "\\\x95\x5c" + std::string(40, 'g');
+TEST(BadInputsTest, AWindowsPathOfThreeHundredBytesIsNamedWhole) {
+  const std::string folder = "C:\\" + std::string(150, 'f') + "\\昞" + std::string(40, 'g');
   const std::string name = std::string(100, 'n') + ".txt";
   const std::string path = folder + "\\" + name;
   ASSERT_GE(path.size(), 300u);
-  EXPECT_EQ(FolderPart(path, kCodePage936Paths), folder);
-  EXPECT_EQ(FileNamePart(path, kCodePage936Paths), name);
-  EXPECT_EQ(ExtensionPart(path, kCodePage936Paths), ".txt");
-  const std::string decryptedPrefix(TextOf(Text::DecryptedPrefix, Charset::Cp936));
-  EXPECT_EQ(SuggestedName(decryptedPrefix + name, Text::EncryptedPrefix, Charset::Cp936),
-            std::string(TextOf(Text::EncryptedPrefix, Charset::Cp936)) + name);
+  EXPECT_EQ(FolderPart(path, kWindowsPaths), folder);
+  EXPECT_EQ(FileNamePart(path, kWindowsPaths), name);
+  EXPECT_EQ(ExtensionPart(path, kWindowsPaths), ".txt");
+  const std::string decryptedPrefix(TextOf(Text::DecryptedPrefix));
+  EXPECT_EQ(SuggestedName(decryptedPrefix + name, Text::EncryptedPrefix),
+            std::string(TextOf(Text::EncryptedPrefix)) + name);
 }
 
 }  // namespace

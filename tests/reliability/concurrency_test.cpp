@@ -171,12 +171,12 @@ TEST_F(ConcurrencyTest, TwoWindowJobsSideBySideEachReportTheirOwnFile) {
     otherJob.join();
 
     ASSERT_EQ(encrypting->messages.size(), 1u);
-    EXPECT_EQ(encrypting->messages[0].text, EncryptedSuccessMessage(folder.File("first.enc"), conventions.charset));
+    EXPECT_EQ(encrypting->messages[0].text, EncryptedSuccessMessage(folder.File("first.enc")));
     ASSERT_EQ(other->messages.size(), 1u);
     const std::string otherTarget = decryptBeside ? folder.File("second") : folder.File("again.enc");
     EXPECT_EQ(other->messages[0].text, decryptBeside
-                                           ? DecryptedSuccessMessage(otherTarget, conventions.charset)
-                                           : EncryptedSuccessMessage(otherTarget, conventions.charset));
+                                           ? DecryptedSuccessMessage(otherTarget)
+                                           : EncryptedSuccessMessage(otherTarget));
     EXPECT_EQ(encrypting->pathBox, folder.File("first.enc"));
     EXPECT_EQ(other->pathBox, otherTarget);
     EXPECT_EQ(Decrypted("first.enc", "one"), first);

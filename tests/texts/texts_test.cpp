@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/text_codec.h"
+#include "support/code_page_936_texts.h"
 
 namespace zorvanel {
 namespace {
@@ -20,12 +21,13 @@ const std::vector<Text>& EveryText() {
   return texts;
 }
 
-// The Windows program shows code page 936 made from the one UTF-8 spelling:
-// every text must survive the trip there and back unchanged.
+// The UI tests read the Windows program's texts through the ANSI functions,
+// as code page 936 made from the one UTF-8 spelling: every text must survive
+// the trip there and back unchanged.
 TEST(Texts, EveryTextHasTheSameWordsInBothEncodings) {
   for (const Text text : EveryText()) {
-    const std::string_view utf8 = TextOf(text, Charset::Utf8);
-    const std::string_view cp936 = TextOf(text, Charset::Cp936);
+    const std::string_view utf8 = TextOf(text);
+    const std::string cp936 = Cp936TextOf(text);
     SCOPED_TRACE(std::string(utf8));
     ASSERT_FALSE(utf8.empty());
     ASSERT_FALSE(cp936.empty());
@@ -58,33 +60,33 @@ TEST(Texts, Cp936BytesMatchTheCodePage) {
       {Text::ProductCaption, "Zorvanel"},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(TextOf(row.text, Charset::Cp936), row.bytes) << TextOf(row.text, Charset::Utf8);
+    EXPECT_EQ(Cp936TextOf(row.text), row.bytes) << TextOf(row.text);
   }
-  EXPECT_EQ(TextOf(Text::EncryptedPrefix, Charset::Cp936).size(), 7U);
+  EXPECT_EQ(Cp936TextOf(Text::EncryptedPrefix).size(), 7U);
 }
 
 // Values go where their placeholders stand, in one pass: a value that looks
-// like a placeholder stays as it is, and so does a code page 936 character
-// whose second byte is "{".
+// like a placeholder stays as it is. The tests' code page 936 formatting
+// keeps a character whose second byte is "{" whole.
 TEST(Texts, FormatTextSubstitutesInOnePass) {
   struct Row {
     std::string made;
     std::string expected;
   };
   const Row rows[] = {
-      {SummaryMessage(3, 1, Charset::Utf8), "完成 3 个，失败 1 个"},
-      {EncryptedSuccessMessage("{1}{0}", Charset::Utf8), "创建加密文件“{1}{0}”成功！"},
-      {DecryptedSuccessMessage("/a/b", Charset::Utf8), "创建解密文件“/a/b”成功！"},
-      {FormatText(Text::Summary, Charset::Utf8, {"7"}), "完成 7 个，失败 {1} 个"},
-      {EncryptedSuccessMessage("\x95{0}", Charset::Cp936),
-       std::string(TextOf(Text::EncryptedSuccess, Charset::Cp936)).replace(14, 3, "\x95{0}")},
+      {SummaryMessage(3, 1), "完成 3 个，失败 1 个"},
+      {EncryptedSuccessMessage("{1}{0}"), "创建加密文件“{1}{0}”成功！"},
+      {DecryptedSuccessMessage("/a/b"), "创建解密文件“/a/b”成功！"},
+      {FormatText(Text::Summary, {"7"}), "完成 7 个，失败 {1} 个"},
+      {Cp936FormatText(Text::EncryptedSuccess, {"\x95{0}"}),
+       Cp936TextOf(Text::EncryptedSuccess).replace(14, 3, "\x95{0}")},
   };
   for (const Row& row : rows) EXPECT_EQ(row.made, row.expected);
 }
 
 TEST(Texts, LineBreaksInsideATextAreCrLf) {
   for (const Text text : EveryText()) {
-    const std::string_view words = TextOf(text, Charset::Utf8);
+    const std::string_view words = TextOf(text);
     for (std::size_t at = words.find('\n'); at != std::string_view::npos; at = words.find('\n', at + 1)) {
       ASSERT_GT(at, 0U);
       EXPECT_EQ(words[at - 1], '\r') << words;
@@ -109,20 +111,20 @@ std::vector<std::string> PlaceholdersOf(std::string_view words) {
 TEST(Texts, EveryLanguageHasEveryTextInBothEncodings) {
   for (const Language language : kEveryLanguage) {
     for (const Text text : EveryText()) {
-      const std::string_view utf8 = TextOf(text, Charset::Utf8, language);
-      SCOPED_TRACE(std::string(LanguageCode(language)) + ": " + std::string(TextOf(text, Charset::Utf8)));
+      const std::string_view utf8 = TextOf(text, language);
+      SCOPED_TRACE(std::string(LanguageCode(language)) + ": " + std::string(TextOf(text)));
       ASSERT_FALSE(utf8.empty());
-      EXPECT_EQ(Cp936ToUtf8(TextOf(text, Charset::Cp936, language)), std::string(utf8));
+      EXPECT_EQ(Cp936ToUtf8(Cp936TextOf(text, language)), std::string(utf8));
     }
   }
 }
 
 TEST(Texts, EveryTranslationKeepsThePlaceholders) {
   for (const Text text : EveryText()) {
-    const std::vector<std::string> chinese = PlaceholdersOf(TextOf(text, Charset::Utf8, Language::Chinese));
+    const std::vector<std::string> chinese = PlaceholdersOf(TextOf(text, Language::Chinese));
     for (const Language language : kEveryLanguage) {
-      EXPECT_EQ(PlaceholdersOf(TextOf(text, Charset::Utf8, language)), chinese)
-          << LanguageCode(language) << ": " << TextOf(text, Charset::Utf8, language);
+      EXPECT_EQ(PlaceholdersOf(TextOf(text, language)), chinese)
+          << LanguageCode(language) << ": " << TextOf(text, language);
     }
   }
 }
@@ -130,7 +132,7 @@ TEST(Texts, EveryTranslationKeepsThePlaceholders) {
 TEST(Texts, EveryTranslationBreaksLinesWithCrLf) {
   for (const Language language : kEveryLanguage) {
     for (const Text text : EveryText()) {
-      const std::string_view words = TextOf(text, Charset::Utf8, language);
+      const std::string_view words = TextOf(text, language);
       for (std::size_t at = words.find('\n'); at != std::string_view::npos; at = words.find('\n', at + 1)) {
         ASSERT_GT(at, 0U);
         EXPECT_EQ(words[at - 1], '\r') << words;
@@ -140,25 +142,21 @@ TEST(Texts, EveryTranslationBreaksLinesWithCrLf) {
 }
 
 // Builds recognise each other's outputs by the prefixes: the same bytes in
-// every language and encoding.
+// every language.
 TEST(Texts, OutputPrefixesAreTheSameInEveryLanguage) {
   for (const Language language : kEveryLanguage) {
-    for (const Charset charset : {Charset::Utf8, Charset::Cp936}) {
-      EXPECT_EQ(TextOf(Text::EncryptedPrefix, charset, language), TextOf(Text::EncryptedPrefix, charset));
-      EXPECT_EQ(TextOf(Text::DecryptedPrefix, charset, language), TextOf(Text::DecryptedPrefix, charset));
-    }
+    EXPECT_EQ(TextOf(Text::EncryptedPrefix, language), TextOf(Text::EncryptedPrefix));
+    EXPECT_EQ(TextOf(Text::DecryptedPrefix, language), TextOf(Text::DecryptedPrefix));
   }
 }
 
 // A call without a language is Chinese, byte for byte.
 TEST(Texts, WithoutALanguageTheTextIsChinese) {
   for (const Text text : EveryText()) {
-    for (const Charset charset : {Charset::Utf8, Charset::Cp936}) {
-      EXPECT_EQ(TextOf(text, charset), TextOf(text, charset, Language::Chinese));
-    }
+    EXPECT_EQ(TextOf(text), TextOf(text, Language::Chinese));
   }
-  EXPECT_EQ(FormatText(Text::Summary, Charset::Utf8, {"1", "2"}),
-            FormatText(Text::Summary, Charset::Utf8, Language::Chinese, {"1", "2"}));
+  EXPECT_EQ(FormatText(Text::Summary, {"1", "2"}),
+            FormatText(Text::Summary, Language::Chinese, {"1", "2"}));
 }
 
 TEST(Texts, EnglishMessagesTakeTheirValues) {
@@ -167,10 +165,10 @@ TEST(Texts, EnglishMessagesTakeTheirValues) {
     std::string expected;
   };
   const Row rows[] = {
-      {SummaryMessage(3, 1, Charset::Utf8, Language::English), "3 done, 1 failed"},
-      {EncryptedSuccessMessage("a.enc", Charset::Utf8, Language::English), "Created the encrypted file \"a.enc\"!"},
-      {DecryptedSuccessMessage("{0}", Charset::Cp936, Language::English), "Created the decrypted file \"{0}\"!"},
-      {FormatText(Text::Summary, Charset::Utf8, Language::English, {"7"}), "7 done, {1} failed"},
+      {SummaryMessage(3, 1, Language::English), "3 done, 1 failed"},
+      {EncryptedSuccessMessage("a.enc", Language::English), "Created the encrypted file \"a.enc\"!"},
+      {DecryptedSuccessMessage("{0}", Language::English), "Created the decrypted file \"{0}\"!"},
+      {FormatText(Text::Summary, Language::English, {"7"}), "7 done, {1} failed"},
   };
   for (const Row& row : rows) EXPECT_EQ(row.made, row.expected);
 }

@@ -19,7 +19,7 @@ const std::string kChineseName = "\xb2\xe2\xca\xd4\xce\xc4\xbc\xfe.txt";  // 测
 
 // "完成 N 个，失败 M 个" in code page 936.
 std::string Summary(int done, int failed) {
-  return SummaryMessage(static_cast<std::size_t>(done), static_cast<std::size_t>(failed), Charset::Cp936);
+  return Cp936FormatText(Text::Summary, {std::to_string(done), std::to_string(failed)});
 }
 
 class BatchTest : public ZorvanelWindowTest {
@@ -86,7 +86,7 @@ TEST_F(BatchTest, DroppedFilesAndAFolderRoundTrip) {
   ASSERT_NE(save, nullptr);
   program->ConfirmSaveDialog(save, "single.bin");
   ExpectMessage(*program, Cp936(Text::SuccessTitle),
-                DecryptedSuccessMessage(folder_.File("single.bin"), Charset::Cp936),
+                Cp936FormatText(Text::DecryptedSuccess, {folder_.File("single.bin")}),
                 BoxIcon::Information);
   EXPECT_EQ(ReadWholeFile(folder_.File("single.bin")), ReadWholeFile(folder_.File("b.bin")));
 }

@@ -123,7 +123,7 @@ TEST_F(DialogsOnTopTest, SaveDialogIsAboveTheWindowThatStaysUsable) {
   // The job goes on with what it read before the dialog opened.
   program->ConfirmSaveDialog(dialog, "out.zvl");
   ExpectMessage(*program, Cp936(Text::SuccessTitle),
-                EncryptedSuccessMessage(folder_.File("out.zvl"), Charset::Cp936), BoxIcon::Information);
+                Cp936FormatText(Text::EncryptedSuccess, {folder_.File("out.zvl")}), BoxIcon::Information);
   EXPECT_TRUE(FileExists(folder_.File("out.zvl")));
   EXPECT_TRUE(WaitUntil([&] { return program->IsTopmost(); })) << "on top again after the box";
 }

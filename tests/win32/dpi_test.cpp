@@ -231,7 +231,7 @@ class DpiTest : public ZorvanelWindowTest {
       }
       std::vector<std::string> captions{program.TextUtf8(ControlIdOf(control.kind))};
       if (control.kind == ControlKind::RememberButton) {
-        captions.emplace_back(TextOf(Text::ForgetCaption, Charset::Utf8, language));
+        captions.emplace_back(TextOf(Text::ForgetCaption, language));
       }
       for (const std::string& caption : captions) {
         std::wstring words = WideFromUtf8(caption);
@@ -266,7 +266,7 @@ class DpiTest : public ZorvanelWindowTest {
     program.Click(ControlId::EncryptButton);
     const auto box = program.WaitForMessageBox();
     ASSERT_TRUE(box.has_value());
-    EXPECT_EQ(box->textUtf8, std::string(TextOf(Text::PasswordsDiffer, Charset::Utf8, language)));
+    EXPECT_EQ(box->textUtf8, std::string(TextOf(Text::PasswordsDiffer, language)));
     Repaint(box->box);
     PictureListing listing(PictureName(language, "message"), language);
     listing.Window(box->box);
@@ -303,7 +303,7 @@ class DpiTest : public ZorvanelWindowTest {
     listing.Window(progress);
     // The stage word alone: the percent beside it moves on.
     listing.Add(GetDlgItem(progress, static_cast<int>(ProgressControlId::Stage)),
-                std::string(TextOf(Text::EncryptingCaption, Charset::Utf8, language)));
+                std::string(TextOf(Text::EncryptingCaption, language)));
     listing.Add(cancel);
     listing.Save();
     SendMessageW(cancel, BM_CLICK, 0, 0);

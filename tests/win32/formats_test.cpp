@@ -100,7 +100,7 @@ TEST_F(FormatsTest, AStrongFileRoundTripsWithZvnNames) {
   EXPECT_EQ(program->SaveDialogName(dialog), "report.txt.zvn");
   program->ConfirmSaveDialog(dialog, "report.txt.zvn");
   const std::string encrypted = folder_.File("report.txt.zvn");
-  ExpectMessage(*program, Cp936(Text::SuccessTitle), FormatText(Text::EncryptedSuccess, Charset::Cp936, {encrypted}),
+  ExpectMessage(*program, Cp936(Text::SuccessTitle), Cp936FormatText(Text::EncryptedSuccess, {encrypted}),
                 BoxIcon::Information);
   const std::optional<std::vector<std::uint8_t>> written = ReadWholeFile(encrypted);
   ASSERT_TRUE(written.has_value());
@@ -114,7 +114,7 @@ TEST_F(FormatsTest, AStrongFileRoundTripsWithZvnNames) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(program->SaveDialogName(dialog), "report.txt");
   program->ConfirmSaveDialog(dialog, "report.txt");
-  ExpectMessage(*program, Cp936(Text::SuccessTitle), FormatText(Text::DecryptedSuccess, Charset::Cp936, {source}),
+  ExpectMessage(*program, Cp936(Text::SuccessTitle), Cp936FormatText(Text::DecryptedSuccess, {source}),
                 BoxIcon::Information);
   EXPECT_EQ(ReadWholeFile(source), content);
 }

@@ -40,7 +40,7 @@ class JobsTest : public ZorvanelWindowTest {
     EXPECT_EQ(program_->SaveDialogName(dialog), suggested);
     program_->ConfirmSaveDialog(dialog, name);
     const std::string target = At(name);
-    ExpectMessage(*program_, Cp936(Text::SuccessTitle), FormatText(success, Charset::Cp936, {target}),
+    ExpectMessage(*program_, Cp936(Text::SuccessTitle), Cp936FormatText(success, {target}),
                   BoxIcon::Information);
     EXPECT_EQ(program_->Text(ControlId::PathBox), target);
     EXPECT_EQ(program_->Caption(), "Zorvanel");
@@ -114,8 +114,8 @@ TEST_F(JobsTest, TwoJobsSideBySideKeepTheirOwnTargets) {
     messages.insert(box->text);
     program_->CloseMessageBox(*box);
   }
-  EXPECT_EQ(messages, (std::set<std::string>{EncryptedSuccessMessage(At("first.zvl"), Charset::Cp936),
-                                             EncryptedSuccessMessage(At("second.zvl"), Charset::Cp936)}));
+  EXPECT_EQ(messages, (std::set<std::string>{Cp936FormatText(Text::EncryptedSuccess, {At("first.zvl")}),
+                                             Cp936FormatText(Text::EncryptedSuccess, {At("second.zvl")})}));
 
   for (const auto& [sealed, content] : {std::pair{"first.zvl", first}, std::pair{"second.zvl", second}}) {
     SCOPED_TRACE(sealed);
@@ -157,7 +157,7 @@ TEST_F(JobsTest, PasswordEmptiedWhileTheDialogIsOpenIsNotUsed) {
   program_->SetText(ControlId::PathBox, At("elsewhere.txt"));
   program_->ConfirmSaveDialog(dialog, "out.txt");
   ExpectMessage(*program_, Cp936(Text::SuccessTitle),
-                EncryptedSuccessMessage(At("out.txt"), Charset::Cp936),
+                Cp936FormatText(Text::EncryptedSuccess, {At("out.txt")}),
                 BoxIcon::Information);
   const auto encrypted = ReadWholeFile(At("out.txt"));
   ASSERT_TRUE(encrypted.has_value());
@@ -350,7 +350,7 @@ TEST_F(JobsTest, DecryptingIntoTheEncryptedFileReplacesIt) {
   program_->ConfirmSaveDialog(dialog, "sealed.txt");
   program_->AnswerQuestion(IDYES);
   ExpectMessage(*program_, Cp936(Text::SuccessTitle),
-                DecryptedSuccessMessage(At("sealed.txt"), Charset::Cp936),
+                Cp936FormatText(Text::DecryptedSuccess, {At("sealed.txt")}),
                 BoxIcon::Information);
   EXPECT_EQ(ReadWholeFile(At("sealed.txt")), content);
 }

@@ -18,7 +18,7 @@
 namespace zorvanel::ui {
 namespace {
 
-std::string Utf8(Text text, Language language) { return std::string(TextOf(text, Charset::Utf8, language)); }
+std::string Utf8(Text text, Language language) { return std::string(TextOf(text, language)); }
 
 // ZORVANEL_LANGUAGE for the programs started meanwhile; unset afterwards.
 class LanguageVariable {
@@ -195,7 +195,7 @@ class UnicodeNameTest : public ZorvanelWindowTest, public ::testing::WithParamIn
     const auto box = program.WaitForMessageBox();
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->titleUtf8, Utf8(Text::SuccessTitle, SystemLanguage()));
-    EXPECT_EQ(box->textUtf8, FormatText(success, Charset::Utf8, SystemLanguage(), {At(name)}));
+    EXPECT_EQ(box->textUtf8, FormatText(success, SystemLanguage(), {At(name)}));
     EXPECT_EQ(box->icon, BoxIcon::Information);
     program.CloseMessageBox(*box);
   }

@@ -37,7 +37,7 @@ class PortableProgramTest : public ZorvanelWindowTest {
 };
 
 TEST_F(PortableProgramTest, KeepsTheLanguageChoiceInItsFolder) {
-  const auto englishBrowse = std::string(TextOf(Text::BrowseCaption, Charset::Utf8, Language::English));
+  const auto englishBrowse = std::string(TextOf(Text::BrowseCaption, Language::English));
   {
     auto program = Start();
     ASSERT_TRUE(program->started());

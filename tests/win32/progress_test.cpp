@@ -79,7 +79,7 @@ std::string PartText(HWND window, ProgressControlId id) {
 
 bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
 
-std::string Utf8(Text text) { return std::string(TextOf(text, Charset::Utf8)); }
+std::string Utf8(Text text) { return std::string(TextOf(text)); }
 
 // The program's progress window, once one shows with this in its stage line.
 HWND WaitForProgressWindow(const ProgramDriver& program, Text stage) {
@@ -177,7 +177,7 @@ TEST_F(ProgressTest, LongEncryptAndDecryptShowWhatTheyDoAndGoWhenDone) {
   ExpectShowing(progress, Text::EncryptingCaption, folder_.File("big.bin"));
   Screenshot("progress-encrypt-win32.png");
   ExpectMessage(*program_, Cp936(Text::SuccessTitle),
-                FormatText(Text::EncryptedSuccess, Charset::Cp936, {folder_.File("big.enc")}), BoxIcon::Information);
+                Cp936FormatText(Text::EncryptedSuccess, {folder_.File("big.enc")}), BoxIcon::Information);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(progress); })) << "the window outlived its job";
 
   // Verifying shows, hides while the save dialog is open, and decrypting shows again.
@@ -194,7 +194,7 @@ TEST_F(ProgressTest, LongEncryptAndDecryptShowWhatTheyDoAndGoWhenDone) {
   ExpectShowing(progress, Text::DecryptingCaption, folder_.File("big.enc"));
   Screenshot("progress-decrypt-win32.png");
   ExpectMessage(*program_, Cp936(Text::SuccessTitle),
-                FormatText(Text::DecryptedSuccess, Charset::Cp936, {folder_.File("big.out")}), BoxIcon::Information);
+                Cp936FormatText(Text::DecryptedSuccess, {folder_.File("big.out")}), BoxIcon::Information);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(progress); }));
 }
 
@@ -223,8 +223,8 @@ TEST_F(ProgressTest, CancelWhileEncryptingVerifyingOrDecryptingLeavesTheFolderAs
     // Cancelled while verifying, no output was chosen yet.
     const std::string cancelled =
         c.stage == Text::VerifyingCaption
-            ? FormatText(Text::CancelledBeforeOutput, Charset::Cp936, {folder_.File(c.source)})
-            : FormatText(Text::CancelledFile, Charset::Cp936, {folder_.File("out.bin"), folder_.File(c.source)});
+            ? Cp936FormatText(Text::CancelledBeforeOutput, {folder_.File(c.source)})
+            : Cp936FormatText(Text::CancelledFile, {folder_.File("out.bin"), folder_.File(c.source)});
     ExpectMessage(*program_, Cp936(Text::CancelledTitle), cancelled, BoxIcon::Information);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(progress); }));
     EXPECT_TRUE(program_->NoMessageBox()) << "no save dialog after a cancelled verify";
@@ -292,8 +292,8 @@ TEST_F(ProgressTest, CancelInTheThirdOfFiveFilesKeepsTheFirstTwoAndNothingOfTheR
   HWND progress = nullptr;
   // The third file, alone or with the fourth beside it.
   const std::string c = folder_.File("c.bin");
-  const std::vector<std::string> third = {FormatText(Text::ProgressFileOf, Charset::Utf8, {"3", "5", c}),
-                                          FormatText(Text::ProgressFilesAtOnce, Charset::Utf8, {"3", "5", c, "2"})};
+  const std::vector<std::string> third = {FormatText(Text::ProgressFileOf, {"3", "5", c}),
+                                          FormatText(Text::ProgressFilesAtOnce, {"3", "5", c, "2"})};
   ASSERT_TRUE(WaitUntil(
       [&] {
         progress = WaitForProgressWindow(*program_, Text::EncryptingCaption);
@@ -308,7 +308,7 @@ TEST_F(ProgressTest, CancelInTheThirdOfFiveFilesKeepsTheFirstTwoAndNothingOfTheR
   const auto box = program_->WaitForMessageBox();
   ASSERT_TRUE(box.has_value());
   EXPECT_EQ(box->title, Cp936(Text::CancelledTitle));
-  EXPECT_TRUE(StartsWith(box->text, FormatText(Text::CancelledSummary, Charset::Cp936, {"2", "0", "3"}))) << box->text;
+  EXPECT_TRUE(StartsWith(box->text, Cp936FormatText(Text::CancelledSummary, {"2", "0", "3"}))) << box->text;
   program_->CloseMessageBox(*box);
 
   std::vector<std::string> expected = before;
@@ -359,9 +359,9 @@ TEST_F(ProgressTest, TwoJobsSideBySideHaveTwoWindowsAndCancellingOneLetsTheOther
   }
   EXPECT_EQ(titles, (std::vector<std::string>{Cp936(Text::CancelledTitle), Cp936(Text::SuccessTitle)}));
   EXPECT_EQ(texts, (std::vector<std::string>{
-                       FormatText(Text::CancelledFile, Charset::Cp936,
+                       Cp936FormatText(Text::CancelledFile,
                                   {folder_.File("first.enc"), folder_.File("first.bin")}),
-                       FormatText(Text::EncryptedSuccess, Charset::Cp936, {folder_.File("second.enc")})}));
+                       Cp936FormatText(Text::EncryptedSuccess, {folder_.File("second.enc")})}));
   std::vector<std::string> expected = before;
   expected.push_back("second.enc");
   std::sort(expected.begin(), expected.end());

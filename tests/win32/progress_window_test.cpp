@@ -59,7 +59,7 @@ void Pump(std::chrono::milliseconds time) {
 
 std::string Utf8Text(HWND window) { return Utf8FromWide(WideWindowText(window)); }
 
-std::string English(Text text) { return std::string(TextOf(text, Charset::Utf8, Language::English)); }
+std::string English(Text text) { return std::string(TextOf(text, Language::English)); }
 
 JobStatus Encrypting(std::int64_t done, std::int64_t total) {
   JobStatus status;

@@ -89,23 +89,23 @@ TEST_F(QueuedFilesTest, TooltipListsEachFileAndTheirCountAndTheBoxKeepsItsText) 
   for (const std::string& path : paths) listed.append("\n").append(Utf8FromCodePage936(path));
 
   EXPECT_EQ(HoverOverPathBox(*program, std::chrono::seconds(20)),
-            FormatText(Text::QueuedFiles, Charset::Utf8, Language::Chinese, {"3"}) + listed);
+            FormatText(Text::QueuedFiles, Language::Chinese, {"3"}) + listed);
   Sleep(300);  // painted
   EXPECT_TRUE(SaveScreenPicture("queued-files-tooltip.png"));
   EXPECT_EQ(program->Text(ControlId::PathBox), given) << "the box's text is never rewritten for display";
 
   // The list speaks the language the window was switched to.
   ChooseInMenu(*program, Language::English);
-  const std::string englishAbout(TextOf(Text::AboutCaption, Charset::Utf8, Language::English));
+  const std::string englishAbout(TextOf(Text::AboutCaption, Language::English));
   ASSERT_TRUE(WaitUntil([&] { return program->TextUtf8(ControlId::AboutButton) == englishAbout; }));
   EXPECT_EQ(HoverOverPathBox(*program, std::chrono::seconds(20)),
-            FormatText(Text::QueuedFiles, Charset::Utf8, Language::English, {"3"}) + listed);
+            FormatText(Text::QueuedFiles, Language::English, {"3"}) + listed);
   EXPECT_EQ(program->Text(ControlId::PathBox), given);
 
   // It follows the box: two files, then one, which needs no list.
   program->SetText(ControlId::PathBox, paths[1] + "\r\n" + paths[2]);
   EXPECT_EQ(HoverOverPathBox(*program, std::chrono::seconds(20)),
-            FormatText(Text::QueuedFiles, Charset::Utf8, Language::English, {"2"}) + "\n" + paths[1] + "\n" + paths[2]);
+            FormatText(Text::QueuedFiles, Language::English, {"2"}) + "\n" + paths[1] + "\n" + paths[2]);
   program->SetText(ControlId::PathBox, paths[1]);
   EXPECT_EQ(HoverOverPathBox(*program, std::chrono::seconds(3)), "");
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "support/code_page_936_texts.h"
 #include "texts/texts.h"
 #include "win32/program_driver.h"
 #include "win32/windows_disk.h"
@@ -34,7 +35,7 @@ class ZorvanelWindowTest : public ::testing::Test {
   WindowsTempFolder folder_;
 };
 
-[[nodiscard]] inline std::string Cp936(Text text) { return std::string(TextOf(text, Charset::Cp936)); }
+[[nodiscard]] inline std::string Cp936(Text text) { return Cp936TextOf(text); }
 
 // Checks a message box's title, text and icon, then closes it with OK.
 void ExpectMessage(const ProgramDriver& program, const std::string& title, const std::string& text, BoxIcon icon);

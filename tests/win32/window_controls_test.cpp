@@ -70,8 +70,8 @@ TEST_F(WindowControlsTest, AboutBoxLeavesTopmostWhileOpenAndComesBack) {
   program->Click(ControlId::AboutButton);
   const auto box = program->WaitForMessageBox();
   ASSERT_TRUE(box.has_value());
-  EXPECT_EQ(box->title, TextOf(Text::AboutTitle, Charset::Cp936));
-  EXPECT_EQ(box->text, TextOf(Text::AboutText, Charset::Cp936));
+  EXPECT_EQ(box->title, Cp936TextOf(Text::AboutTitle));
+  EXPECT_EQ(box->text, Cp936TextOf(Text::AboutText));
   EXPECT_EQ(box->text.substr(0, 10), "\xbc\xf2\xbd\xe9\xa3\xba\r\n\r\n");  // 简介： and two line breaks
   EXPECT_NE(box->text.back(), '\n');
   EXPECT_EQ(box->icon, BoxIcon::None);

@@ -32,7 +32,7 @@
 #include "message_box.h"
 #include "path_text.h"
 #include "platform/files.h"
-#include "platform/text_codec.h"
+#include "engine/stored_password.h"
 #include "qt_file_dialog.h"
 #include "qt_layout.h"
 #include "qt_text.h"
@@ -95,7 +95,7 @@ MainWindow::MainWindow(UserStore& passwordStore, UserStore& languageStore, QWidg
   CentreOnScreen();
 }
 
-QString MainWindow::Words(Text text) const { return FromUtf8(TextOf(text, Charset::Utf8, language_)); }
+QString MainWindow::Words(Text text) const { return FromUtf8(TextOf(text, language_)); }
 
 void MainWindow::PickLanguage(Language language) {
   SpeakLanguage(language);
@@ -111,8 +111,8 @@ void MainWindow::PickFormat(FileFormat format) {
 // The settings keep a refused write silent: only a store that asks for it
 // has the user told.
 void MainWindow::TellNotSaved(Text message) {
-  ShowMessage(TextOf(message, Charset::Utf8, language_), MessageIcon::Error,
-              TextOf(Text::ErrorTitle, Charset::Utf8, language_));
+  ShowMessage(TextOf(message, language_), MessageIcon::Error,
+              TextOf(Text::ErrorTitle, language_));
 }
 
 void MainWindow::SpeakLanguage(Language language) {
@@ -123,7 +123,7 @@ void MainWindow::SpeakLanguage(Language language) {
   // The path box's first words are a hint, not a path: they follow too.
   if (pathBox_->text() == initialPathText) pathBox_->setText(Words(Text::PathBoxInitial));
   ListQueuedFiles();
-  browseSettings_.filter = std::string(TextOf(Text::AllFilesFilter, Charset::Utf8, language_));
+  browseSettings_.filter = std::string(TextOf(Text::AllFilesFilter, language_));
   passwordStore_.SetCaptions(RememberCaptionsIn(language_));
 }
 
@@ -147,7 +147,7 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   menu.setObjectName(QStringLiteral("languageMenu"));
   for (const Language language : kEveryLanguage) {
-    QAction* choice = menu.addAction(FromUtf8(TextOf(Text::LanguageName, Charset::Utf8, language)));
+    QAction* choice = menu.addAction(FromUtf8(TextOf(Text::LanguageName, language)));
     choice->setCheckable(true);
     choice->setChecked(language == language_);
     connect(choice, &QAction::triggered, this, [this, language] { PickLanguage(language); });
@@ -174,7 +174,7 @@ void MainWindow::CreateControls() {
   for (const ControlLayout& control : WindowLayout()) {
     QWidget* parent = control.inGroupFrame ? static_cast<QWidget*>(groupBox_) : this;
     QWidget* widget = NewControl(control.kind, parent,
-                                 control.caption ? TextOf(*control.caption, Charset::Utf8, language_) : std::string_view());
+                                 control.caption ? TextOf(*control.caption, language_) : std::string_view());
     widget->setObjectName(QString::fromLatin1(ObjectNameOf(control.kind)));
     widget->setGeometry(ToQRect(PlaceInParent(control)));
     if (auto* button = qobject_cast<QPushButton*>(widget)) button->setAutoDefault(false);
@@ -235,7 +235,17 @@ void MainWindow::ConnectHandlers() {
   connect(aboutButton_, &QPushButton::clicked, this, &MainWindow::About);
   connect(showPasswordBox_, &QCheckBox::clicked, this, &MainWindow::ShowPassword);
   connect(rememberButton_, &QPushButton::clicked, this, [this] {
-    if (passwordStore_.click() == PressResult::NotSaved) TellNotSaved(Text::RememberNotSaved);
+    switch (passwordStore_.click()) {
+      case PressResult::Remembered:
+      case PressResult::Forgotten:
+        return;
+      case PressResult::NotSaved:
+        TellNotSaved(Text::RememberNotSaved);
+        return;
+      case PressResult::NotHeld:
+        TellNotSaved(Text::RememberNotHeld);
+        return;
+    }
   });
 }
 
@@ -255,11 +265,11 @@ void MainWindow::Start(const std::vector<std::string>& arguments) {
 void MainWindow::TakeNames(const HandedNames& names) {
   if (names.pathBox) SetPathText(PathTextFromBytes(*names.pathBox));
   if (!names.refusal) return;
-  OpenJobMessage(*names.refusal, MessageIcon::Error, TextOf(Text::ErrorTitle, Charset::Utf8, language_), [] {});
+  OpenJobMessage(*names.refusal, MessageIcon::Error, TextOf(Text::ErrorTitle, language_), [] {});
 }
 
 void MainWindow::ListQueuedFiles() {
-  pathBox_->setToolTip(FromUtf8(QueuedFilesTip(ToUtf8(pathBox_->text()), Charset::Utf8, language_)));
+  pathBox_->setToolTip(FromUtf8(QueuedFilesTip(ToUtf8(pathBox_->text()), language_)));
 }
 
 QString MainWindow::PathText() const { return pathBox_->text(); }
@@ -383,13 +393,13 @@ void MainWindow::ShowPassword(bool shown) {
 }
 
 void MainWindow::About() {
-  ShowMessage(TextOf(Text::AboutText, Charset::Utf8, language_), MessageIcon::None,
-              TextOf(Text::AboutTitle, Charset::Utf8, language_));
+  ShowMessage(TextOf(Text::AboutText, language_), MessageIcon::None,
+              TextOf(Text::AboutTitle, language_));
 }
 
 void MainWindow::AboutFormats() {
-  ShowMessage(TextOf(Text::AboutFormatsText, Charset::Utf8, language_), MessageIcon::Information,
-              TextOf(Text::AboutFormatsTitle, Charset::Utf8, language_));
+  ShowMessage(TextOf(Text::AboutFormatsText, language_), MessageIcon::Information,
+              TextOf(Text::AboutFormatsTitle, language_));
 }
 
 void MainWindow::StartJob(Job job) {
@@ -438,22 +448,16 @@ void MainWindow::dropEvent(QDropEvent* event) {
   TakeNames(TakeHandedNames(DroppedNames(*event->mimeData()), NativeConventions(), language_));
 }
 
-// The remembered password is kept as the code page 936 bytes the files are
-// keyed with, so the same stored text means the same password on every
-// desktop. A password that code page 936 cannot hold (no file can be made with
-// it) is kept as UTF-8; a stored text that is not code page 936 is shown as
-// UTF-8.
-std::string MainWindow::ReadPasswordBox() {
-  const std::string typed = ToUtf8(passwordBox_->text());
-  return Utf8ToCp936(typed).value_or(typed);
+std::optional<std::string> MainWindow::RememberedPasswordBytes() const {
+  return remembered_.BytesWhileShown(ToUtf8(passwordBox_->text()));
 }
 
-void MainWindow::SetPasswordBox(std::string_view text) {
-  passwordBox_->setText(FromUtf8(Cp936ToUtf8(text).value_or(std::string(text))));
-}
+std::optional<std::string> MainWindow::ReadPasswordBox() { return remembered_.StoredForm(ToUtf8(passwordBox_->text())); }
 
-void MainWindow::SetConfirmationBox(std::string_view text) {
-  confirmationBox_->setText(FromUtf8(Cp936ToUtf8(text).value_or(std::string(text))));
+void MainWindow::SetPasswordBox(std::string_view stored) { passwordBox_->setText(FromUtf8(remembered_.Restore(stored))); }
+
+void MainWindow::SetConfirmationBox(std::string_view stored) {
+  confirmationBox_->setText(FromUtf8(ShownStoredPassword(stored)));
 }
 // The caption is kept as set, not read back from the button, where a desktop
 // theme may have added a keyboard accelerator to it.

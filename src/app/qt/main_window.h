@@ -18,6 +18,7 @@ class QFileDialog;
 
 #include "app/handed_names.h"
 #include "app/on_top_around_messages.h"
+#include "app/remembered_password.h"
 #include "app/window_layout.h"
 #include "jobs/job_window.h"
 #include "platform/path_conventions.h"
@@ -54,6 +55,9 @@ class MainWindow final : public QWidget, private PasswordControls {
   [[nodiscard]] QString PathText() const;
   [[nodiscard]] QString PasswordText() const;
   [[nodiscard]] QString ConfirmationText() const;
+  // The bytes of the remembered password while the password box still shows
+  // it as restored; nothing once the box holds anything else.
+  [[nodiscard]] std::optional<std::string> RememberedPasswordBytes() const;
   void SetPathText(const QString& text);
   void SetCaption(const QString& caption);
   // The language the window speaks now.
@@ -146,11 +150,11 @@ class MainWindow final : public QWidget, private PasswordControls {
   // or nothing on cancel.
   void ShowForJob(QFileDialog* dialog, std::function<void(std::optional<std::string>)> chosen);
 
-  // PasswordControls: the password texts in code page 936, the form in which
-  // the remembered password is stored on every desktop.
-  [[nodiscard]] std::string ReadPasswordBox() override;
-  void SetPasswordBox(std::string_view text) override;
-  void SetConfirmationBox(std::string_view text) override;
+  // PasswordControls: the password as the bytes it is stored as (see
+  // RememberedPassword), captions in UTF-8.
+  [[nodiscard]] std::optional<std::string> ReadPasswordBox() override;
+  void SetPasswordBox(std::string_view stored) override;
+  void SetConfirmationBox(std::string_view stored) override;
   [[nodiscard]] std::string RememberButtonCaption() override;
   void SetRememberButtonCaption(std::string_view caption) override;
 
@@ -166,6 +170,7 @@ class MainWindow final : public QWidget, private PasswordControls {
   std::atomic<int> runningJobs_{0};
   Files* jobFiles_ = &SystemFiles();
   std::string rememberCaption_;
+  RememberedPassword remembered_;
 
   QLineEdit* pathBox_ = nullptr;
   QPushButton* browseButton_ = nullptr;

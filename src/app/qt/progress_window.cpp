@@ -102,14 +102,14 @@ void ProgressWindow::End() {
 }
 
 void ProgressWindow::Show() {
-  const QString title = FromUtf8(view_.Title(Charset::Utf8, language_));
+  const QString title = FromUtf8(view_.Title(language_));
   stageLabel_->setText(title);
-  const QString file = FromUtf8(view_.FileLine(Charset::Utf8, language_));
+  const QString file = FromUtf8(view_.FileLine(language_));
   fileLabel_->setText(fileLabel_->fontMetrics().elidedText(file, Qt::ElideMiddle, kWidth - 24));
   fileLabel_->setToolTip(file);
   bar_->setValue(view_.Percent());
   LauncherEntry::Instance().Showing(this, view_.Percent() / 100.0);
-  if (!state_->Cancelled()) detailLabel_->setText(FromUtf8(view_.Detail(Charset::Utf8, language_)));
+  if (!state_->Cancelled()) detailLabel_->setText(FromUtf8(view_.Detail(language_)));
   setWindowTitle(QStringLiteral("%1% %2").arg(view_.Percent()).arg(title));
   if (isVisible()) return;
   PlaceInFreeSlot();
@@ -133,7 +133,7 @@ void ProgressWindow::PlaceInFreeSlot() {
   move(place.x, place.y);
 }
 
-QString ProgressWindow::Words(Text text) const { return FromUtf8(TextOf(text, Charset::Utf8, language_)); }
+QString ProgressWindow::Words(Text text) const { return FromUtf8(TextOf(text, language_)); }
 
 void ProgressWindow::Cancel() {
   state_->Cancel();

@@ -45,6 +45,10 @@ std::string QtJobWindow::ReadConfirmationBox() {
   return OnWindowThread(window_, [this] { return ToUtf8(window_.ConfirmationText()); });
 }
 
+std::optional<std::string> QtJobWindow::ReadRememberedPasswordBytes() {
+  return OnWindowThread(window_, [this] { return window_.RememberedPasswordBytes(); });
+}
+
 void QtJobWindow::SetPathBox(std::string_view text) {
   OnWindowThread(window_, [this, text] { window_.SetPathText(PathTextFromBytes(text)); });
 }

@@ -17,6 +17,7 @@ class QtJobWindow final : public JobWindow {
   [[nodiscard]] std::string ReadPathBox() override;
   [[nodiscard]] std::string ReadPasswordBox() override;
   [[nodiscard]] std::string ReadConfirmationBox() override;
+  [[nodiscard]] std::optional<std::string> ReadRememberedPasswordBytes() override;
   void SetPathBox(std::string_view text) override;
   void SetCaption(std::string_view caption) override;
   [[nodiscard]] Language ReadLanguage() override;

@@ -10,7 +10,7 @@
 
 namespace zorvanel {
 
-// folder: in the jobs' charset. owner: the window kept disabled while the
+// folder: UTF-8, as the jobs speak. owner: the window kept disabled while the
 // dialog is open; from a job, a DialogOwner of its own, so the main window stays usable.
 // REQUIRES: COM initialised on the calling thread.
 [[nodiscard]] bool ShowFolderDialog(std::string_view title, std::string& folder, HWND owner);

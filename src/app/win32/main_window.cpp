@@ -8,7 +8,7 @@
 #include "app/win32/control_table.h"
 #include "app/win32/drop_target.h"
 #include "app/win32/file_dialog_win32.h"
-#include "app/win32/password_text.h"
+#include "engine/stored_password.h"
 #include "app/win32/program_folder.h"
 #include "app/win32/show_message.h"
 #include "app/win32/user_store_choice.h"
@@ -162,11 +162,7 @@ void MainWindow::AfterMessageBox() {
 
 std::optional<std::string> MainWindow::RememberedPasswordBytes() {
   std::optional<std::string> bytes;
-  RunOnWindowThread([&] {
-    if (rememberedBytes_ && WideWindowText(Control(ControlId::PasswordBox)) == rememberedShown_) {
-      bytes = rememberedBytes_;
-    }
-  });
+  RunOnWindowThread([&] { bytes = remembered_.BytesWhileShown(PasswordBoxText()); });
   return bytes;
 }
 
@@ -349,8 +345,17 @@ void MainWindow::OnAlwaysOnTop() { SetAlwaysOnTop(IsChecked(ControlId::AlwaysOnT
 void MainWindow::OnAbout() { ShowOwnMessage(Text::AboutText, MessageIcon::None, Text::AboutTitle); }
 
 void MainWindow::OnRemember() {
-  if (passwordStore_.click() != PressResult::NotSaved) return;
-  ShowOwnMessage(Text::RememberNotSaved, MessageIcon::Error, Text::ErrorTitle);
+  switch (passwordStore_.click()) {
+    case PressResult::Remembered:
+    case PressResult::Forgotten:
+      return;
+    case PressResult::NotSaved:
+      ShowOwnMessage(Text::RememberNotSaved, MessageIcon::Error, Text::ErrorTitle);
+      return;
+    case PressResult::NotHeld:
+      ShowOwnMessage(Text::RememberNotHeld, MessageIcon::Error, Text::ErrorTitle);
+      return;
+  }
 }
 
 void MainWindow::OnFilesDropped(const std::vector<std::wstring>& names) {
@@ -488,19 +493,16 @@ bool MainWindow::IsChecked(ControlId box) const {
   return SendMessageW(Control(box), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-std::string MainWindow::ReadPasswordBox() {
-  if (std::optional<std::string> remembered = RememberedPasswordBytes()) return *remembered;
-  return StoredPasswordBytes(WideWindowText(Control(ControlId::PasswordBox)));
+std::string MainWindow::PasswordBoxText() const { return Utf8FromWide(WideWindowText(Control(ControlId::PasswordBox))); }
+
+std::optional<std::string> MainWindow::ReadPasswordBox() { return remembered_.StoredForm(PasswordBoxText()); }
+
+void MainWindow::SetPasswordBox(std::string_view stored) {
+  SetWindowTextW(Control(ControlId::PasswordBox), WideFromUtf8(remembered_.Restore(stored)).c_str());
 }
 
-void MainWindow::SetPasswordBox(std::string_view bytes) {
-  rememberedBytes_ = std::string(bytes);
-  rememberedShown_ = ShownPassword(bytes);
-  SetWindowTextW(Control(ControlId::PasswordBox), rememberedShown_.c_str());
-}
-
-void MainWindow::SetConfirmationBox(std::string_view bytes) {
-  SetWindowTextW(Control(ControlId::ConfirmationBox), ShownPassword(bytes).c_str());
+void MainWindow::SetConfirmationBox(std::string_view stored) {
+  SetWindowTextW(Control(ControlId::ConfirmationBox), WideFromUtf8(ShownStoredPassword(stored)).c_str());
 }
 
 std::string MainWindow::RememberButtonCaption() {

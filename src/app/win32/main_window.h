@@ -16,6 +16,7 @@
 
 #include "app/handed_names.h"
 #include "app/on_top_around_messages.h"
+#include "app/remembered_password.h"
 #include "app/win32/control_ids.h"
 #include "app/win32/dpi_scaling.h"
 #include "app/win32/queued_files_tooltip.h"
@@ -47,7 +48,7 @@ class MainWindow final : private PasswordControls {
   // Runs call on the window's thread; returns when it has run.
   void RunOnWindowThread(const std::function<void()>& call);
 
-  // Box texts and the caption in the jobs' charset.
+  // Box texts and the caption as UTF-8, as the jobs speak.
   [[nodiscard]] std::string BoxText(ControlId box);
   void SetBoxText(ControlId box, std::string_view text);
   void SetCaption(std::string_view caption);
@@ -110,9 +111,10 @@ class MainWindow final : private PasswordControls {
 
   // PasswordControls, used by PasswordStore on the window's thread: the
   // password as the bytes it is stored as, captions in UTF-8.
-  [[nodiscard]] std::string ReadPasswordBox() override;
-  void SetPasswordBox(std::string_view bytes) override;
-  void SetConfirmationBox(std::string_view bytes) override;
+  [[nodiscard]] std::optional<std::string> ReadPasswordBox() override;
+  void SetPasswordBox(std::string_view stored) override;
+  void SetConfirmationBox(std::string_view stored) override;
+  [[nodiscard]] std::string PasswordBoxText() const;
   [[nodiscard]] std::string RememberButtonCaption() override;
   void SetRememberButtonCaption(std::string_view caption) override;
 
@@ -136,9 +138,7 @@ class MainWindow final : private PasswordControls {
   std::atomic<FileFormat> format_;
   PasswordStore passwordStore_;
   OnTopAroundMessages onTopAroundMessages_;
-  // The remembered password as stored and as the boxes show it.
-  std::optional<std::string> rememberedBytes_;
-  std::wstring rememberedShown_;
+  RememberedPassword remembered_;
 };
 
 }  // namespace zorvanel

@@ -199,13 +199,13 @@ void ProgressWindow::Look() {
 }
 
 void ProgressWindow::Show() {
-  const std::wstring title = WideFromUtf8(view_.Title(Charset::Utf8, language_));
+  const std::wstring title = WideFromUtf8(view_.Title(language_));
   percent_ = view_.Percent();
   const std::wstring percent = std::to_wstring(percent_) + L"%";
   SetControlText(ProgressControlId::Stage, title + L"  " + percent);
-  SetControlText(ProgressControlId::File, WideFromUtf8(view_.FileLine(Charset::Utf8, language_)));
+  SetControlText(ProgressControlId::File, WideFromUtf8(view_.FileLine(language_)));
   SendMessageW(Control(ProgressControlId::Bar), PBM_SETPOS, static_cast<WPARAM>(percent_), 0);
-  if (!cancelling_) SetControlText(ProgressControlId::Detail, WideFromUtf8(view_.Detail(Charset::Utf8, language_)));
+  if (!cancelling_) SetControlText(ProgressControlId::Detail, WideFromUtf8(view_.Detail(language_)));
   const std::wstring caption = percent + L" " + title;
   if (WideWindowText(window_) != caption) SetWindowTextW(window_, caption.c_str());
   ShowOnTaskbar();

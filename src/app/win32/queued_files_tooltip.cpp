@@ -38,7 +38,7 @@ void QueuedFilesTooltip::Follow(Language language) {
   tool.uId = reinterpret_cast<UINT_PTR>(pathBox_);
   SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   std::wstring tip =
-      WideFromUtf8(QueuedFilesTip(Utf8FromWide(WideWindowText(pathBox_)), Charset::Utf8, language));
+      WideFromUtf8(QueuedFilesTip(Utf8FromWide(WideWindowText(pathBox_)), language));
   if (tip.empty()) return;
   tool.lpszText = tip.data();
   SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));

@@ -3,7 +3,7 @@
 // message boxes and the save and folder dialogs are shown from the job's own
 // thread, so the window stays usable meanwhile: boxes with no owner, dialogs
 // owned by a DialogOwner of their own, which keeps them above the window.
-// Texts travel in the jobs' charset and become UTF-16 at the window.
+// Texts travel as UTF-8, as the jobs speak, and become UTF-16 at the window.
 #pragma once
 
 #include "jobs/job_window.h"

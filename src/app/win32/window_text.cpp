@@ -4,7 +4,7 @@
 
 namespace zorvanel {
 
-std::wstring WideText(Text text, Language language) { return WideFromUtf8(TextOf(text, Charset::Utf8, language)); }
+std::wstring WideText(Text text, Language language) { return WideFromUtf8(TextOf(text, language)); }
 
 std::wstring WideWindowText(HWND window) {
   const int length = GetWindowTextLengthW(window);

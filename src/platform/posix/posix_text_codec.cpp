@@ -72,4 +72,6 @@ std::optional<std::string> Cp936ToUtf8(std::string_view cp936) { return Convert(
 // The Linux builds always keyed with code page 936: no older spelling.
 std::optional<std::string> Utf8ToAnsiCodePage(std::string_view) { return std::nullopt; }
 
+std::optional<std::string> AnsiCodePageToUtf8(std::string_view) { return std::nullopt; }
+
 }  // namespace zorvanel

@@ -24,6 +24,12 @@ std::optional<std::string> Utf8ToAnsiCodePage(std::string_view utf8) {
   return CodePageFromWide(CP_ACP, WideFromUtf8(utf8), Lacking::StandIn);
 }
 
+std::optional<std::string> AnsiCodePageToUtf8(std::string_view bytes) {
+  const std::optional<std::wstring> wide = WideFromCodePage(CP_ACP, bytes, Lacking::StandIn);
+  if (!wide) return std::nullopt;
+  return Utf8FromWide(*wide);
+}
+
 std::optional<std::string> Cp936ToUtf8(std::string_view cp936) {
   const std::optional<std::wstring> wide = WideFromCodePage(kCodePage936, cp936, Lacking::Refuse);
   if (!wide) return std::nullopt;
