@@ -22,7 +22,8 @@
 #   TREE          0 to leave out the rows of the tree of small files (default 1)
 #   TREE_FILES    files in the tree (default 20000)
 #   BASELINE_CLI  another build of zorvanel-cli (an earlier version) timed on
-#                 the tree beside this one, on all cores and on one (default none)
+#                 the tree beside this one, on all cores and on one, and on the
+#                 file when TOOLS names "baseline" (default none)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -169,6 +170,19 @@ printf '%-32s %9s %10s %7s %8s %10s %8s\n' command seconds md5sum ratio MB/s "pe
 for tool in $tools; do
   # The other tools are rows beside ours when installed (Debian: age, gpg,
   # p7zip-full, ccrypt, openssl); a missing one is named and left out.
+  if [[ $tool == baseline ]]; then
+    # An earlier build of ours beside this one (BASELINE_CLI), on the same file.
+    if [[ -z $baseline ]]; then
+      echo "(no BASELINE_CLI: the baseline rows are left out)"
+      continue
+    fi
+    measure "baseline encrypt" "rm -f $enc" "$baseline encrypt -q -f -p $pw $src $enc"
+    measure "baseline decrypt" "rm -f $dec" "$baseline decrypt -q -f -p $pw $enc $dec"
+    same_content "$src" "$dec"
+    measure "baseline verify" ":" "$baseline verify -q -p $pw $enc"
+    measure "baseline verify, one core" ":" "taskset -c 0 $baseline verify -q -p $pw $enc"
+    continue
+  fi
   if [[ $tool != zorvanel ]] && ! command -v "$tool" >/dev/null; then
     echo "($tool is not installed: its rows are left out)"
     continue

@@ -9,9 +9,9 @@
 #include "cli/cli_language.h"
 #include "cli/password_bytes.h"
 #include "cli/password_file_identity.h"
-#include "engine/printable_path.h"
 #include "engine/batch_plan.h"
 #include "engine/batch_run.h"
+#include "engine/printable_path.h"
 #include "platform/console.h"
 #include "platform/terminal_width.h"
 
@@ -81,8 +81,7 @@ class Reporter final : public BatchObserver {
 
   // Not a failure, but work not done: told even with -q.
   void LeftOut(const std::string& folder) override {
-    say(PrintablePath(folder, conventions_) + ": " +
-            std::string(CliText(Text::TargetFolderLeftOut)));
+    say(PrintablePath(folder, conventions_) + ": " + std::string(CliText(Text::TargetFolderLeftOut)));
   }
 
   // The lines of the finished files are out; the process ends without a summary.
@@ -157,8 +156,8 @@ ExitCode RunBatchCommand(const CliRequest& request, Files& files, Folders& folde
 
   // The password is asked only when there is something to use it on.
   std::optional<GivenPassword> password;
-  const bool anyToRun = std::any_of(plan.items.begin(), plan.items.end(),
-                                    [](const BatchItem& item) { return !item.refusal; });
+  const bool anyToRun =
+      std::any_of(plan.items.begin(), plan.items.end(), [](const BatchItem& item) { return !item.refusal; });
   if (anyToRun) {
     password = ObtainPassword(request, files, conventions);
     if (!password) return ExitCode::BadInput;

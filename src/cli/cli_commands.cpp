@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "engine/path_names.h"
 #include "cli/cli_language.h"
 #include "cli/password_bytes.h"
 #include "cli/password_file_identity.h"
-#include "engine/printable_path.h"
 #include "cli/progress_bar.h"
 #include "engine/file_encryption.h"
+#include "engine/path_names.h"
 #include "engine/preflight.h"
+#include "engine/printable_path.h"
 #include "engine/stream_jobs.h"
 #include "platform/console.h"
 #include "platform/standard_streams.h"
@@ -138,7 +138,8 @@ class Session {
   // The password, obtained once; a refusal has been told already.
   std::optional<GivenPassword> readPassword() {
     const bool oneFile = request_.command != CliCommand::Encrypt && !fromInput();
-    return ObtainPassword(request_, files_, conventions_, oneFile ? FormatOfFile(files_, request_.source) : std::nullopt);
+    return ObtainPassword(request_, files_, conventions_,
+                          oneFile ? FormatOfFile(files_, request_.source) : std::nullopt);
   }
 
   [[nodiscard]] std::string shownTarget() const { return PrintablePath(target_, conventions_); }
@@ -155,15 +156,9 @@ class Session {
                        .passwordFile = request_.removeSource ? PasswordFileIdentity(request_) : std::nullopt};
   }
 
-  [[nodiscard]] std::string encryptedMessage() const {
-    return EncryptedSuccessMessage(shownTarget(), CliLanguage());
-  }
-  [[nodiscard]] std::string decryptedMessage() const {
-    return DecryptedSuccessMessage(shownTarget(), CliLanguage());
-  }
-  [[nodiscard]] std::string verifiedMessage() const {
-    return std::string(CliText(Text::VerifiedGood));
-  }
+  [[nodiscard]] std::string encryptedMessage() const { return EncryptedSuccessMessage(shownTarget(), CliLanguage()); }
+  [[nodiscard]] std::string decryptedMessage() const { return DecryptedSuccessMessage(shownTarget(), CliLanguage()); }
+  [[nodiscard]] std::string verifiedMessage() const { return std::string(CliText(Text::VerifiedGood)); }
 
   ExitCode encrypt(const GivenPassword& password) {
     const std::unique_ptr<ProgressBar> bar = progressBar();
@@ -176,8 +171,7 @@ class Session {
   ExitCode decrypt(const PasswordKeys& password) {
     const std::unique_ptr<ProgressBar> bar = progressBar();
     if (!writes()) {
-      return finish(VerdictOf(VerifyFile(files_, request_.source, password, bar.get())), bar.get(),
-                    verifiedMessage());
+      return finish(VerdictOf(VerifyFile(files_, request_.source, password, bar.get())), bar.get(), verifiedMessage());
     }
     const DecryptOutcome outcome = DecryptFileTo(files_, request_.source, target_, password, bar.get(), rules());
     return finish(VerdictOf(outcome), bar.get(), decryptedMessage());
@@ -196,7 +190,8 @@ class Session {
     if (writes() && !toOutput()) target_ = *request_.target;
     std::unique_ptr<File> input = fromInput() ? StandardInputFile() : nullptr;
     std::unique_ptr<File> output = toOutput() ? StandardOutputFile() : nullptr;
-    if ((fromInput() && !input) || (toOutput() && !output)) return fail(ExitCode::SourceProblem, Text::ReadSourceFailed);
+    if ((fromInput() && !input) || (toOutput() && !output))
+      return fail(ExitCode::SourceProblem, Text::ReadSourceFailed);
     if (request_.command == CliCommand::Encrypt) return encryptWithStreams({input.get(), output.get()});
     return decryptWithStreams(input.get(), output.get());
   }
@@ -213,8 +208,8 @@ class Session {
   // standard output appended to the source would be read back as it grows.
   // Refused, as cat refuses its output as its input.
   [[nodiscard]] bool streamIsTheOtherEnd() const {
-    const std::optional<FileIdentity> input = fromInput() ? StandardStreamFileIdentity(StandardStream::Input)
-                                                          : RegularFileAt(request_.source);
+    const std::optional<FileIdentity> input =
+        fromInput() ? StandardStreamFileIdentity(StandardStream::Input) : RegularFileAt(request_.source);
     if (!input) return false;
     if (toOutput()) return StandardStreamFileIdentity(StandardStream::Output) == input;
     return writes() && RegularFileAt(*request_.target) == input;
@@ -230,8 +225,8 @@ class Session {
     const std::optional<GivenPassword> password = readPassword();
     if (!password) return ExitCode::BadInput;
     const std::unique_ptr<ProgressBar> bar = progressBar();
-    const EncryptOutcome outcome =
-        EncryptWithStreams(files_, request_.source, target_, ends, encryptionWith(*password), bar.get(), targetPolicy());
+    const EncryptOutcome outcome = EncryptWithStreams(files_, request_.source, target_, ends, encryptionWith(*password),
+                                                      bar.get(), targetPolicy());
     return finish(VerdictOf(outcome), bar.get(), toOutput() ? std::string() : encryptedMessage());
   }
 

@@ -1,8 +1,8 @@
 #include "cli/password_bytes.h"
 
 #include "cli/cli_language.h"
-#include "cli/status_line.h"
 #include "cli/password_input.h"
+#include "cli/status_line.h"
 #include "engine/printable_path.h"
 #include "password/password_strength.h"
 #include "platform/console.h"
@@ -28,39 +28,31 @@ void WarnIfWeak(const GivenPassword& password, const CliRequest& request) {
 std::nullopt_t Unread(PasswordStatus status, const CliRequest& request, const PathConventions& conventions,
                       PromptPlace place) {
   switch (status) {
-    case PasswordStatus::Typed:
-      break;
-    case PasswordStatus::Mismatch:
-      return Refused(Text::PasswordsDiffer);
+    case PasswordStatus::Typed: break;
+    case PasswordStatus::Mismatch: return Refused(Text::PasswordsDiffer);
     case PasswordStatus::NoTerminal:
       SayLine(place == PromptPlace::Terminal
                   ? "zorvanel-cli: no terminal to ask for the password; give it with -p FILE"
                   : "zorvanel-cli: no terminal to ask for the password; give it with -p FILE or -p -");
       return std::nullopt;
-    case PasswordStatus::InputEnded:
-      return Refused(Text::PasswordInputEnded);
+    case PasswordStatus::InputEnded: return Refused(Text::PasswordInputEnded);
     case PasswordStatus::FileUnreadable:
       // Named, escaped as every name is: "-p pw" may have meant a password, not a file.
       if (*request.passwordFile == "-") return Refused(Text::PasswordFileUnreadable);
       SayLine(FormatText(Text::PasswordFileUnreadableNamed, CliLanguage(),
                          {PrintablePath(*request.passwordFile, conventions)}));
       return std::nullopt;
-    case PasswordStatus::TooLong:
-      return Refused(Text::PasswordTooLong);
-    case PasswordStatus::HasNul:
-      return Refused(Text::PasswordHasNul);
-    case PasswordStatus::LooksLikeUtf16:
-      return Refused(Text::PasswordLooksLikeUtf16);
-    case PasswordStatus::Unusable:
-      return Refused(Text::PasswordUnrepresentable);
+    case PasswordStatus::TooLong: return Refused(Text::PasswordTooLong);
+    case PasswordStatus::HasNul: return Refused(Text::PasswordHasNul);
+    case PasswordStatus::LooksLikeUtf16: return Refused(Text::PasswordLooksLikeUtf16);
+    case PasswordStatus::Unusable: return Refused(Text::PasswordUnrepresentable);
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<GivenPassword> ObtainPassword(const CliRequest& request, Files& files,
-                                            const PathConventions& conventions,
+std::optional<GivenPassword> ObtainPassword(const CliRequest& request, Files& files, const PathConventions& conventions,
                                             std::optional<FileFormat> sourceFormat) {
   const bool encrypting = request.command == CliCommand::Encrypt;
   // Standard input as SOURCE carries the data; the password is typed on the terminal itself.

@@ -188,8 +188,7 @@ class Planner {
     }
     // The format decides a decrypted file's name: read from the source's marker.
     const std::optional<FileFormat> format = request_.formatOf ? request_.formatOf(source) : std::nullopt;
-    return JoinPath(folder, DecryptedName(name, format.value_or(FileFormat::Compatible)),
-                    conventions_);
+    return JoinPath(folder, DecryptedName(name, format.value_or(FileFormat::Compatible)), conventions_);
   }
 
   // No output may replace a source of the run or another output of it; an

@@ -6,15 +6,15 @@
 #include <string>
 #include <utility>
 
-#include "payload/content_sinks.h"
 #include "engine/file_encryption.h"
+#include "engine/outcome_texts.h"
+#include "engine/staged_output.h"
 #include "jobs/files_job.h"
 #include "jobs/job_messages.h"
-#include "engine/outcome_texts.h"
 #include "jobs/output_namer.h"
 #include "jobs/password_boxes.h"
 #include "jobs/stage_progress.h"
-#include "engine/staged_output.h"
+#include "payload/content_sinks.h"
 
 namespace zorvanel {
 namespace {
@@ -117,9 +117,8 @@ class DecryptRun {
 
   // Names the output that was not made, once one was chosen.
   void showCancelled(const std::optional<std::string>& target) {
-    const std::string message =
-        target ? FormatText(Text::CancelledFile, messages_.language(), {*target, path_})
-               : FormatText(Text::CancelledBeforeOutput, messages_.language(), {path_});
+    const std::string message = target ? FormatText(Text::CancelledFile, messages_.language(), {*target, path_})
+                                       : FormatText(Text::CancelledBeforeOutput, messages_.language(), {path_});
     window_.ShowMessage(message, MessageIcon::Information, messages_.text(Text::CancelledTitle));
   }
 

@@ -7,10 +7,10 @@
 
 #include "engine/encryption.h"
 #include "engine/file_encryption.h"
+#include "engine/outcome_texts.h"
 #include "engine/preflight.h"
 #include "jobs/files_job.h"
 #include "jobs/job_messages.h"
-#include "engine/outcome_texts.h"
 #include "jobs/output_namer.h"
 #include "jobs/password_boxes.h"
 #include "jobs/stage_progress.h"
@@ -51,7 +51,8 @@ class EncryptRun {
     CheckedInput input;
     input.path = window_.ReadPathBox();
     input.extension = ExtensionPart(input.path, conventions_);
-    PasswordOutcome password = ReadPasswordBoxes(window_, Confirmation::Required, {.encrypting = true, .format = format_});
+    PasswordOutcome password =
+        ReadPasswordBoxes(window_, Confirmation::Required, {.encrypting = true, .format = format_});
     if (!password.password) return fail(password.refusal);
     input.password = std::move(password.password);
     // A pipe or a device would be reported missing below; it is there.
@@ -67,11 +68,11 @@ class EncryptRun {
   EncryptOutcome writeEncryptedFile(const CheckedInput& input, const std::string& target, JobProgress& display) {
     CaptionWhileWorking caption(messages_, Text::EncryptingCaption);
     StageProgress progress(display, &caption, JobStage::Encrypting, input.path);
-    const Encryption encryption = format_ == FileFormat::Strong ? Encryption::Strong(*input.password->strongBytes())
-                                                                : Encryption::Compatible(input.password->compatibleBytes());
-    const EncryptOutcome outcome =
-        EncryptFileTo(files_, input.path, target, encryption, &progress,
-                      OutputRules{.policy = PolicyAfterSaveDialog(files_, target)});
+    const Encryption encryption = format_ == FileFormat::Strong
+                                      ? Encryption::Strong(*input.password->strongBytes())
+                                      : Encryption::Compatible(input.password->compatibleBytes());
+    const EncryptOutcome outcome = EncryptFileTo(files_, input.path, target, encryption, &progress,
+                                                 OutputRules{.policy = PolicyAfterSaveDialog(files_, target)});
     caption.Finished();
     return outcome;
   }

@@ -40,9 +40,13 @@ bool LeftAlone(const BatchItem& item, const ItemOutcome& outcome, Files& files) 
 // progress display, whose Cancel stops the run.
 class WindowReport final : public BatchObserver {
  public:
-  WindowReport(JobWindow& window, Files& files, BatchKind kind, const PathConventions& conventions,
-               Language language, const BatchPlan& plan)
-      : window_(window), files_(files), kind_(kind), conventions_(conventions), language_(language),
+  WindowReport(JobWindow& window, Files& files, BatchKind kind, const PathConventions& conventions, Language language,
+               const BatchPlan& plan)
+      : window_(window),
+        files_(files),
+        kind_(kind),
+        conventions_(conventions),
+        language_(language),
         display_(window.OpenProgress(language)) {
     for (const BatchItem& item : plan.items) {
       if (!item.refusal) runnable_.push_back(item.source);
@@ -92,8 +96,7 @@ class WindowReport final : public BatchObserver {
     }
     if (captionShown_) window_.SetCaption(text(Text::ProductCaption));
     if (!notMade_.empty()) return tellCancelled(tally);
-    const std::string summary =
-        SummaryMessage(tally.done, tally.failed - leftAlone_.size(), language_);
+    const std::string summary = SummaryMessage(tally.done, tally.failed - leftAlone_.size(), language_);
     std::vector<std::string> lines = leftOut_;
     addLeftAlone(lines);
     if (failures_.empty()) {
@@ -138,8 +141,7 @@ class WindowReport final : public BatchObserver {
     const std::string counts = std::to_string(tally.done);
     const std::string failures = std::to_string(failed);
     const std::string notDone = std::to_string(notMade_.size());
-    const std::string summary = FormatText(Text::CancelledSummary, language_,
-                                           {counts, failures, notDone});
+    const std::string summary = FormatText(Text::CancelledSummary, language_, {counts, failures, notDone});
     std::vector<std::string> lines;
     if (!written_.empty()) {
       lines.emplace_back(text(Text::FilesDoneHeading));

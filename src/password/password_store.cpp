@@ -10,15 +10,15 @@ void PasswordStore::restore() {
     return;
   }
   const std::string stored = PasswordCipher::decrypt(store_.ReadValue(), PasswordKeyText);
-  controls_.SetPasswordBox(stored);
+  controls_.ShowStoredPassword(stored);
   // The confirmation box gets what the password box now shows, read back;
   // a value no longer held in the stored form (an older build's) as it was.
-  controls_.SetConfirmationBox(controls_.ReadPasswordBox().value_or(stored));
+  controls_.ShowStoredConfirmation(controls_.ReadStoredPassword().value_or(stored));
   controls_.SetRememberButtonCaption(captions_.forget);
 }
 
 PressResult PasswordStore::remember() {
-  const std::optional<std::string> password = controls_.ReadPasswordBox();
+  const std::optional<std::string> password = controls_.ReadStoredPassword();
   if (!password) return PressResult::NotHeld;
   const bool written = store_.WriteValue(PasswordCipher::encrypt(*password, PasswordKeyText));
   if (!written && store_.ReportsRefusedWrites()) return PressResult::NotSaved;

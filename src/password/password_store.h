@@ -21,9 +21,9 @@ class PasswordControls {
   virtual ~PasswordControls() = default;
   // The password box's password in the stored form; nothing when that form
   // cannot hold it.
-  [[nodiscard]] virtual std::optional<std::string> ReadPasswordBox() = 0;
-  virtual void SetPasswordBox(std::string_view stored) = 0;
-  virtual void SetConfirmationBox(std::string_view stored) = 0;
+  [[nodiscard]] virtual std::optional<std::string> ReadStoredPassword() = 0;
+  virtual void ShowStoredPassword(std::string_view stored) = 0;
+  virtual void ShowStoredConfirmation(std::string_view stored) = 0;
   [[nodiscard]] virtual std::string RememberButtonCaption() = 0;
   virtual void SetRememberButtonCaption(std::string_view caption) = 0;
 };

@@ -48,7 +48,6 @@ inline constexpr Language kEveryLanguage[] = {
 [[nodiscard]] std::string DecryptedSuccessMessage(std::string_view path, Language language = Language::Chinese);
 
 // "完成 N 个，失败 M 个": the summary after a run over many files.
-[[nodiscard]] std::string SummaryMessage(std::size_t done, std::size_t failed,
-                                         Language language = Language::Chinese);
+[[nodiscard]] std::string SummaryMessage(std::size_t done, std::size_t failed, Language language = Language::Chinese);
 
 }  // namespace zorvanel

@@ -37,7 +37,9 @@ TEST(RememberedPassword, KeysWithTheStoredBytesWhileTheBoxShowsThem) {
   EXPECT_EQ(remembered.BytesWhileShown(shown), "\xC3\xDC\xC2\xEB");
   EXPECT_EQ(remembered.StoredForm(shown), "\xC3\xDC\xC2\xEB");
   EXPECT_EQ(remembered.BytesWhileShown("密码x"), std::nullopt) << "edited: a typed password like any";
-  EXPECT_EQ(remembered.StoredForm("密码x"), "\xC3\xDC\xC2\xEB" "x");
+  EXPECT_EQ(remembered.StoredForm("密码x"),
+            "\xC3\xDC\xC2\xEB"
+            "x");
   EXPECT_EQ(remembered.StoredForm("한"), std::nullopt);
 }
 

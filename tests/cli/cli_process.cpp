@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/child_process.h"
+
 namespace zorvanel::testing {
 namespace {
 
@@ -57,30 +59,6 @@ int WaitFor(pid_t child) {
   return ExitCodeOf(status);
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A folder of its own for the streams, so the folder under test sees no extra files.
-class StreamFolder {
- public:
-  StreamFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zorvanel-cli-streams-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~StreamFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  StreamFolder(const StreamFolder&) = delete;
-  StreamFolder& operator=(const StreamFolder&) = delete;
-  [[nodiscard]] std::string File(const char* name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
 std::size_t CountPrompts(const std::string& screen) {
   std::size_t count = 0;
   for (const std::string_view promptEnd : kPromptEnds) {
@@ -98,26 +76,20 @@ void UseLanguage(const LanguageVariables& language) {
   for (const auto& [name, value] : language) setenv(name.c_str(), value.c_str(), 1);
 }
 
+// No time limit: a run may move gigabytes; one waiting for input that never
+// comes reads the end of its standard input instead.
 CliRun RunCli(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
               const std::string& standardInput, const LanguageVariables& language) {
-  StreamFolder streams;
-  { std::ofstream(streams.File("in"), std::ios::binary) << standardInput; }
-  const pid_t child = fork();
-  if (child == 0) {
-    RedirectOrDie(streams.File("in"), O_RDONLY, STDIN_FILENO);
-    RedirectOrDie(streams.File("out"), O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
-    RedirectOrDie(streams.File("err"), O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
-    ExecuteCli(arguments, folder, language);
-  }
-  CliRun run;
-  if (child < 0) {
-    ADD_FAILURE() << "fork failed";
-    return run;
-  }
-  run.exitCode = WaitFor(child);
-  run.standardOutput = ReadWholeFile(streams.File("out"));
-  run.standardError = ReadWholeFile(streams.File("err"));
-  return run;
+  std::vector<std::string> argv{ZORVANEL_CLI_PATH};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const ChildResult result = RunProgram(
+      argv, standardInput,
+      [&] {
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        UseLanguage(language);
+      },
+      0);
+  return {result.exitCode, result.standardOutput, result.standardError};
 }
 
 TerminalRun RunCliOnTerminal(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
@@ -153,7 +125,8 @@ TerminalRun RunCliOnTerminal(const std::vector<std::string>& arguments, const st
     run.screen.append(buffer, static_cast<std::size_t>(count));
     if (typed < typedLines.size() && CountPrompts(run.screen) > typed) {
       const std::string line = typedLines[typed++] + "\n";
-      if (write(master, line.data(), line.size()) != static_cast<ssize_t>(line.size())) ADD_FAILURE() << "typing failed";
+      if (write(master, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+        ADD_FAILURE() << "typing failed";
     }
   }
   close(master);

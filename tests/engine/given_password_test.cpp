@@ -39,6 +39,7 @@ struct PasswordCase {
   Text refusal = Text::EnterPassword;
 };
 
+// clang-format off
 const PasswordCase kCases[] = {
     {"ChineseTypedKeysInCodePage936", {"密码"}, kEncryptCompatible, &kCodePage936Only, "\xC3\xDC\xC2\xEB",
      std::nullopt, "密码"},
@@ -66,6 +67,7 @@ const PasswordCase kCases[] = {
     {"FileLineOfOnlyAByteOrderMarkIsEmpty", {"\xEF\xBB\xBF", PasswordSource::File}, kOpenCompatible,
      &kCodePage936Only, std::nullopt},
 };
+// clang-format on
 
 class GivenPasswordTest : public ::testing::TestWithParam<PasswordCase> {};
 

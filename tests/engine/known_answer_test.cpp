@@ -288,9 +288,9 @@ class MemoryStore : public UserStore, public PasswordControls {
   }
   bool DeleteValue() override { return std::exchange(value, std::nullopt).has_value(); }
 
-  std::optional<std::string> ReadPasswordBox() override { return passwordBox; }
-  void SetPasswordBox(std::string_view text) override { passwordBox = text; }
-  void SetConfirmationBox(std::string_view text) override { confirmationBox = text; }
+  std::optional<std::string> ReadStoredPassword() override { return passwordBox; }
+  void ShowStoredPassword(std::string_view text) override { passwordBox = text; }
+  void ShowStoredConfirmation(std::string_view text) override { confirmationBox = text; }
   std::string RememberButtonCaption() override { return caption; }
   void SetRememberButtonCaption(std::string_view text) override { caption = text; }
 

@@ -16,12 +16,12 @@ using testing::MemoryUserStore;
 
 class BoxControls : public PasswordControls {
  public:
-  std::optional<std::string> ReadPasswordBox() override {
+  std::optional<std::string> ReadStoredPassword() override {
     if (!held) return std::nullopt;
     return passwordBox;
   }
-  void SetPasswordBox(std::string_view text) override { passwordBox = text; }
-  void SetConfirmationBox(std::string_view text) override { confirmationBox = text; }
+  void ShowStoredPassword(std::string_view text) override { passwordBox = text; }
+  void ShowStoredConfirmation(std::string_view text) override { confirmationBox = text; }
   std::string RememberButtonCaption() override { return caption; }
   void SetRememberButtonCaption(std::string_view text) override { caption = text; }
 

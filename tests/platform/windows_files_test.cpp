@@ -393,7 +393,9 @@ TEST(WindowsTextCodecTest, OlderSpellingIsTheAnsiCodePage) {
   EXPECT_EQ(Utf8ToAnsiCodePage("a\xff"), std::nullopt);
   EXPECT_EQ(Utf8ToAnsiCodePage("a\xED\xA0\x80"), std::nullopt) << "a lone surrogate is no password character";
   EXPECT_EQ(NativePasswordSpelling().older, &Utf8ToAnsiCodePage);
-  if (GetACP() == 1252) EXPECT_EQ(AnsiCodePageToUtf8("caf\xE9"), "café");
+  if (GetACP() == 1252) {
+    EXPECT_EQ(AnsiCodePageToUtf8("caf\xE9"), "café");
+  }
 }
 
 TEST(WindowsTextCodecTest, StrictBothWays) {

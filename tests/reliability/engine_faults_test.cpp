@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "support/reference_payload.h"
-#include "child_process.h"
+#include "support/child_process.h"
 #include "container/encrypted_file.h"
 #include "payload/content_pipeline.h"
 #include "engine/file_encryption.h"

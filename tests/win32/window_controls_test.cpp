@@ -257,6 +257,18 @@ TEST_F(RememberedPasswordTest, StoredBytesCodePage936CannotReadStillKeyTheFiles)
   EXPECT_EQ(PasswordCipher::decrypt(stored.data.c_str(), PasswordKeyText), storedBytes);
 }
 
+// Code page 936 has no Korean: any other stored form would restore as another
+// password, so nothing is stored, the caption stays and the user is told.
+TEST_F(RememberedPasswordTest, APasswordCodePage936CannotHoldIsNotRemembered) {
+  auto program = Start();
+  ASSERT_TRUE(program->started());
+  program->SetTextUtf8(ControlId::PasswordBox, "한국어 key");
+  program->Click(ControlId::RememberButton);
+  ExpectError(*program, Text::RememberNotHeld);
+  EXPECT_EQ(program->Text(ControlId::RememberButton), Cp936(Text::RememberCaption));
+  EXPECT_FALSE(ReadStoredPassword().valueExists);
+}
+
 TEST_F(RememberedPasswordTest, EmptyPasswordIsRememberedAsAnEmptyString) {
   {
     auto program = Start();

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -14,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -26,16 +26,16 @@
 #include "app/window_language.h"
 #include "app/window_layout.h"
 #include "dropped_files.h"
+#include "engine/stored_password.h"
 #include "jobs/files_job.h"
-#include "texts/language.h"
-#include "texts/texts.h"
 #include "message_box.h"
 #include "path_text.h"
 #include "platform/files.h"
-#include "engine/stored_password.h"
 #include "qt_file_dialog.h"
 #include "qt_layout.h"
 #include "qt_text.h"
+#include "texts/language.h"
+#include "texts/texts.h"
 #include "worker_thread.h"
 
 namespace zorvanel::qt {
@@ -111,8 +111,7 @@ void MainWindow::PickFormat(FileFormat format) {
 // The settings keep a refused write silent: only a store that asks for it
 // has the user told.
 void MainWindow::TellNotSaved(Text message) {
-  ShowMessage(TextOf(message, language_), MessageIcon::Error,
-              TextOf(Text::ErrorTitle, language_));
+  ShowMessage(TextOf(message, language_), MessageIcon::Error, TextOf(Text::ErrorTitle, language_));
 }
 
 void MainWindow::SpeakLanguage(Language language) {
@@ -173,8 +172,8 @@ void MainWindow::CreateControls() {
   std::vector<QWidget*> tabStops;
   for (const ControlLayout& control : WindowLayout()) {
     QWidget* parent = control.inGroupFrame ? static_cast<QWidget*>(groupBox_) : this;
-    QWidget* widget = NewControl(control.kind, parent,
-                                 control.caption ? TextOf(*control.caption, language_) : std::string_view());
+    QWidget* widget =
+        NewControl(control.kind, parent, control.caption ? TextOf(*control.caption, language_) : std::string_view());
     widget->setObjectName(QString::fromLatin1(ObjectNameOf(control.kind)));
     widget->setGeometry(ToQRect(PlaceInParent(control)));
     if (auto* button = qobject_cast<QPushButton*>(widget)) button->setAutoDefault(false);
@@ -189,30 +188,18 @@ void MainWindow::CreateControls() {
 QWidget* MainWindow::NewControl(ControlKind kind, QWidget* parent, std::string_view caption) {
   const QString text = FromUtf8(caption);
   switch (kind) {
-    case ControlKind::PathBox:
-      return pathBox_ = NewEditBox(parent, text);
-    case ControlKind::BrowseButton:
-      return browseButton_ = new QPushButton(text, parent);
-    case ControlKind::EncryptButton:
-      return encryptButton_ = new QPushButton(text, parent);
-    case ControlKind::DecryptButton:
-      return decryptButton_ = new QPushButton(text, parent);
-    case ControlKind::AlwaysOnTopBox:
-      return onTopBox_ = NewOnTopBox(parent, text);
-    case ControlKind::AboutButton:
-      return aboutButton_ = new QPushButton(text, parent);
-    case ControlKind::GroupFrame:
-      return groupBox_ = new QGroupBox(text, parent);
-    case ControlKind::PasswordLabel:
-      return passwordLabel_ = new QLabel(text, parent);
-    case ControlKind::PasswordBox:
-      return passwordBox_ = NewPasswordBox(parent);
-    case ControlKind::ShowPasswordBox:
-      return showPasswordBox_ = new QCheckBox(text, parent);
-    case ControlKind::ConfirmLabel:
-      return confirmLabel_ = new QLabel(text, parent);
-    case ControlKind::ConfirmationBox:
-      return confirmationBox_ = NewPasswordBox(parent);
+    case ControlKind::PathBox: return pathBox_ = NewEditBox(parent, text);
+    case ControlKind::BrowseButton: return browseButton_ = new QPushButton(text, parent);
+    case ControlKind::EncryptButton: return encryptButton_ = new QPushButton(text, parent);
+    case ControlKind::DecryptButton: return decryptButton_ = new QPushButton(text, parent);
+    case ControlKind::AlwaysOnTopBox: return onTopBox_ = NewOnTopBox(parent, text);
+    case ControlKind::AboutButton: return aboutButton_ = new QPushButton(text, parent);
+    case ControlKind::GroupFrame: return groupBox_ = new QGroupBox(text, parent);
+    case ControlKind::PasswordLabel: return passwordLabel_ = new QLabel(text, parent);
+    case ControlKind::PasswordBox: return passwordBox_ = NewPasswordBox(parent);
+    case ControlKind::ShowPasswordBox: return showPasswordBox_ = new QCheckBox(text, parent);
+    case ControlKind::ConfirmLabel: return confirmLabel_ = new QLabel(text, parent);
+    case ControlKind::ConfirmationBox: return confirmationBox_ = NewPasswordBox(parent);
     case ControlKind::RememberButton:
       rememberButton_ = new QPushButton(parent);
       SetRememberButtonCaption(caption);
@@ -237,14 +224,9 @@ void MainWindow::ConnectHandlers() {
   connect(rememberButton_, &QPushButton::clicked, this, [this] {
     switch (passwordStore_.click()) {
       case PressResult::Remembered:
-      case PressResult::Forgotten:
-        return;
-      case PressResult::NotSaved:
-        TellNotSaved(Text::RememberNotSaved);
-        return;
-      case PressResult::NotHeld:
-        TellNotSaved(Text::RememberNotHeld);
-        return;
+      case PressResult::Forgotten: return;
+      case PressResult::NotSaved: TellNotSaved(Text::RememberNotSaved); return;
+      case PressResult::NotHeld: TellNotSaved(Text::RememberNotHeld); return;
     }
   });
 }
@@ -393,8 +375,7 @@ void MainWindow::ShowPassword(bool shown) {
 }
 
 void MainWindow::About() {
-  ShowMessage(TextOf(Text::AboutText, language_), MessageIcon::None,
-              TextOf(Text::AboutTitle, language_));
+  ShowMessage(TextOf(Text::AboutText, language_), MessageIcon::None, TextOf(Text::AboutTitle, language_));
 }
 
 void MainWindow::AboutFormats() {
@@ -452,11 +433,15 @@ std::optional<std::string> MainWindow::RememberedPasswordBytes() const {
   return remembered_.BytesWhileShown(ToUtf8(passwordBox_->text()));
 }
 
-std::optional<std::string> MainWindow::ReadPasswordBox() { return remembered_.StoredForm(ToUtf8(passwordBox_->text())); }
+std::optional<std::string> MainWindow::ReadStoredPassword() {
+  return remembered_.StoredForm(ToUtf8(passwordBox_->text()));
+}
 
-void MainWindow::SetPasswordBox(std::string_view stored) { passwordBox_->setText(FromUtf8(remembered_.Restore(stored))); }
+void MainWindow::ShowStoredPassword(std::string_view stored) {
+  passwordBox_->setText(FromUtf8(remembered_.Restore(stored)));
+}
 
-void MainWindow::SetConfirmationBox(std::string_view stored) {
+void MainWindow::ShowStoredConfirmation(std::string_view stored) {
   confirmationBox_->setText(FromUtf8(ShownStoredPassword(stored)));
 }
 // The caption is kept as set, not read back from the button, where a desktop

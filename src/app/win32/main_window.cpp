@@ -8,7 +8,6 @@
 #include "app/win32/control_table.h"
 #include "app/win32/drop_target.h"
 #include "app/win32/file_dialog_win32.h"
-#include "engine/stored_password.h"
 #include "app/win32/program_folder.h"
 #include "app/win32/show_message.h"
 #include "app/win32/user_store_choice.h"
@@ -17,6 +16,7 @@
 #include "app/window_format.h"
 #include "app/window_language.h"
 #include "app/window_layout.h"
+#include "engine/stored_password.h"
 #include "jobs/files_job.h"
 #include "platform/files.h"
 #include "platform/windows/wide_text.h"
@@ -53,9 +53,7 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
   RegisterClassExW(&windowClass);
 }
 
-bool AnyModifierDown() {
-  return GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
-}
+bool AnyModifierDown() { return GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0; }
 
 }  // namespace
 
@@ -181,31 +179,21 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam
 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE:
-      return OnCreate() ? 0 : -1;
-    case WM_COMMAND:
-      OnCommand(static_cast<ControlId>(LOWORD(wParam)), HIWORD(wParam));
-      return 0;
+    case WM_CREATE: return OnCreate() ? 0 : -1;
+    case WM_COMMAND: OnCommand(static_cast<ControlId>(LOWORD(wParam)), HIWORD(wParam)); return 0;
     case WM_SYSCOMMAND:
       if (OnSystemCommand(wParam)) return 0;
       return DefWindowProcW(window_, message, wParam, lParam);
-    case kRunCallMessage:
-      OnRunCall(lParam);
-      return 0;
+    case kRunCallMessage: OnRunCall(lParam); return 0;
     case WM_GETDPISCALEDSIZE:
       // Asked before WM_DPICHANGED (Windows 10 1703 on): the client area
       // scaled, the frame at the new DPI, so the suggested rectangle has
       // exactly that size.
       *reinterpret_cast<SIZE*>(lParam) = OuterSizeFor(MainClientSize(), kWindowStyle, kWindowExStyle, LOWORD(wParam));
       return TRUE;
-    case WM_DPICHANGED:
-      OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
-      return 0;
-    case WM_DESTROY:
-      OnDestroy();
-      return 0;
-    default:
-      return DefWindowProcW(window_, message, wParam, lParam);
+    case WM_DPICHANGED: OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
+    case WM_DESTROY: OnDestroy(); return 0;
+    default: return DefWindowProcW(window_, message, wParam, lParam);
   }
 }
 
@@ -213,9 +201,9 @@ bool MainWindow::OnCreate() {
   // Placed for the window's DPI once all are there.
   for (const ControlSpec& entry : ControlTable()) {
     const std::wstring text = entry.caption ? WideText(*entry.caption, language()) : std::wstring();
-    HWND control = CreateWindowExW(entry.exStyle, entry.windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | entry.style,
-                                   0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)),
-                                   instance_, nullptr);
+    HWND control =
+        CreateWindowExW(entry.exStyle, entry.windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | entry.style, 0, 0, 0, 0,
+                        window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)), instance_, nullptr);
     if (control == nullptr) return false;
   }
   dpi_ = WindowDpi(window_);
@@ -237,29 +225,14 @@ void MainWindow::OnCommand(ControlId control, WORD notification) {
   if (control == ControlId::PathBox && notification == EN_CHANGE) queuedFiles_.Follow(language());
   if (notification != BN_CLICKED) return;
   switch (control) {
-    case ControlId::BrowseButton:
-      OnBrowse();
-      break;
-    case ControlId::EncryptButton:
-      OnEncrypt();
-      break;
-    case ControlId::DecryptButton:
-      OnDecrypt();
-      break;
-    case ControlId::ShowPasswordBox:
-      OnShowPassword();
-      break;
-    case ControlId::AlwaysOnTopBox:
-      OnAlwaysOnTop();
-      break;
-    case ControlId::AboutButton:
-      OnAbout();
-      break;
-    case ControlId::RememberButton:
-      OnRemember();
-      break;
-    default:
-      break;
+    case ControlId::BrowseButton: OnBrowse(); break;
+    case ControlId::EncryptButton: OnEncrypt(); break;
+    case ControlId::DecryptButton: OnDecrypt(); break;
+    case ControlId::ShowPasswordBox: OnShowPassword(); break;
+    case ControlId::AlwaysOnTopBox: OnAlwaysOnTop(); break;
+    case ControlId::AboutButton: OnAbout(); break;
+    case ControlId::RememberButton: OnRemember(); break;
+    default: break;
   }
 }
 
@@ -347,14 +320,9 @@ void MainWindow::OnAbout() { ShowOwnMessage(Text::AboutText, MessageIcon::None, 
 void MainWindow::OnRemember() {
   switch (passwordStore_.click()) {
     case PressResult::Remembered:
-    case PressResult::Forgotten:
-      return;
-    case PressResult::NotSaved:
-      ShowOwnMessage(Text::RememberNotSaved, MessageIcon::Error, Text::ErrorTitle);
-      return;
-    case PressResult::NotHeld:
-      ShowOwnMessage(Text::RememberNotHeld, MessageIcon::Error, Text::ErrorTitle);
-      return;
+    case PressResult::Forgotten: return;
+    case PressResult::NotSaved: ShowOwnMessage(Text::RememberNotSaved, MessageIcon::Error, Text::ErrorTitle); return;
+    case PressResult::NotHeld: ShowOwnMessage(Text::RememberNotHeld, MessageIcon::Error, Text::ErrorTitle); return;
   }
 }
 
@@ -489,19 +457,19 @@ void MainWindow::TakeNames(const HandedNames& names) {
 
 HWND MainWindow::Control(ControlId id) const { return GetDlgItem(window_, static_cast<int>(id)); }
 
-bool MainWindow::IsChecked(ControlId box) const {
-  return SendMessageW(Control(box), BM_GETCHECK, 0, 0) == BST_CHECKED;
+bool MainWindow::IsChecked(ControlId box) const { return SendMessageW(Control(box), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+std::string MainWindow::PasswordBoxText() const {
+  return Utf8FromWide(WideWindowText(Control(ControlId::PasswordBox)));
 }
 
-std::string MainWindow::PasswordBoxText() const { return Utf8FromWide(WideWindowText(Control(ControlId::PasswordBox))); }
+std::optional<std::string> MainWindow::ReadStoredPassword() { return remembered_.StoredForm(PasswordBoxText()); }
 
-std::optional<std::string> MainWindow::ReadPasswordBox() { return remembered_.StoredForm(PasswordBoxText()); }
-
-void MainWindow::SetPasswordBox(std::string_view stored) {
+void MainWindow::ShowStoredPassword(std::string_view stored) {
   SetWindowTextW(Control(ControlId::PasswordBox), WideFromUtf8(remembered_.Restore(stored)).c_str());
 }
 
-void MainWindow::SetConfirmationBox(std::string_view stored) {
+void MainWindow::ShowStoredConfirmation(std::string_view stored) {
   SetWindowTextW(Control(ControlId::ConfirmationBox), WideFromUtf8(ShownStoredPassword(stored)).c_str());
 }
 

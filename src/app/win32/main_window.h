@@ -111,9 +111,9 @@ class MainWindow final : private PasswordControls {
 
   // PasswordControls, used by PasswordStore on the window's thread: the
   // password as the bytes it is stored as, captions in UTF-8.
-  [[nodiscard]] std::optional<std::string> ReadPasswordBox() override;
-  void SetPasswordBox(std::string_view stored) override;
-  void SetConfirmationBox(std::string_view stored) override;
+  [[nodiscard]] std::optional<std::string> ReadStoredPassword() override;
+  void ShowStoredPassword(std::string_view stored) override;
+  void ShowStoredConfirmation(std::string_view stored) override;
   [[nodiscard]] std::string PasswordBoxText() const;
   [[nodiscard]] std::string RememberButtonCaption() override;
   void SetRememberButtonCaption(std::string_view caption) override;

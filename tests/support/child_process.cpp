@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "support/child_process.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -16,7 +16,6 @@ namespace zorvanel::testing {
 namespace {
 
 constexpr int kSetUpFailed = 99;
-constexpr unsigned kSecondsAllowed = 60;
 
 // A file the child's standard stream goes to; removed when the run is over.
 class CaptureFile {
@@ -48,8 +47,8 @@ class CaptureFile {
   std::string path_;
 };
 
-ChildResult Run(const std::string& input, const std::function<void()>& setUp,
-                const std::function<int()>& body) {
+ChildResult Run(const std::string& input, const std::function<void()>& setUp, const std::function<int()>& body,
+                unsigned secondsAllowed) {
   CaptureFile in;
   CaptureFile out;
   CaptureFile err;
@@ -60,7 +59,7 @@ ChildResult Run(const std::string& input, const std::function<void()>& setUp,
     ::dup2(in.descriptor(), 0);
     ::dup2(out.descriptor(), 1);
     ::dup2(err.descriptor(), 2);
-    ::alarm(kSecondsAllowed);
+    if (secondsAllowed > 0) ::alarm(secondsAllowed);
     // The messages the tests spell are the Chinese ones.
     ::setenv("ZORVANEL_LANGUAGE", "zh", 1);
     if (setUp) setUp();
@@ -79,19 +78,22 @@ ChildResult Run(const std::string& input, const std::function<void()>& setUp,
 }  // namespace
 
 ChildResult RunProgram(const std::vector<std::string>& argv, const std::string& input,
-                       const std::function<void()>& setUp) {
+                       const std::function<void()>& setUp, unsigned secondsAllowed) {
   // Built before the fork: the child only calls exec.
   std::vector<char*> arguments;
   for (const auto& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
   arguments.push_back(nullptr);
-  return Run(input, setUp, [&] {
-    ::execv(arguments[0], arguments.data());
-    return 127;
-  });
+  return Run(
+      input, setUp,
+      [&] {
+        ::execv(arguments[0], arguments.data());
+        return 127;
+      },
+      secondsAllowed);
 }
 
 ChildResult RunInChild(const std::function<void()>& setUp, const std::function<int()>& body) {
-  return Run("", setUp, body);
+  return Run("", setUp, body, kChildSecondsAllowed);
 }
 
 void LimitFileSize(long bytes) {

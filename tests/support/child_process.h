@@ -17,11 +17,17 @@ struct ChildResult {
   std::string standardError;
 };
 
-// Runs program with arguments (argv[0] is the program path). setUp runs in the
-// child just before exec; it may only make system calls. A child still running
-// after 60 seconds is killed, so a hang fails instead of stalling the tests.
+// A child still running after this long is killed, so a hang fails instead of
+// stalling the tests; 0 gives no limit (a run that moves gigabytes).
+inline constexpr unsigned kChildSecondsAllowed = 60;
+
+// Runs program with arguments (argv[0] is the program path). The child speaks
+// Chinese (ZORVANEL_LANGUAGE=zh), the messages the tests spell, unless setUp
+// says otherwise; setUp runs in the child just before exec and may only make
+// system calls.
 [[nodiscard]] ChildResult RunProgram(const std::vector<std::string>& argv, const std::string& input,
-                                     const std::function<void()>& setUp = {});
+                                     const std::function<void()>& setUp = {},
+                                     unsigned secondsAllowed = kChildSecondsAllowed);
 
 // Runs body in the child after setUp; the child exits with body's result.
 [[nodiscard]] ChildResult RunInChild(const std::function<void()>& setUp, const std::function<int()>& body);
