@@ -40,12 +40,10 @@ bool LeftAlone(const BatchItem& item, const ItemOutcome& outcome, Files& files) 
 // progress display, whose Cancel stops the run.
 class WindowReport final : public BatchObserver {
  public:
-  WindowReport(JobWindow& window, Files& files, BatchKind kind, const PathConventions& conventions, Language language,
-               const BatchPlan& plan)
+  WindowReport(JobWindow& window, Files& files, BatchKind kind, Language language, const BatchPlan& plan)
       : window_(window),
         files_(files),
         kind_(kind),
-        conventions_(conventions),
         language_(language),
         display_(window.OpenProgress(language)) {
     for (const BatchItem& item : plan.items) {
@@ -174,7 +172,6 @@ class WindowReport final : public BatchObserver {
   JobWindow& window_;
   Files& files_;
   BatchKind kind_;
-  const PathConventions& conventions_;
   Language language_;
   std::unique_ptr<JobProgress> display_;
   std::vector<std::string> runnable_;
@@ -216,7 +213,7 @@ class FilesRun {
       fail(RefusalText(*plan.targetFolderRefusal));
       return;
     }
-    WindowReport report(window_, files_, kind_, conventions_, language_, plan);
+    WindowReport report(window_, files_, kind_, language_, plan);
     const BatchTally tally = RunBatch(plan, password->keys(), files_, folders_, conventions_, report);
     report.Tell(tally);
   }
