@@ -8,12 +8,12 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The compatible format's bytes of a text, as its source spells it.
-std::optional<std::string> CompatibleBytes(const PasswordText& given, std::string_view text,
-                                           const PasswordSpelling& spelling) {
+// The compatible format's bytes of a text, as its source spells it. A file's
+// line is handed over whole: PasswordFileBytes takes off its byte order mark.
+std::optional<std::string> CompatibleBytes(const PasswordText& given, const PasswordSpelling& spelling) {
   if (given.remembered) return given.remembered;
-  if (given.source == PasswordSource::File) return PasswordFileBytes(text);
-  return spelling.current(text);
+  if (given.source == PasswordSource::File) return PasswordFileBytes(given.text);
+  return spelling.current(given.text);
 }
 
 // An older build's bytes for the same text, where they may differ. A line
@@ -46,7 +46,7 @@ PasswordOutcome MakePassword(const PasswordText& given, PasswordUse use, const P
     if (text.empty()) return Refused(Text::EnterPassword);
     return {GivenPassword(std::string(text), std::string(text), std::nullopt, true)};
   }
-  std::optional<std::string> bytes = CompatibleBytes(given, text, spelling);
+  std::optional<std::string> bytes = CompatibleBytes(given, spelling);
   // Files of either format: a text code page 936 cannot spell still opens strong ones.
   if (!bytes && utf8 && !use.encrypting && !use.format) bytes = std::string(text);
   if (!bytes) return Refused(Text::PasswordUnrepresentable);
