@@ -74,7 +74,12 @@ for dpi in 96 "${extra_dpis[@]}"; do
   ZORVANEL_WINE_DPI=$dpi scripts/wine-run.sh wineboot </dev/null >/dev/null 2>&1
 done
 tests_status=0
-ctest --preset mingw -j2 --timeout 600 || tests_status=$?
+# A test that fails is run once more, and ctest says so in its output: the UI
+# tests drive real windows through Wine and an X server, whose focus and
+# z-order settle asynchronously, and one such test once failed a clean run on
+# a busy machine and passed on every repeat. A fault that is really there
+# fails both times.
+ctest --preset mingw -j2 --timeout 600 --repeat until-pass:2 || tests_status=$?
 
 # The main window as a user sees it, in each language, for the build's
 # artifacts (main-window-zh.png, main-window-en.png). It opens centred, 282 x 171

@@ -78,7 +78,7 @@ build_and_test asan
 build_only threads
 # The job, engine and reliability tests again under ThreadSanitizer (those
 # labelled "threads"): jobs run side by side and a run's files share one
-# record of their outputs.
+# record of their outputs. Only those tests are built there.
 build_and_test tsan
 if [ -f "$repo_root/scripts/test-windows.sh" ]; then
   run_step "windows (MinGW build, tests under Wine)" bash "$repo_root/scripts/test-windows.sh" || true

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "app/window_layout.h"
@@ -193,9 +194,13 @@ INSTANTIATE_TEST_SUITE_P(Lines, CommandLineTest, ::testing::ValuesIn(kCommandLin
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(StartUpTest, ProgramNameWithoutQuotesIsSkippedToTheFirstSpace) {
-  // The program's folder is the current folder, so the bare name starts it.
+  // The program's folder is the current folder, so the bare name starts it;
+  // the test's own folder comes back afterwards, for the tests that follow.
+  std::array<char, MAX_PATH> ownFolder{};
+  GetCurrentDirectoryA(MAX_PATH, ownFolder.data());
   SetCurrentDirectoryA(folder_.path().c_str());
   auto program = StartWithLine("Zorvanel.exe D:\\My Files\\a.txt");
+  SetCurrentDirectoryA(ownFolder.data());
   ASSERT_TRUE(program->started());
   EXPECT_EQ(program->Text(ControlId::PathBox), "D:\\My\r\nFiles\\a.txt\r\n");
 }
